@@ -1,0 +1,124 @@
+// Helpers for callers of control.dll: the 256-byte result buffer, length-prefixed
+// inputs, CR lists and the registry's open-use-close sequence as a scoped object.
+#pragma once
+
+#include "control/control_api.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ctl {
+
+constexpr DWORD kKeyAllAccess = 0xF003F;
+constexpr DWORD kKeyRead = 0x20019;
+
+// A result buffer that starts as the empty text, so an export that leaves the
+// buffer untouched reads as "".
+struct Out256 {
+    unsigned char bytes[256] = {};
+    unsigned char* get() { return bytes; }
+    std::string str() const { return std::string(reinterpret_cast<const char*>(bytes) + 1, bytes[0]); }
+};
+
+// A length-prefixed input. Texts longer than 255 characters are cut; use ForPath for
+// paths, where a cut name would point somewhere else.
+class Lp {
+public:
+    explicit Lp(std::string_view text) {
+        const std::size_t n = text.size() < 255 ? text.size() : 255;
+        bytes_[0] = static_cast<unsigned char>(n);
+        text.copy(reinterpret_cast<char*>(bytes_) + 1, n);
+    }
+    static std::optional<Lp> ForPath(std::string_view path) {
+        if (path.size() > 255) return std::nullopt;
+        return Lp(path);
+    }
+    const unsigned char* get() const { return bytes_; }
+
+private:
+    unsigned char bytes_[256] = {};
+};
+
+// The items of a CR list; text after the last CR is no item.
+inline std::vector<std::string> SplitCr(const char* list) {
+    std::vector<std::string> items;
+    if (list == nullptr) return items;
+    std::string current;
+    for (const char* p = list; *p != '\0'; ++p) {
+        if (*p == '\r') {
+            items.push_back(current);
+            current.clear();
+        } else {
+            current.push_back(*p);
+        }
+    }
+    return items;
+}
+
+// Calls a list export with a buffer of `bytes` bytes and the maximum of bytes - 10.
+template <class Call>
+std::vector<std::string> ListCall(std::size_t bytes, Call&& call) {
+    std::vector<char> buffer(bytes, '\0');
+    call(buffer.data(), static_cast<int32_t>(bytes - 10));
+    buffer.back() = '\0';
+    return SplitCr(buffer.data());
+}
+
+// One open-use-close sequence on the thread's current key. No message box, SendMessage
+// or nested message loop may run while one is alive: a handler on the same thread
+// would swap the current key under it.
+class RegKey {
+public:
+    RegKey(HKEY root, const char* path, bool create)
+        : open_(ctl_OpenKey(root, path, create ? kKeyAllAccess : kKeyRead, create ? 1 : 0) != 0) {}
+    ~RegKey() {
+        if (open_) ctl_CloseKey();
+    }
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+
+    explicit operator bool() const { return open_; }
+
+    bool Has(const char* name) const { return open_ && ctl_ValueExists(name) != 0; }
+    std::string ReadString(const char* name) const {
+        Out256 out;
+        if (open_) ctl_ReadString(out.get(), name);
+        return out.str();
+    }
+    int32_t ReadInteger(const char* name) const { return open_ ? ctl_ReadInteger(name) : 0; }
+    bool ReadBool(const char* name) const { return open_ && ctl_ReadBool(name) != 0; }
+    // True only when the value holds exactly `size` bytes, which are then copied.
+    bool ReadBinaryExact(const char* name, void* buffer, int32_t size) const {
+        return open_ && ctl_GetValueSize(name) == size && ctl_ReadBinary(name, buffer, size) == size;
+    }
+    std::vector<std::string> ValueNames(std::size_t bytes = 10000) const {
+        if (!open_) return {};
+        return ListCall(bytes, [](char* list, int32_t max) { ctl_GetValueNames(list, max); });
+    }
+    void WriteString(const char* name, const std::string& value) const {
+        if (open_) ctl_WriteString(name, value.c_str());
+    }
+    void WriteInteger(const char* name, int32_t value) const {
+        if (open_) ctl_WriteInteger(name, value);
+    }
+    void WriteBool(const char* name, bool value) const {
+        if (open_) ctl_WriteBool(name, value ? 1 : 0);
+    }
+    void WriteBinary(const char* name, const void* buffer, int32_t size) const {
+        if (open_) ctl_WriteBinary(name, buffer, size);
+    }
+    bool DeleteValue(const char* name) const { return open_ && ctl_DeleteValue(name) != 0; }
+
+private:
+    bool open_;
+};
+
+// Prototypes of the exports that are looked up by name at run time.
+using LockComputerFn = decltype(&ctl_LockComputer);
+using GrantShutdownAccessFn = decltype(&ctl_GrantShutdownAccess);
+using GetLocalUserListFn = decltype(&ctl_GetLocalUserList);
+using IsAdminFn = decltype(&ctl_isAdmin);
+
+}  // namespace ctl
