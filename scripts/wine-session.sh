@@ -2,13 +2,20 @@
 
 # Starts Xvfb on a free display unless told to use the current one.
 suite_start_display() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  local fd_file
+  fd_file=$(mktemp)
+  # Xvfb picks a free display itself and writes its number.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
   SUITE_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && return 0; sleep 0.1; done
-  echo "Xvfb did not start on $DISPLAY" >&2
+  for _ in $(seq 100); do
+    if [ -s "$fd_file" ]; then
+      export DISPLAY=":$(tr -d '[:space:]' <"$fd_file")"
+      rm -f "$fd_file"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "Xvfb did not start" >&2
   return 1
 }
 
