@@ -1,0 +1,134 @@
+#include "backup_worker.h"
+
+#include "executor_rules.h"
+
+namespace agent {
+namespace {
+
+constexpr UINT kLinkCommand = WM_USER + 5;
+constexpr WPARAM kCmdWorkerEnded = 100;
+
+using StartTaskFn = int32_t(__stdcall*)(const char*, const void*, int32_t);
+
+}  // namespace
+
+BackupWorker::BackupWorker(std::string libraryPath, HWND window, UINT doneMessage, DWORD pollMs)
+    : libraryPath_(std::move(libraryPath)), window_(window), doneMessage_(doneMessage), pollMs_(pollMs) {}
+
+BackupWorker::~BackupWorker() {
+    Stop();
+    if (wake_ != nullptr) CloseHandle(wake_);
+}
+
+bool BackupWorker::Start() {
+    if (running_.load()) return true;
+    if (thread_ != nullptr) {  // an earlier thread ended by itself
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    if (wake_ == nullptr) wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (wake_ == nullptr) return false;
+    stopping_ = false;
+    running_ = true;
+    thread_ = CreateThread(nullptr, 0, &BackupWorker::ThreadMain, this, 0, &threadId_);
+    if (thread_ == nullptr) {
+        running_ = false;
+        return false;
+    }
+    SetThreadPriority(thread_, THREAD_PRIORITY_ABOVE_NORMAL);
+    return true;
+}
+
+bool BackupWorker::HandOver(BackupJob job) {
+    if (!running_.load() || busy_.load()) return false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        job_ = std::move(job);
+        hasJob_ = true;
+    }
+    busy_ = true;
+    SetEvent(wake_);
+    return true;
+}
+
+std::vector<BackupOutcome> BackupWorker::TakeFinished() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BackupOutcome> out(finished_.begin(), finished_.end());
+    finished_.clear();
+    return out;
+}
+
+void BackupWorker::Stop() {
+    if (thread_ == nullptr) return;
+    stopping_ = true;
+    SetEvent(wake_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+    running_ = false;
+}
+
+DWORD WINAPI BackupWorker::ThreadMain(LPVOID self) { return static_cast<BackupWorker*>(self)->Loop(); }
+
+void BackupWorker::Finish(BackupOutcome outcome) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finished_.push_back(std::move(outcome));
+    }
+    busy_ = false;
+    if (window_ != nullptr) PostMessageA(window_, doneMessage_, 0, 0);
+}
+
+DWORD BackupWorker::Loop() {
+    DWORD exitCode = 0;
+    while (!stopping_.load()) {
+        WaitForSingleObject(wake_, pollMs_);
+        if (stopping_.load()) break;
+        BackupJob job;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!hasJob_) continue;
+            job = std::move(job_);
+            hasJob_ = false;
+        }
+        HMODULE library = LoadLibraryA(libraryPath_.c_str());
+        if (library == nullptr) {
+            // The library went away after start-up: this task cannot run, nor can later ones
+            // until the executor starts the worker again.
+            running_ = false;
+            Finish({job.taskName, BackupOutcome::Kind::LibraryMissing, 0});
+            if (window_ != nullptr) PostMessageA(window_, kLinkCommand, kCmdWorkerEnded, 1);
+            return exitCode;
+        }
+        library_ = library;
+        auto startTask = reinterpret_cast<StartTaskFn>(GetProcAddress(library, "StartTask"));
+        BackupOutcome outcome{job.taskName, BackupOutcome::Kind::NoEntryPoint, 0};
+        if (startTask != nullptr) {
+            outcome.kind = BackupOutcome::Kind::Ran;
+            outcome.result = startTask(job.taskName.c_str(), job.block.data(), static_cast<int32_t>(job.block.size()));
+            exitCode = outcome.result != 0 ? 1 : 0;
+        }
+        library_ = nullptr;
+        FreeLibrary(library);
+        Finish(std::move(outcome));
+    }
+    running_ = false;
+    return exitCode;
+}
+
+bool BackupOutcomeLogNumber(const BackupOutcome& outcome, int32_t* number) {
+    switch (outcome.kind) {
+    case BackupOutcome::Kind::LibraryMissing: *number = 24; return true;
+    case BackupOutcome::Kind::NoEntryPoint: return false;
+    case BackupOutcome::Kind::Ran: {
+        const auto mapped = BackupResultLogNumber(outcome.result);
+        if (!mapped) return false;
+        *number = *mapped;
+        return true;
+    }
+    }
+    return false;
+}
+
+}  // namespace agent

@@ -1,0 +1,88 @@
+#include "process_ops.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+namespace agent {
+namespace {
+
+class HandleCloser {
+public:
+    explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+    ~HandleCloser() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// Calls `match` for each process of a fresh snapshot until it returns true.
+template <class Match>
+bool WalkProcesses(Match&& match) {
+    HandleCloser snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.valid()) return false;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
+        entry.szExeFile[sizeof(entry.szExeFile) - 1] = '\0';
+        if (match(entry)) return true;
+    }
+    return false;
+}
+
+class Win32ProcessOps : public ProcessOps {
+public:
+    bool Find(const std::string& name, FoundProcess* found) override {
+        const std::string wanted = LowerAscii(name);
+        return WalkProcesses([&](const PROCESSENTRY32& entry) {
+            if (LowerAscii(FileNamePart(entry.szExeFile)) != wanted) return false;
+            if (found != nullptr) {
+                found->id = entry.th32ProcessID;
+                found->exeName = entry.szExeFile;
+            }
+            return true;
+        });
+    }
+
+    bool Kill(const std::string& exeName) override {
+        const std::string wanted = UpperAscii(exeName);
+        DWORD processId = 0;
+        const bool matched = WalkProcesses([&](const PROCESSENTRY32& entry) {
+            if (UpperAscii(entry.szExeFile) != wanted) return false;
+            processId = entry.th32ProcessID;
+            return true;
+        });
+        if (!matched) return false;
+        HandleCloser process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+        if (!process.valid()) return false;
+        DWORD exitCode = 0;
+        GetExitCodeProcess(process.get(), &exitCode);
+        return TerminateProcess(process.get(), exitCode) != 0;
+    }
+
+    bool SetPriority(uint32_t processId, PriorityChange change) override {
+        DWORD priorityClass = 0;
+        switch (change) {
+        case PriorityChange::Realtime: priorityClass = REALTIME_PRIORITY_CLASS; break;
+        case PriorityChange::High: priorityClass = HIGH_PRIORITY_CLASS; break;
+        case PriorityChange::Idle: priorityClass = IDLE_PRIORITY_CLASS; break;
+        case PriorityChange::Unchanged: return true;
+        }
+        HandleCloser process(OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId));
+        return process.valid() && SetPriorityClass(process.get(), priorityClass) != 0;
+    }
+};
+
+}  // namespace
+
+ProcessOps& SystemProcessOps() {
+    static Win32ProcessOps ops;
+    return ops;
+}
+
+}  // namespace agent
