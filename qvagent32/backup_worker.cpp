@@ -1,12 +1,10 @@
 #include "backup_worker.h"
 
 #include "executor_rules.h"
+#include "links/links.h"
 
 namespace agent {
 namespace {
-
-constexpr UINT kLinkCommand = WM_USER + 5;
-constexpr WPARAM kCmdWorkerEnded = 100;
 
 using StartTaskFn = int32_t(__stdcall*)(const char*, const void*, int32_t);
 
@@ -98,7 +96,7 @@ DWORD BackupWorker::Loop() {
             // until the executor starts the worker again.
             running_ = false;
             Finish({job.taskName, BackupOutcome::Kind::LibraryMissing, 0});
-            if (window_ != nullptr) PostMessageA(window_, kLinkCommand, kCmdWorkerEnded, 1);
+            if (window_ != nullptr) PostMessageA(window_, links::WM_LINKCOMMAND, links::CmdWorkerEnded, links::kWorkerEndedTag);
             return exitCode;
         }
         library_ = library;
