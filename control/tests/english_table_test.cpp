@@ -58,7 +58,9 @@ TEST(EnglishTable, TextsCallersBuildOn) {
     EXPECT_EQ(control::EnglishText(1579), "Send a phrase? ");
     EXPECT_EQ(control::EnglishText(1580), "To user - ");
     EXPECT_EQ(control::EnglishText(1581), " homepage");
-    EXPECT_EQ(control::EnglishText(21), "The text for a phrase is not written. Write the text in a field ");
+    // Quotes and question marks survive the generator; an empty text is a row.
+    EXPECT_EQ(control::EnglishText(1757), "Please fill in the address of the addressee (\"Send To\")");
+    EXPECT_EQ(control::EnglishText(32), "");
 }
 
 }  // namespace
