@@ -114,6 +114,27 @@ TEST_F(LanguageFiles, DamagedTextsNeverCrash) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(LanguageFiles, CallerHelpersLoadAndLookUp) {
+    ctl::Language german{"Deutsch", {}};
+    ASSERT_TRUE(ctl::LoadLanguageFile(Write("helper.lng", kGerman), german.text));
+    EXPECT_EQ(german.text, kGerman);
+    EXPECT_EQ(german.Message(1108), "Nachricht");
+    EXPECT_EQ(german.MonthName(4), "April\xe4");
+    EXPECT_EQ(german.DayName(1), "Sonntag");
+    EXPECT_EQ(german.KindCaption("message"), "Nachricht");
+    EXPECT_EQ(german.MonthName(13), "");
+
+    const ctl::Language english;
+    EXPECT_EQ(english.Message(1108), "Message");
+    EXPECT_EQ(english.KindCaption("Find Process"), "Find process");
+
+    std::string text = "old";
+    EXPECT_FALSE(ctl::LoadLanguageFile(folder_ + "missing.lng", text));
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(ctl::LoadLanguageFile(folder_ + std::string(300, 'x') + ".lng", text));
+    EXPECT_FALSE(ctl::LoadLanguageFile(folder_, text));
+}
+
 TEST(MessageExports, EnglishTableAndUntouchedResults) {
     ctl::Out256 out;
     ctl_GetMessage(out.get(), 1109, 0, ctl::Lp("english").get(), nullptr);
