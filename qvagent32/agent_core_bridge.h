@@ -1,0 +1,41 @@
+// What the shell (start-up, window procedure, links) asks of the task store, the
+// scheduler, the executors and the event log. One place wires them together.
+#pragma once
+
+#include "agent_state.h"
+
+#include <cstdint>
+#include <string>
+
+namespace agent::core {
+
+// Start-up: the scheduler's start values and the first task load.
+void Start(AgentState& state);
+// Called by the 100 ms timer.
+void Tick(AgentState& state);
+
+// CmdReloadTasks: reloads tasks, hot keys and tray menu, only while the scheduler idles.
+void ReloadTasksIfIdle(AgentState& state);
+void ReadTaskStates(AgentState& state);
+// Marks the task of that name (any case) to run now; logs when none has it.
+void RunTaskNow(AgentState& state, const std::string& name);
+// Name of the task at 0-based table position, empty when there is none.
+std::string TaskNameAt(const AgentState& state, int index);
+// Runs every task whose hot key is this combination.
+void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key);
+
+// One event-log line (and the task's status when the section names a task).
+void WriteLog(AgentState& state, const std::string& section, std::int32_t number, const std::string& extra);
+
+// Backup worker: started at start-up when the library exists.
+void StartBackupWorker(AgentState& state);
+void OnWorkerEnded(AgentState& state);
+void OnBackupReport(AgentState& state, std::intptr_t reportAddress);
+
+bool FindProcessByName(const std::string& exeName);
+bool KillProcessByName(const std::string& exeName);
+
+// Called when the agent quits.
+void Stop(AgentState& state);
+
+}  // namespace agent::core

@@ -1,0 +1,230 @@
+#include "agent_links.h"
+
+#include "agent_core_bridge.h"
+#include "agent_options.h"
+#include "agent_ui_hooks.h"
+#include "links/links.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace agent {
+
+namespace {
+
+// A messenger that hangs must not freeze the scheduler: link sends give up after this.
+constexpr UINT kMessengerSendTimeoutMs = 5000;
+constexpr UINT_PTR kMessengerPollTimer = 2;
+constexpr UINT kMessengerPollMs = 50;
+constexpr int kMessengerPollTries = 100;
+int messengerPollsLeft = 0;
+
+// A named block this process creates for one synchronous send, closed on scope exit.
+class OwnedBlock {
+public:
+    OwnedBlock(const char* name, DWORD size) {
+        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
+        if (mapping_ != nullptr) view_ = MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, size);
+    }
+    ~OwnedBlock() {
+        if (view_ != nullptr) UnmapViewOfFile(view_);
+        if (mapping_ != nullptr) CloseHandle(mapping_);
+    }
+    OwnedBlock(const OwnedBlock&) = delete;
+    OwnedBlock& operator=(const OwnedBlock&) = delete;
+    void* view() const { return view_; }
+
+private:
+    HANDLE mapping_ = nullptr;
+    void* view_ = nullptr;
+};
+
+// A block another process created, opened read-only; the view must hold `size` bytes.
+class ForeignBlock {
+public:
+    ForeignBlock(const char* name, std::size_t size) {
+        mapping_ = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
+        if (mapping_ == nullptr) return;
+        view_ = MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0);
+        MEMORY_BASIC_INFORMATION info = {};
+        if (view_ != nullptr && (VirtualQuery(view_, &info, sizeof info) == 0 || info.RegionSize < size)) {
+            UnmapViewOfFile(view_);
+            view_ = nullptr;
+        }
+    }
+    ~ForeignBlock() {
+        if (view_ != nullptr) UnmapViewOfFile(view_);
+        if (mapping_ != nullptr) CloseHandle(mapping_);
+    }
+    ForeignBlock(const ForeignBlock&) = delete;
+    ForeignBlock& operator=(const ForeignBlock&) = delete;
+    const void* view() const { return view_; }
+
+private:
+    HANDLE mapping_ = nullptr;
+    void* view_ = nullptr;
+};
+
+bool SendToMessenger(const AgentState& state, WPARAM size) {
+    HWND messenger = FindMessengerWindow();
+    if (messenger == nullptr) return false;
+    DWORD_PTR reply = 0;
+    return SendMessageTimeoutA(messenger, links::WM_LINKREQUEST, size, 0, SMTO_ABORTIFHUNG,
+                               kMessengerSendTimeoutMs, &reply) != 0;
+}
+
+int32_t StartInstalled(const AgentState& state, const char* file, const char* verb, const char* folder, int show) {
+    const std::string path = state.installFolder + file;
+    return ctl_ExecuteFile(path.c_str(), verb, folder, show);
+}
+
+HINSTANCE OpenMessengerFile(const AgentState& state) {
+    const std::string path = state.installFolder + links::kMessengerFile;
+    return ShellExecuteA(nullptr, "open", path.c_str(), "", state.installFolder.c_str(), SW_SHOWNORMAL);
+}
+
+void CALLBACK MessengerPollTick(HWND window, UINT, UINT_PTR id, DWORD) {
+    AgentState& state = Agent();
+    HWND messenger = FindMessengerWindow();
+    if (messenger != nullptr || --messengerPollsLeft <= 0) KillTimer(window, id);
+    if (messenger != nullptr) {
+        DWORD_PTR reply = 0;
+        SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0, SMTO_ABORTIFHUNG,
+                            kMessengerSendTimeoutMs, &reply);
+    } else if (messengerPollsLeft <= 0) {
+        state.messengerAvailable = false;
+    }
+}
+
+}  // namespace
+
+HWND FindMainWindow() { return FindWindowA(links::kMainClass, links::kMainCaption); }
+HWND FindMessengerWindow() { return FindWindowA(links::kMessengerClass, links::kMessengerCaption); }
+
+bool NotifyMainProgram(AgentState& state, std::int32_t command, std::int32_t argument, const char* verb) {
+    HWND main = FindMainWindow();
+    if (main != nullptr) {
+        SendMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument);
+        return true;
+    }
+    return StartInstalled(state, links::kMainProgramFile, verb, "", SW_SHOWNORMAL) > 32;
+}
+
+void PostToMainWindow(std::int32_t command) {
+    HWND main = FindMainWindow();
+    if (main != nullptr) PostMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), links::LinkTag);
+}
+
+void StartMainProgram(const AgentState& state) {
+    StartInstalled(state, links::kMainProgramFile, "", state.installFolder.c_str(), SW_SHOWNORMAL);
+}
+
+void OpenMainOptions(const AgentState& state) {
+    StartInstalled(state, links::kMainProgramFile, links::kVerbSetOptions, state.installFolder.c_str(), SW_HIDE);
+}
+
+void StartAddTask(const AgentState& state, int kind) {
+    if (kind < 1 || kind > 8) return;
+    StartInstalled(state, links::kMainProgramFile, links::kAddTaskVerbs[kind - 1], state.installFolder.c_str(),
+                   SW_SHOWNORMAL);
+}
+
+void StartFirstConfiguration(const AgentState& state) {
+    StartInstalled(state, links::kMainProgramFile, links::kVerbFirstConfig, state.installFolder.c_str(), SW_HIDE);
+}
+
+void OpenHelpFile(const AgentState& state) {
+    StartInstalled(state, links::kHelpFile, "", state.installFolder.c_str(), SW_SHOWNORMAL);
+}
+
+void StartMessengerProgram(AgentState& state) {
+    state.messengerAvailable = false;
+    if (!FileExists(state.installFolder + links::kMessengerFile)) return;
+    state.messengerAvailable = true;
+    if (state.options.Byte(opt::StartMessenger) == 0 || FindMessengerWindow() != nullptr) return;
+    const auto result = reinterpret_cast<INT_PTR>(OpenMessengerFile(state));
+    state.messengerAvailable = result >= 32;
+    state.messengerStartedByAgent = result >= 32;
+}
+
+void ShowMessenger(AgentState& state) {
+    if (!state.messengerAvailable) return;
+    HWND messenger = FindMessengerWindow();
+    if (messenger != nullptr) {
+        PostMessageA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0);
+        return;
+    }
+    if (reinterpret_cast<INT_PTR>(OpenMessengerFile(state)) < 32) {
+        state.messengerAvailable = false;
+        return;
+    }
+    state.messengerStartedByAgent = true;
+    // Waits for the new messenger's window on a timer rather than in a sleeping loop, so
+    // the scheduler keeps its seconds meanwhile.
+    messengerPollsLeft = kMessengerPollTries;
+    SetTimer(state.window, kMessengerPollTimer, kMessengerPollMs, MessengerPollTick);
+}
+
+void CloseMessenger(AgentState& state) {
+    if (!state.messengerAvailable) return;
+    state.messengerAvailable = false;
+    HWND messenger = FindMessengerWindow();
+    if (messenger != nullptr) SendMessageA(messenger, WM_DESTROY, 0, 0);
+    ui::DestroyTrayMenu();
+    ui::RebuildTrayMenu();
+}
+
+void EndMessenger(AgentState& state) {
+    HWND messenger = FindMessengerWindow();
+    if (messenger != nullptr) SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kMessengerSendTimeoutMs, nullptr);
+    if (!state.messengerStartedByAgent || !core::FindProcessByName(links::kMessengerFile)) return;
+    messenger = FindMessengerWindow();
+    if (messenger != nullptr) SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kMessengerSendTimeoutMs, nullptr);
+    core::KillProcessByName(links::kMessengerFile);
+}
+
+bool SendPhraseToMessenger(const AgentState& state, HMENU phrasesMenu, int itemId) {
+    if (phrasesMenu == nullptr) return false;
+    char text[254] = {};
+    GetMenuStringA(phrasesMenu, static_cast<UINT>(itemId), text, sizeof text, MF_BYCOMMAND);
+    links::PhraseBlock phrase;
+    if (!links::FillPhraseBlock(phrase, text)) return false;
+    OwnedBlock block(links::kPhraseBlockName, links::kPhraseBlockSize);
+    if (block.view() == nullptr) return false;
+    std::memcpy(block.view(), &phrase, sizeof phrase);
+    return SendToMessenger(state, links::kPhraseBlockSize);
+}
+
+bool SendMessageToMessenger(const AgentState& state, const std::vector<std::string>& lines,
+                            const std::string& addressee) {
+    if (lines.empty()) return false;
+    OwnedBlock block(links::kMessageBlockName, links::kMessageBlockSize);
+    if (block.view() == nullptr) return false;
+    links::FillMessageBlock(*static_cast<links::MessageBlock*>(block.view()), lines, addressee);
+    return SendToMessenger(state, links::kMessageBlockSize);
+}
+
+bool ReadIncomingMessage(IncomingMessage& message) {
+    ForeignBlock block(links::kMessageBlockName, links::kMessageBlockSize);
+    if (block.view() == nullptr) return false;
+    // Copied first: the other process may still write while we parse.
+    links::MessageBlock copy;
+    std::memcpy(&copy, block.view(), sizeof copy);
+    links::ReceivedMessage read = links::ReadMessageBlock(copy);
+    message.lines = std::move(read.lines);
+    message.sender = std::move(read.sender);
+    return true;
+}
+
+std::vector<std::string> UsersOnline(std::int32_t* count) {
+    if (count != nullptr) *count = 0;
+    ForeignBlock block(links::kUsersOnlineBlockName, sizeof(links::UsersOnlineBlock));
+    if (block.view() == nullptr) return {};
+    links::UsersOnlineBlock copy;
+    std::memcpy(&copy, block.view(), sizeof copy);
+    if (count != nullptr) *count = copy.count;
+    return links::ReadUsersOnline(copy);
+}
+
+}  // namespace agent

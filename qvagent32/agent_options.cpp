@@ -1,0 +1,170 @@
+#include "agent_options.h"
+
+#include "agent_registry.h"
+#include "agent_ui_hooks.h"
+#include "links/links.h"
+
+#include <vector>
+
+namespace agent {
+
+namespace {
+
+constexpr const char* kNtFamily = "NT";
+
+template <class Fn>
+Fn BindExport(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+void LoadTaskFolders(AgentState& state) {
+    if (IsNtFamily(state)) {
+        state.commonTaskFolder.clear();
+        {
+            ctl::RegKey machine(HKEY_LOCAL_MACHINE, reg::kOptionsKey, false);
+            if (machine.Has(reg::kTaskAllDir)) state.commonTaskFolder = machine.ReadString(reg::kTaskAllDir);
+        }
+        if (state.commonTaskFolder.empty()) {
+            ctl::RegKey shell(HKEY_LOCAL_MACHINE, reg::kMachineShellFolders, false);
+            const std::string documents = shell.ReadString(reg::kCommonDocuments);
+            if (!documents.empty()) state.commonTaskFolder = documents + "\\Common Task\\";
+        }
+        state.commonTaskFolder = WithBackslash(state.commonTaskFolder);
+    }
+    // Recomputed on every load, so a user folder removed from the options stops counting.
+    state.personalTaskFolder.clear();
+    {
+        ctl::RegKey shell(HKEY_CURRENT_USER, reg::kUserShellFolders, false);
+        const std::string personal = shell.ReadString(reg::kPersonal);
+        if (!personal.empty()) state.personalTaskFolder = personal + "\\My Task\\";
+    }
+    state.personalTaskFolder = WithBackslash(state.personalTaskFolder);
+}
+
+void LoadSettingsRecord(AgentState& state) {
+    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
+    state.settingsFound = options.Has(reg::kSettings);
+    if (!state.settingsFound) {
+        state.options = FirstRunOptions();
+        return;
+    }
+    const int32_t size = ctl_GetValueSize(reg::kSettings);
+    std::vector<std::uint8_t> buffer(size > 0 ? size + 10 : 10, 0);
+    const int32_t read = ctl_ReadBinary(reg::kSettings, buffer.data(), static_cast<int32_t>(buffer.size()));
+    // A shorter value leaves the rest of the record as it was.
+    const std::size_t copied = read > 0 ? std::min<std::size_t>(read, kSettingsSize) : 0;
+    std::copy(buffer.begin(), buffer.begin() + copied, state.options.bytes.begin());
+}
+
+bool HoldsInstallation(const std::string& folder) {
+    return FileExists(folder + links::kAgentFile) && FileExists(folder + links::kMainProgramFile) &&
+           FileExists(folder + links::kControlFile);
+}
+
+void LoadInstallFolder(AgentState& state) {
+    std::string folder;
+    {
+        ctl::RegKey machine(HKEY_LOCAL_MACHINE, reg::kOptionsKey, state.isAdmin);
+        folder = machine.ReadString(reg::kInstallPath);
+        if (folder.size() < 3) {
+            char current[MAX_PATH] = {};
+            GetCurrentDirectoryA(MAX_PATH, current);
+            const std::string candidate = WithBackslash(current);
+            if (HoldsInstallation(candidate)) {
+                folder = candidate;
+                if (state.isAdmin && candidate.rfind("\\\\", 0) != 0) machine.WriteString(reg::kInstallPath, candidate);
+            } else {
+                // Neither the registry nor the current folder knows: the agent's own folder
+                // is where its companions are, not the root of the current drive.
+                folder = OwnFolder();
+            }
+        }
+    }
+    state.installFolder = WithBackslash(folder);
+}
+
+void ApplyShutdownPolicy(AgentState& state) {
+    bool restricted = true;
+    ctl::RegKey policy(HKEY_LOCAL_MACHINE, reg::kPolicyKey, false);
+    if (policy.Has(reg::kPolicyShutdown)) restricted = policy.ReadBool(reg::kPolicyShutdown);
+    if (restricted && !state.isAdmin) state.options.SetByte(opt::ForbidAgentClose, 1);
+}
+
+}  // namespace
+
+std::string WithBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+bool FolderExists(const std::string& folder) {
+    if (folder.empty()) return false;
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string OwnFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    const std::size_t slash = folder.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+void DetectOSFamily(AgentState& state) {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    state.majorVersion = version.dwMajorVersion;
+    state.osFamily = version.dwPlatformId == VER_PLATFORM_WIN32_NT ? kNtFamily : "9x";
+    state.nt = NtFunctions{};
+    if (!IsNtFamily(state)) return;
+    HMODULE control = GetModuleHandleA(links::kControlFile);
+    if (reinterpret_cast<ULONG_PTR>(control) > 31) {
+        state.nt.lockComputer = BindExport<ctl::LockComputerFn>(control, "LockComputer");
+        state.nt.grantShutdownAccess = BindExport<ctl::GrantShutdownAccessFn>(control, "GrantShutdownAccess");
+        state.nt.getLocalUserList = BindExport<ctl::GetLocalUserListFn>(control, "GetLocalUserList");
+        state.nt.isAdmin = BindExport<ctl::IsAdminFn>(control, "isAdmin");
+    }
+    if (!state.nt.lockComputer || !state.nt.grantShutdownAccess || !state.nt.getLocalUserList || !state.nt.isAdmin) {
+        state.nt = NtFunctions{};
+        state.osFamily = "9x";
+    }
+}
+
+AgentOptions FirstRunOptions() {
+    AgentOptions options;
+    for (std::size_t offset : {524, 525, 526, 528, 529, 530, 537, 540, 551}) options.SetByte(offset, 0);
+    for (std::size_t offset : {527, 531, 534, 538, 539, 541, 542, 552}) options.SetByte(offset, 1);
+    options.SetInt(592, 5);
+    options.SetInt(opt::MaxTasks, 50);
+    options.SetInt(612, 5555);
+    options.SetInt(opt::TrayDoubleClickTarget, 0);
+    options.SetInt(624, 0);
+    options.SetInt(628, 60);
+    for (std::size_t offset = 776; offset <= 795; ++offset) options.SetByte(offset, 1);
+    for (std::size_t offset : {780, 782, 783, 786}) options.SetByte(offset, 0);
+    return options;
+}
+
+void LoadAgentOptions(AgentState& state) {
+    ui::DestroyTrayMenu();
+    ui::UnregisterHotKeys();
+    LoadTaskFolders(state);
+    state.isAdmin = IsNtFamily(state) ? state.nt.isAdmin() != 0 : true;
+    LoadSettingsRecord(state);
+    ui::UpdateTrayIcon();
+    const std::string userFolder = state.options.Text(opt::UserTaskFolder, 261);
+    if (FolderExists(userFolder)) state.personalTaskFolder = WithBackslash(userFolder);
+    LoadInstallFolder(state);
+    state.language = "english";
+    ApplyShutdownPolicy(state);
+    ui::RegisterHotKeys();
+}
+
+}  // namespace agent

@@ -1,0 +1,307 @@
+#include "agent_window.h"
+
+#include "agent_core_bridge.h"
+#include "agent_ids.h"
+#include "agent_links.h"
+#include "agent_options.h"
+#include "agent_registry.h"
+#include "agent_ui_hooks.h"
+#include "links/links.h"
+
+#include <cstring>
+
+namespace agent {
+
+namespace {
+
+constexpr int kWindowWidth = 572;
+constexpr int kWindowHeight = 450;
+constexpr std::size_t kTrayItemSize = 313;
+constexpr UINT kFixedModifiers = MOD_CONTROL | MOD_ALT;
+
+using MainProcFn = int(__stdcall*)();
+
+void ExecuteUserPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    ctl_ExecuteFile(path.c_str(), "", folder.c_str(), SW_SHOWNORMAL);
+}
+
+bool IsKnownLogNumber(LPARAM number) {
+    return (number >= 0 && number <= 24) || (number >= 1001 && number <= 1005) || (number >= 2001 && number <= 2007);
+}
+
+void RunInteractiveCleaner(AgentState& state) {
+    if (state.cleanerModule != nullptr) {
+        core::WriteLog(state, "Dunvesta", 1002, "");
+        return;
+    }
+    state.cleanerModule = LoadLibraryA((state.installFolder + links::kCleanerFile).c_str());
+    if (state.cleanerModule == nullptr) {
+        core::WriteLog(state, "", 22, "");
+        return;
+    }
+    auto mainProc = reinterpret_cast<MainProcFn>(reinterpret_cast<void*>(GetProcAddress(state.cleanerModule, "MainProc")));
+    // Runs the cleaner window's own loop; our timer and this procedure keep being served.
+    if (mainProc != nullptr) mainProc();
+    FreeLibrary(state.cleanerModule);
+    state.cleanerModule = nullptr;
+}
+
+void TogglePerfomance(AgentState& state) {
+    state.perfomance = !state.perfomance;
+    ui::RemoveTrayIcon();
+    ui::UpdateTrayIcon();
+    ui::DestroyTrayMenu();
+    ui::RebuildTrayMenu();
+}
+
+void ToggleMonitorPower(AgentState& state) {
+    Sleep(300);
+    state.monitorLow = !state.monitorLow;
+    SendMessageA(GetDesktopWindow(), WM_SYSCOMMAND, SC_MONITORPOWER, state.monitorLow ? 1 : -1);
+}
+
+void RunShutDownAction(const AgentState& state, unsigned char action) {
+    ctl_ShutDown(0, action, ctl::Lp(state.osFamily).get(), ctl::Lp(state.windowsFolder).get());
+}
+
+void ChooseWallpaper(AgentState& state) {
+    NotifyMainProgram(state, links::CmdChooseWallpaper, 0, links::kVerbChooseWallpaper);
+}
+
+void RunDoubleClickTarget(AgentState& state) {
+    switch (state.options.Int(opt::TrayDoubleClickTarget)) {
+    case 0: StartMainProgram(state); break;
+    case 1: ShowMessenger(state); break;
+    case 2: PostMessageA(state.window, WM_COMMAND, ids::kCleaner, 0); break;
+    case 3: ChooseWallpaper(state); break;
+    case 4: OpenMainOptions(state); break;
+    case 5: ExecuteUserPath(state.options.Text(opt::OtherProgramPath, 261)); break;
+    default: break;
+    }
+}
+
+void OnTrayCallback(AgentState& state, LPARAM event) {
+    if (event == WM_LBUTTONDBLCLK && state.options.Byte(opt::TrayDoubleClickOn) != 0) {
+        RunDoubleClickTarget(state);
+    } else if (event == WM_RBUTTONUP && ui::TrayMenu() != nullptr) {
+        SetForegroundWindow(state.window);
+        POINT cursor = {};
+        GetCursorPos(&cursor);
+        TrackPopupMenu(ui::TrayMenu(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, state.window, nullptr);
+        SendMessageA(state.window, WM_NULL, 0, 0);
+    }
+}
+
+void RunTaskFromExecuteValue(AgentState& state) {
+    std::string name;
+    {
+        ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
+        if (!options.Has(reg::kExecuteTask)) return;
+        name = options.ReadString(reg::kExecuteTask);
+    }
+    core::RunTaskNow(state, name);
+}
+
+void OnOptionsChanged(AgentState& state) {
+    ui::RemoveTrayIcon();
+    LoadAgentOptions(state);
+    ui::DestroyTrayMenu();
+    ui::RebuildTrayMenu();
+    HWND messenger = FindMessengerWindow();
+    if (messenger != nullptr)
+        SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0, SMTO_ABORTIFHUNG,
+                            5000, nullptr);
+}
+
+void OnMessengerFailed(AgentState& state, LPARAM failure) {
+    if (failure < links::MessengerNoRichEdit || failure > links::MessengerInboxNotSaved) return;
+    core::WriteLog(state, "Fernwhit", static_cast<std::int32_t>(13 + failure), "");
+    if (failure != links::MessengerInboxNotSaved) CloseMessenger(state);
+}
+
+void OnLinkCommand(AgentState& state, WPARAM command, LPARAM argument) {
+    switch (command) {
+    case links::CmdOptionsToMessenger:
+    case links::CmdOptionsChanged: OnOptionsChanged(state); break;
+    case links::CmdReloadTasks: core::ReloadTasksIfIdle(state); break;
+    case links::CmdRunTaskNow: RunTaskFromExecuteValue(state); break;
+    case links::CmdTaskStatesChanged: core::ReadTaskStates(state); break;
+    case links::CmdRunCleaner: PostMessageA(state.window, WM_COMMAND, ids::kCleaner, 0); break;
+    case links::CmdShowMessenger: ShowMessenger(state); break;
+    case links::CmdMessengerFailed: OnMessengerFailed(state, argument); break;
+    case links::CmdLogSystemEvent:
+        if (IsKnownLogNumber(argument)) core::WriteLog(state, "System", static_cast<std::int32_t>(argument), "");
+        break;
+    case links::CmdBackupReport: core::OnBackupReport(state, argument); break;
+    case links::CmdUsersChanged: ui::RefreshUsersOnline(); break;
+    case links::CmdWorkerEnded:
+        if (argument == links::kWorkerEndedTag) core::OnWorkerEnded(state);
+        break;
+    default: break;
+    }
+}
+
+void OnLinkDeliver(WPARAM size) {
+    if (size != links::kMessageBlockSize) return;
+    IncomingMessage message;
+    if (ReadIncomingMessage(message)) ui::ShowIncomingMessage(message.lines, message.sender);
+}
+
+void RunUserItem(int number) {
+    const std::vector<TrayItem> items = LoadTrayItems();
+    if (number < 1 || static_cast<std::size_t>(number) > items.size()) return;
+    ExecuteUserPath(items[number - 1].path);
+}
+
+void OnMenuCommand(AgentState& state, int id) {
+    if (id >= ids::kAddTaskFirst && id <= ids::kAddTaskLast) return StartAddTask(state, id - ids::kAddTaskFirst + 1);
+    if (id >= ids::kRunTaskFirst && id <= ids::kRunTaskLast) {
+        const std::string name = core::TaskNameAt(state, id - ids::kRunTaskFirst);
+        if (!name.empty()) core::RunTaskNow(state, name);
+        return;
+    }
+    if (id >= ids::kUserItemFirst && id <= ids::kUserItemLast) return RunUserItem(id - (ids::kUserItemFirst - 1));
+    if (id >= ids::kPhraseFirst && id <= ids::kPhraseLast) {
+        if (state.messengerAvailable) SendPhraseToMessenger(state, ui::TrayMenu(), id);
+        return;
+    }
+    switch (id) {
+    case ids::kHelp: OpenHelpFile(state); break;
+    case ids::kQuit: QuitAgent(state);
+    case ids::kCleaner: RunInteractiveCleaner(state); break;
+    case ids::kReport: ui::OpenReportWindow(); break;
+    case ids::kShowMessenger: ShowMessenger(state); break;
+    case ids::kMainProgram: StartMainProgram(state); break;
+    case ids::kMainOptions: OpenMainOptions(state); break;
+    case ids::kTogglePerfomance: TogglePerfomance(state); break;
+    case ids::kChooseWallpaper: ChooseWallpaper(state); break;
+    case ids::kTools: ui::ShowToolsWindow(0); break;
+    case ids::kMessageViewer: ui::ShowMessageWindow(); break;
+    case ids::kRemind: ui::ShowRemindWindow(); break;
+    case ids::kToolsStandBy: ui::ShowToolsWindow(ids::kPresetStandBy); break;
+    case ids::kToolsShutDown: ui::ShowToolsWindow(ids::kPresetShutDown); break;
+    case ids::kToolsRestart: ui::ShowToolsWindow(ids::kPresetRestart); break;
+    case ids::kToolsLogOff: ui::ShowToolsWindow(ids::kPresetLogOff); break;
+    case ids::kToolsLock: ui::ShowToolsWindow(ids::kPresetLock); break;
+    case ids::kMonitorPower: ToggleMonitorPower(state); break;
+    case ids::kScreenSaver: RunShutDownAction(state, ids::kShutDownScreenSaver); break;
+    default: break;
+    }
+}
+
+void OnFixedHotKey(AgentState& state, UINT key) {
+    switch (key) {
+    case 'A': ui::ShowToolsWindow(ids::kPresetStandBy); break;
+    case 'B': ui::ShowToolsWindow(ids::kPresetRestart); break;
+    case 'C': ui::ShowToolsWindow(ids::kPresetShutDown); break;
+    case 'D': ui::ShowToolsWindow(ids::kPresetLogOff); break;
+    case 'E': RunShutDownAction(state, ids::kShutDownMonitorOff); break;
+    case 'F': RunShutDownAction(state, ids::kShutDownScreenSaver); break;
+    case 'G':
+        // LockWorkStation exists from NT 5 on.
+        if (IsNtFamily(state) && state.majorVersion >= 5) ui::ShowToolsWindow(ids::kPresetLock);
+        break;
+    case 'R': ui::ShowRemindWindow(); break;
+    case 'V': ui::RestoreOrOpenReportWindow(); break;
+    case 'W': ShowMessenger(state); break;
+    case 'X': PostMessageA(state.window, WM_COMMAND, ids::kCleaner, 0); break;
+    case 'Y': ChooseWallpaper(state); break;
+    case 'Z': StartMainProgram(state); break;
+    default: break;
+    }
+}
+
+void OnHotKey(AgentState& state, LPARAM lParam) {
+    const UINT modifiers = LOWORD(lParam);
+    const UINT key = HIWORD(lParam);
+    if (modifiers == kFixedModifiers) OnFixedHotKey(state, key);
+    core::RunTasksWithHotKey(state, static_cast<std::uint8_t>(modifiers), static_cast<std::uint8_t>(key));
+    for (const TrayItem& item : LoadTrayItems()) {
+        if (item.modifiers != 0 && item.modifiers == modifiers && item.key == key) ExecuteUserPath(item.path);
+    }
+}
+
+LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    AgentState& state = Agent();
+    // Closing from outside (a polite kill, the session ending) quits cleanly instead of
+    // leaving a process without window, timer or links; where closing the agent is
+    // forbidden, a close request is refused like the grayed Exit item.
+    if (message == WM_ENDSESSION && wParam != 0) QuitAgent(state);
+    if (message == WM_CLOSE) {
+        if (state.options.Byte(opt::ForbidAgentClose) == 0) QuitAgent(state);
+        return 0;
+    }
+    const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+    if (message == ids::kTrayCallback) {
+        OnTrayCallback(state, lParam);
+    } else if (message == links::WM_LINKCOMMAND) {
+        OnLinkCommand(state, wParam, lParam);
+        return 0;
+    } else if (message == links::WM_LINKDELIVER) {
+        OnLinkDeliver(wParam);
+        return 0;
+    } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+        OnMenuCommand(state, LOWORD(wParam));
+    } else if (message == WM_HOTKEY) {
+        OnHotKey(state, lParam);
+    }
+    return result;
+}
+
+}  // namespace
+
+std::vector<TrayItem> LoadTrayItems() {
+    std::vector<TrayItem> items;
+    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
+    if (!options.Has(reg::kTrayItems)) return items;
+    const int32_t size = ctl_GetValueSize(reg::kTrayItems);
+    if (size <= 0 || size % kTrayItemSize != 0) return items;
+    std::vector<char> bytes(size);
+    if (ctl_ReadBinary(reg::kTrayItems, bytes.data(), size) != size) return items;
+    for (std::size_t at = 0; at + kTrayItemSize <= bytes.size(); at += kTrayItemSize) {
+        const char* record = bytes.data() + at;
+        TrayItem item;
+        item.caption.assign(record, strnlen(record, 50));
+        item.path.assign(record + 50, strnlen(record + 50, 261));
+        item.modifiers = static_cast<std::uint8_t>(record[311]);
+        item.key = static_cast<std::uint8_t>(record[312]);
+        items.push_back(item);
+    }
+    return items;
+}
+
+HWND CreateAgentWindow(AgentState& state) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_CLASSDC | CS_PARENTDC;
+    windowClass.lpfnWndProc = AgentWndProc;
+    windowClass.hInstance = state.instance;
+    windowClass.hIcon = LoadIconA(state.instance, "MAINICON");
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = links::kAgentClass;
+    if (RegisterClassExA(&windowClass) == 0) return nullptr;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
+    state.window = CreateWindowExA(WS_EX_APPWINDOW, links::kAgentClass, links::kAgentCaption, 0, left, top,
+                                   kWindowWidth, kWindowHeight, nullptr, nullptr, state.instance, nullptr);
+    return state.window;
+}
+
+void QuitAgent(AgentState& state) {
+    EndMessenger(state);
+    ui::RemoveTrayIcon();
+    ui::UnregisterHotKeys();
+    ui::DestroyTrayMenu();
+    {
+        ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, true);
+        options.WriteBool(reg::kPerfomance, state.perfomance);
+    }
+    core::Stop(state);
+    ExitProcess(0);
+}
+
+}  // namespace agent
