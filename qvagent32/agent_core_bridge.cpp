@@ -1,6 +1,8 @@
 // Wires the shell to the task store, the scheduler, the executors and the event log.
 #include "agent_core_bridge.h"
 
+#include "process_ops.h"
+
 namespace agent::core {
 
 void Start(AgentState&) {}
@@ -14,8 +16,11 @@ void WriteLog(AgentState&, const std::string&, std::int32_t, const std::string&)
 void StartBackupWorker(AgentState&) {}
 void OnWorkerEnded(AgentState&) {}
 void OnBackupReport(AgentState&, std::intptr_t) {}
-bool FindProcessByName(const std::string&) { return false; }
-bool KillProcessByName(const std::string&) { return false; }
+bool FindProcessByName(const std::string& exeName) {
+    FoundProcess found;
+    return SystemProcessOps().Find(exeName, &found);
+}
+bool KillProcessByName(const std::string& exeName) { return SystemProcessOps().Kill(exeName); }
 void Stop(AgentState&) {}
 
 }  // namespace agent::core

@@ -1,0 +1,159 @@
+// The real agent under Wine with a prepared profile: single instance, first run, the
+// link commands in both directions, the shared-memory exchange with a fake messenger.
+#include "agent_profile.h"
+
+#include "agent_links.h"
+#include "links/links.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace agent_e2e {
+namespace {
+
+std::string Hex(const void* data, std::size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    std::string hex;
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    return hex;
+}
+
+void SendCommand(HWND window, WPARAM command, LPARAM argument) {
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
+}
+
+TEST(AgentStartUp, ASecondAgentEndsAtOnceAndTheFirstStays) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.StartAgent());
+    HWND first = profile.AgentWindow();
+    EXPECT_EQ(0, profile.RunSecondAgent());
+    EXPECT_EQ(first, profile.AgentWindow());
+    EXPECT_FALSE(profile.AgentEnded(0));
+    // With options present nothing was started for a first configuration.
+    EXPECT_TRUE(profile.Started().empty());
+}
+
+TEST(AgentStartUp, FirstRunStartsTheMainProgramToWriteTheOptions) {
+    AgentProfile profile(/*withSettings=*/false);
+    ASSERT_TRUE(profile.StartAgent());
+    EXPECT_EQ("pellucor.exe|firstconfset", profile.WaitForStart("pellucor.exe|firstconfset"));
+    EXPECT_EQ(1u, profile.Started().size());
+}
+
+TEST(AgentExit, ACloseRequestEndsTheAgentTheMessengerAndKeepsThePerformanceSwitch) {
+    AgentProfile profile;
+    profile.Install("start_recorder.exe", links::kMessengerFile);  // present, option off: not started
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(messenger.Start());
+    ASSERT_TRUE(profile.StartAgent());
+    ASSERT_TRUE(profile.StopAgent());
+    EXPECT_EQ("destroy", messenger.WaitFor("destroy"));
+    DWORD perfomance = 7;
+    ASSERT_TRUE(RegistryDword(HKEY_CURRENT_USER, kOptionsKey, "perfomance", &perfomance));
+    EXPECT_EQ(1u, perfomance);
+}
+
+TEST(AgentLinks, MessengerFailuresAreCheckedAndTwoOfThemCloseTheMessenger) {
+    AgentProfile profile;
+    profile.Install("start_recorder.exe", links::kMessengerFile);
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(messenger.Start());
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    // Numbers the messenger never sends are ignored, whatever they hold.
+    for (LPARAM bogus : {0L, 4L, -1L, 0x7FFFFFFFL}) SendCommand(agent, links::CmdMessengerFailed, bogus);
+    SendCommand(agent, 999, 1);
+    EXPECT_TRUE(messenger.WaitFor("destroy", 300).empty());
+    // An inbox that was not saved is only logged.
+    SendCommand(agent, links::CmdMessengerFailed, links::MessengerInboxNotSaved);
+    EXPECT_TRUE(messenger.WaitFor("destroy", 300).empty());
+    SendCommand(agent, links::CmdMessengerFailed, links::MessengerNoNetwork);
+    EXPECT_EQ("destroy", messenger.WaitFor("destroy"));
+}
+
+TEST(AgentLinks, ShowMessengerCommandIsPassedOnToTheMessengerWindow) {
+    AgentProfile profile;
+    profile.Install("start_recorder.exe", links::kMessengerFile);
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(messenger.Start());
+    ASSERT_TRUE(profile.StartAgent());
+    SendCommand(profile.AgentWindow(), links::CmdShowMessenger, links::LinkTag);
+    EXPECT_EQ("command 12 0", messenger.WaitFor("command"));
+}
+
+TEST(AgentLinks, WallpaperChoiceGoesToTheMainWindowOrStartsTheMainProgram) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    // No main window: the main program is started with the verb.
+    PostMessageA(agent, WM_COMMAND, 23, 0);
+    EXPECT_EQ("pellucor.exe|wallpaper2", profile.WaitForStart("pellucor.exe|wallpaper2"));
+    LinkPeer main(profile.temp(), "main");
+    ASSERT_TRUE(main.Start());
+    PostMessageA(agent, WM_COMMAND, 23, 0);
+    EXPECT_EQ("command 17 0", main.WaitFor("command"));
+}
+
+TEST(AgentLinks, TrayCommandsStartTheMainProgramWithTheirVerbs) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    const struct {
+        WPARAM id;
+        const char* line;
+    } cases[] = {
+        {20, "pellucor.exe|"},
+        {21, "pellucor.exe|set_options"},
+        {30, "pellucor.exe|add_message_task"},
+        {37, "pellucor.exe|add_fndprcs_task"},
+    };
+    for (const auto& c : cases) {
+        PostMessageA(agent, WM_COMMAND, c.id, 0);
+        EXPECT_EQ(c.line, profile.WaitForStart(c.line)) << c.id;
+    }
+}
+
+// The link functions run in this process against a fake messenger in another: the
+// blocks' bytes must be readable there during the call.
+class MessengerBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(messenger_.Start());
+        state_.installFolder = temp_.path();
+    }
+    agent_test::TempFolder temp_;
+    LinkPeer messenger_{temp_, "messenger"};
+    agent::AgentState state_;
+};
+
+TEST_F(MessengerBlocks, MessageBlockBytesArriveAtTheMessenger) {
+    ASSERT_TRUE(agent::SendMessageToMessenger(state_, {"Backup done", "All files copied"}, "bob"));
+    links::MessageBlock expected;
+    links::FillMessageBlock(expected, {"Backup done", "All files copied"}, "bob");
+    EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
+    // No lines: nothing is sent.
+    EXPECT_FALSE(agent::SendMessageToMessenger(state_, {}, "bob"));
+}
+
+TEST_F(MessengerBlocks, PhraseBlockBytesArriveAtTheMessenger) {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 600, "bob\tSee you at noon");
+    AppendMenuA(menu, MF_STRING, 601, "nobody");
+    EXPECT_FALSE(agent::SendPhraseToMessenger(state_, menu, 601));
+    ASSERT_TRUE(agent::SendPhraseToMessenger(state_, menu, 600));
+    DestroyMenu(menu);
+    links::PhraseBlock expected;
+    ASSERT_TRUE(links::FillPhraseBlock(expected, "bob\tSee you at noon"));
+    const auto lines = messenger_.Lines();
+    ASSERT_EQ("request 358 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
+    EXPECT_EQ(2u, messenger_.Lines().size());  // "ready" and one request
+}
+
+}  // namespace
+}  // namespace agent_e2e
