@@ -1,0 +1,127 @@
+#include "records/records_registry.h"
+
+#include "control/control.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace rec {
+
+namespace {
+
+constexpr std::size_t kMaxListEntry = 299;
+// Registry value names can be this long; a list read leaves this much room so that no
+// name is ever dropped for want of space.
+constexpr std::size_t kLongestValueName = 16384;
+constexpr std::size_t kMaxListBuffer = 16u << 20;
+
+// The wrapper copies only binary data and leaves the buffer as it was for any other
+// kind, so a read is trusted only when two differently filled buffers agree.
+bool ReadBinaryValue(const char* name, std::vector<unsigned char>& data) {
+    const int32_t size = ctl_GetValueSize(name);
+    if (size < 0) return false;
+    std::vector<unsigned char> first(static_cast<std::size_t>(size) + 10, 0x00);
+    std::vector<unsigned char> second(static_cast<std::size_t>(size) + 10, 0xFF);
+    if (ctl_ReadBinary(name, first.data(), static_cast<int32_t>(first.size())) != size) return false;
+    if (ctl_ReadBinary(name, second.data(), static_cast<int32_t>(second.size())) != size) return false;
+    if (!std::equal(first.begin(), first.begin() + size, second.begin())) return false;
+    first.resize(static_cast<std::size_t>(size));
+    data = std::move(first);
+    return true;
+}
+
+}  // namespace
+
+bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::size_t imageSize) {
+    std::vector<unsigned char> data;
+    {
+        ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
+        if (!key || !key.Has(name) || !ReadBinaryValue(name, data)) return false;
+    }
+    ApplyRecordValue(image, imageSize, data.data(), data.size());
+    return true;
+}
+
+bool WriteRecordValue(const char* keyPath, const char* name, const void* image, std::size_t size) {
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
+    if (!key) return false;
+    key.WriteBinary(name, image, static_cast<int32_t>(size));
+    return true;
+}
+
+bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath) {
+    if (!ReadRecordValue(keyPath, reg::kSettingsValue, &image, sizeof image)) return false;
+    TerminateTexts(image);
+    return true;
+}
+
+bool SaveSettingsRecord(const SettingsRecord& record, const char* keyPath) {
+    return WriteRecordValue(keyPath, reg::kSettingsValue, &record, sizeof record);
+}
+
+std::vector<TrayItemRecord> LoadTrayItems(const char* keyPath) {
+    std::vector<unsigned char> data;
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
+    if (!key || !key.Has(reg::kTrayItemsValue) || !ReadBinaryValue(reg::kTrayItemsValue, data)) return {};
+    return ParseTrayItems(data.data(), data.size());
+}
+
+bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath) {
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
+    if (!key) return false;
+    key.DeleteValue(reg::kTrayItemsValue);
+    if (!items.empty()) {
+        const std::vector<unsigned char> bytes = EncodeTrayItems(items);
+        key.WriteBinary(reg::kTrayItemsValue, bytes.data(), static_cast<int32_t>(bytes.size()));
+    }
+    return true;
+}
+
+bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath) {
+    return ReadRecordValue(keyPath, reg::kPositionValue, &image, sizeof image);
+}
+
+bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath) {
+    return WriteRecordValue(keyPath, reg::kPositionValue, &record, sizeof record);
+}
+
+std::string TaskIndexValueName(std::string_view taskName) {
+    std::string name(taskName);
+    if (!name.empty()) CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+std::optional<std::vector<std::string>> LoadRegistryList(const char* keyPath) {
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
+    if (!key) return std::nullopt;
+    for (std::size_t bytes = 1u << 16;; bytes *= 2) {
+        std::vector<char> list(bytes, '\0');
+        const int32_t maxLength = static_cast<int32_t>(bytes - 10);
+        ctl_GetValueNames(list.data(), maxLength);
+        list.back() = '\0';
+        const std::size_t used = std::strlen(list.data());
+        if (used + kLongestValueName <= static_cast<std::size_t>(maxLength) || bytes >= kMaxListBuffer) {
+            return ctl::SplitCr(list.data());
+        }
+    }
+}
+
+bool AddToRegistryList(const char* keyPath, const std::vector<std::string>& entries) {
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
+    if (!key) return false;
+    for (const std::string& entry : entries) {
+        if (!entry.empty() && entry.size() <= kMaxListEntry) key.WriteString(entry.c_str(), "");
+    }
+    return true;
+}
+
+bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries) {
+    // Deleting goes by path from the current key; no key of ours is open here.
+    ctl_SetCurrentKey(HKEY_CURRENT_USER);
+    ctl_DeleteKey(keyPath);
+    ctl_CloseKey();
+    if (entries.empty()) return true;
+    return AddToRegistryList(keyPath, entries);
+}
+
+}  // namespace rec

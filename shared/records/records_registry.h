@@ -1,0 +1,46 @@
+// Loading and saving the option records through control's registry wrapper (Windows
+// only). Each call is one open-use-close sequence on the calling thread's current key.
+// The key path is a parameter so tests can work on a key of their own; callers pass
+// the product's key from registry_names.h.
+#pragma once
+
+#include "records/registry_names.h"
+#include "records/settings_record.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rec {
+
+// Reads a binary value of HKEY_CURRENT_USER into `image` by the read rule (at most the
+// image's size copied, a shorter value leaves the rest). False, image untouched, when
+// the key or the value is missing or the value is not binary.
+bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::size_t imageSize);
+bool WriteRecordValue(const char* keyPath, const char* name, const void* image, std::size_t size);
+
+bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath = reg::kOptionsKey);
+bool SaveSettingsRecord(const SettingsRecord& record, const char* keyPath = reg::kOptionsKey);
+// Missing, or a size that is not a whole number of records: no items.
+std::vector<TrayItemRecord> LoadTrayItems(const char* keyPath = reg::kOptionsKey);
+// Deletes the value, then writes it again when there are items.
+bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath = reg::kOptionsKey);
+bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath = reg::kOptionsKey);
+bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath = reg::kOptionsKey);
+
+// The task index value name of a task: its name lower-cased by the Windows code page.
+std::string TaskIndexValueName(std::string_view taskName);
+
+// Registry lists: keys whose value names are the entries. All names are read, however
+// many there are. None when the key does not exist.
+std::optional<std::vector<std::string>> LoadRegistryList(const char* keyPath);
+// Adds every entry shorter than 300 characters as a value name with empty data; entries
+// already there stay.
+bool AddToRegistryList(const char* keyPath, const std::vector<std::string>& entries);
+// Deletes the key and, when there are entries, makes it again with them (each shorter
+// than 300 characters).
+bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries);
+
+}  // namespace rec

@@ -1,0 +1,158 @@
+// Option records and registry lists through control's wrapper, on a key of the test's own.
+#include "records/records_registry.h"
+#include "records/text_field.h"
+
+#include "control/control.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+class RecordsRegistryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        key_ = "\\Software\\records-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(GetTickCount()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        list_ = key_ + "\\List";
+    }
+    void TearDown() override {
+        ctl_SetCurrentKey(HKEY_CURRENT_USER);
+        ctl_DeleteKey(key_.c_str());
+        ctl_CloseKey();
+    }
+    void WriteRaw(const char* name, DWORD type, const void* data, DWORD size) {
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key_.c_str() + 1, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+        RegCloseKey(key);
+    }
+    LONG RawSize(const char* name) {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, key_.c_str() + 1, 0, KEY_READ, &key) != ERROR_SUCCESS) return -2;
+        DWORD size = 0;
+        const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? static_cast<LONG>(size) : -1;
+    }
+
+    std::string key_;
+    std::string list_;
+};
+
+TEST_F(RecordsRegistryTest, SettingsRoundTripAndReadRule) {
+    rec::SettingsRecord image = rec::DefaultSettingsRecord();
+    EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));  // missing: image untouched
+    EXPECT_EQ(image.MaxTasks, 50);
+
+    rec::SettingsRecord saved = rec::DefaultSettingsRecord();
+    saved.HourlyChime = 1;
+    rec::SetFieldText(saved.LanguageName, "Deutsch");
+    ASSERT_TRUE(rec::SaveSettingsRecord(saved, key_.c_str()));
+    EXPECT_EQ(RawSize(rec::reg::kSettingsValue), 1060);
+    rec::SettingsRecord loaded;
+    ASSERT_TRUE(rec::LoadSettingsRecord(loaded, key_.c_str()));
+    EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0);
+
+    // Shorter: the rest of the image stays. Longer: cut to the record.
+    std::vector<unsigned char> shorter(600, 0);
+    WriteRaw(rec::reg::kSettingsValue, REG_BINARY, shorter.data(), 600);
+    rec::SettingsRecord kept = rec::DefaultSettingsRecord();
+    ASSERT_TRUE(rec::LoadSettingsRecord(kept, key_.c_str()));
+    EXPECT_EQ(kept.ShowHints, 0);
+    EXPECT_EQ(kept.ReportCloseMinutes, 3);
+    std::vector<unsigned char> longer(1061, 1);
+    WriteRaw(rec::reg::kSettingsValue, REG_BINARY, longer.data(), 1061);
+    ASSERT_TRUE(rec::LoadSettingsRecord(kept, key_.c_str()));
+    EXPECT_EQ(kept.StorageKind, 1);
+    EXPECT_EQ(kept.LanguageName[119], 0);  // texts always end inside their field
+}
+
+TEST_F(RecordsRegistryTest, ValueOfAnotherKindLeavesTheImage) {
+    const char text[] = "not a record";
+    WriteRaw(rec::reg::kSettingsValue, REG_SZ, text, sizeof text);
+    rec::SettingsRecord image = rec::DefaultSettingsRecord();
+    EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));
+    const rec::SettingsRecord defaults = rec::DefaultSettingsRecord();
+    EXPECT_EQ(std::memcmp(&image, &defaults, sizeof image), 0);
+
+    // An all-0xFF binary value is real data, not an untouched buffer.
+    std::vector<unsigned char> ones(1060, 0xFF);
+    WriteRaw(rec::reg::kSettingsValue, REG_BINARY, ones.data(), 1060);
+    ASSERT_TRUE(rec::LoadSettingsRecord(image, key_.c_str()));
+    EXPECT_EQ(image.MaxTasks, -1);
+}
+
+TEST_F(RecordsRegistryTest, TrayItemsRoundTripWrongSizeIgnoredEmptyDeletes) {
+    EXPECT_TRUE(rec::LoadTrayItems(key_.c_str()).empty());
+    rec::TrayItemRecord item;
+    rec::SetFieldText(item.Caption, "Calc");
+    rec::SetFieldText(item.Path, "C:\\Windows\\calc.exe");
+    item.Modifiers = 3;
+    item.Key = 'C';
+    ASSERT_TRUE(rec::SaveTrayItems({item, item, item}, key_.c_str()));
+    EXPECT_EQ(RawSize(rec::reg::kTrayItemsValue), 939);
+    const auto items = rec::LoadTrayItems(key_.c_str());
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(rec::FieldText(items[2].Caption), "Calc");
+    EXPECT_EQ(items[2].Key, 'C');
+
+    std::vector<unsigned char> odd(314, 0);
+    WriteRaw(rec::reg::kTrayItemsValue, REG_BINARY, odd.data(), 314);
+    EXPECT_TRUE(rec::LoadTrayItems(key_.c_str()).empty());
+
+    ASSERT_TRUE(rec::SaveTrayItems({}, key_.c_str()));
+    EXPECT_EQ(RawSize(rec::reg::kTrayItemsValue), -1);
+}
+
+TEST_F(RecordsRegistryTest, PositionKeepsReservedBytesAcrossAnUpdate) {
+    std::vector<unsigned char> earlier(120, 0);
+    earlier[8] = 0xAB;
+    earlier[60] = 0xCD;
+    WriteRaw(rec::reg::kPositionValue, REG_BINARY, earlier.data(), 120);
+    rec::WindowPositionRecord position;
+    ASSERT_TRUE(rec::LoadWindowPosition(position, key_.c_str()));
+    position.Width = 640;
+    position.Maximized = 1;
+    ASSERT_TRUE(rec::SaveWindowPosition(position, key_.c_str()));
+    rec::WindowPositionRecord again;
+    ASSERT_TRUE(rec::LoadWindowPosition(again, key_.c_str()));
+    EXPECT_EQ(again.Width, 640);
+    EXPECT_EQ(again.Reserved8[0], 0xAB);
+    EXPECT_EQ(again.Reserved48[12], 0xCD);
+    EXPECT_EQ(again.Maximized, 1);
+}
+
+TEST_F(RecordsRegistryTest, ListsKeepEveryEntry) {
+    EXPECT_FALSE(rec::LoadRegistryList(list_.c_str()).has_value());
+    // Far more than fits the wrapper's usual 5000- or 10000-byte list buffers.
+    std::vector<std::string> many;
+    for (int i = 0; i < 400; ++i) many.push_back("C:\\Some rather long folder name number " + std::to_string(i));
+    ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), many));
+    auto loaded = rec::LoadRegistryList(list_.c_str());
+    ASSERT_TRUE(loaded.has_value());
+    std::sort(loaded->begin(), loaded->end());
+    std::sort(many.begin(), many.end());
+    EXPECT_EQ(*loaded, many);
+
+    ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), {"one", std::string(300, 'x')}));
+    EXPECT_EQ(*rec::LoadRegistryList(list_.c_str()), std::vector<std::string>{"one"});
+    ASSERT_TRUE(rec::AddToRegistryList(list_.c_str(), {"two", "one"}));
+    loaded = rec::LoadRegistryList(list_.c_str());
+    std::sort(loaded->begin(), loaded->end());
+    EXPECT_EQ(*loaded, (std::vector<std::string>{"one", "two"}));
+
+    ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), {}));
+    EXPECT_FALSE(rec::LoadRegistryList(list_.c_str()).has_value());
+}
+
+TEST(TaskIndexName, LowerCasedByTheCodePage) {
+    EXPECT_EQ(rec::TaskIndexValueName("Nightly Backup"), "nightly backup");
+    EXPECT_EQ(rec::TaskIndexValueName(""), "");
+}
+
+}  // namespace
