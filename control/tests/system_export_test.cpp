@@ -90,6 +90,39 @@ TEST_F(PowerCalls, OtherModesDoNothing) {
     Take();
 }
 
+// Every library and function named in control.dll's import table, as "dll!function".
+std::vector<std::string> ImportsOfControl() {
+    std::vector<std::string> imports;
+    auto* base = reinterpret_cast<const unsigned char*>(GetModuleHandleA("control.dll"));
+    if (base == nullptr) return imports;
+    auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
+    const auto& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name != 0; ++d) {
+        std::string dll = reinterpret_cast<const char*>(base + d->Name);
+        for (char& c : dll) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto* thunk = reinterpret_cast<const IMAGE_THUNK_DATA32*>(base + d->OriginalFirstThunk);
+        for (; thunk->u1.AddressOfData != 0; ++thunk) {
+            if (thunk->u1.Ordinal & IMAGE_ORDINAL_FLAG32) continue;
+            auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + thunk->u1.AddressOfData);
+            imports.push_back(dll + "!" + reinterpret_cast<const char*>(byName->Name));
+        }
+    }
+    return imports;
+}
+
+TEST(SystemExports, FunctionsOlderSystemsLackAreNotImported) {
+    const std::vector<std::string> imports = ImportsOfControl();
+    ASSERT_FALSE(imports.empty());
+    for (const std::string& entry : imports) {
+        EXPECT_EQ(entry.find("netapi32"), std::string::npos) << entry;
+        EXPECT_EQ(entry.find("powrprof"), std::string::npos) << entry;
+        for (const char* late : {"!LockWorkStation", "!GetDiskFreeSpaceExA", "!GetUserNameW", "!SetSuspendState"}) {
+            EXPECT_EQ(entry.find(late), std::string::npos) << entry;
+        }
+    }
+}
+
 TEST(SystemExports, ShutdownPrivilegeIsGrantedUnderWine) {
     EXPECT_EQ(ctl_GrantShutdownAccess(), 1);
 }
