@@ -1,0 +1,334 @@
+#include "core/scheduler.h"
+
+#include "core/text_helpers.h"
+
+#include <algorithm>
+
+namespace agent {
+
+using control::GetBit;
+using control::ResetBit;
+using control::SetBit;
+
+namespace {
+
+constexpr const char* kAnimationFrames[15] = {nullptr, "QV1",  "QV2",  "QV3",  "QV4",  "QV5",  "QV6", "QV7",
+                                              "QV8",   "QV9",  "QV91", "QV92", "QV93", "QV94", "QV1"};
+constexpr const char* kTurnOffFrame = "QVTURN";
+
+int MinuteOfDay(int hour, int minute) { return hour * 60 + minute; }
+
+// A hand-made file may hold any number; a non-positive period counts as 1.
+int32_t Period(int32_t everyN) { return everyN > 0 ? everyN : 1; }
+
+// An interval of 0 h 0 min (or less) means no repeat.
+bool RepeatInterval(const AgentTaskEntry& task) {
+    return std::max(task.RepeatHours, 0) * 60 + std::max(task.RepeatMinutes, 0) > 0;
+}
+
+}  // namespace
+
+void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int currentMinute, int currentHour) {
+    const int64_t sum = static_cast<int64_t>(MinuteOfDay(currentHour, currentMinute)) +
+                        static_cast<int64_t>(std::max(hours, 0)) * 60 + std::max(minutes, 0);
+    const int64_t onDial = sum % (24 * 60);
+    task.NextRepeatHour = static_cast<uint8_t>(onDial / 60);
+    task.NextRepeatMinute = static_cast<uint8_t>(onDial % 60);
+}
+
+Scheduler::Scheduler(TaskList& tasks, SchedulerHost& host, SchedulerOptions options, std::string currentUser)
+    : tasks_(tasks), host_(host), options_(options), currentUserLower_(LowerName(currentUser)) {}
+
+void Scheduler::Start(const ClockTime& now) {
+    const ClockTime time = WithFullYear(now);
+    clock_ = time;
+    lastSecond_ = time.second;
+    lastHour_ = time.hour;
+    lastDay_ = DateKey(time);
+    lastMinute_ = -1;  // the first tick counts as a minute change
+    pauseCounter_ = 1;
+    animationFrame_ = 1;
+    animationSecond_ = time.second + 5;
+    animating_ = false;
+    autoLock_ = options_.AutoLockMinutes;
+    state_ = SchedulerState::Idle;
+}
+
+void Scheduler::RequestReload() {
+    if (state_ == SchedulerState::Idle && starting_.empty() && !tasks_.AnyAwaitingConfirmation()) {
+        Reload();
+    } else {
+        state_ = SchedulerState::ReloadRequested;
+    }
+}
+
+void Scheduler::Reload() {
+    state_ = SchedulerState::Busy;
+    host_.ReloadTasks();
+    state_ = SchedulerState::Idle;
+}
+
+void Scheduler::Tick(const ClockTime& reading) {
+    if (state_ == SchedulerState::ReloadRequested) {
+        // The reload waits while a task is held by a start or an open request.
+        if (!starting_.empty() || tasks_.AnyAwaitingConfirmation()) return;
+        state_ = SchedulerState::Reloading;
+        host_.ReloadTasks();
+        state_ = SchedulerState::Idle;
+    }
+    if (state_ != SchedulerState::Idle) return;
+
+    const ClockTime now = WithFullYear(reading);
+    clock_ = now;
+
+    if (now.second != lastSecond_) {
+        scanFlag_ = true;
+        if (options_.UptimeInMenu) host_.ShowUptimeItem();
+        lastSecond_ = now.second;
+        // Counted per second, not per scan, so that starts outside the scan get their turn.
+        if (options_.TaskIntervalOn && pauseCounter_ >= 1) --pauseCounter_;
+    }
+    if (now.hour != lastHour_) {
+        if (options_.HourlyChime) host_.PlayHourChime();
+        lastHour_ = now.hour;
+    }
+    if (now.minute != lastMinute_) {
+        lastMinute_ = now.minute;
+        CountMinute(now);
+    }
+    const int64_t today = DateKey(now);
+    if (today != lastDay_) {
+        for (auto& task : tasks_.Entries()) {
+            task.LastStartDay = kNotYet;
+            if (GetBit(task.RunFlags, run_bit::kFinishedToday)) {
+                task.RepeatsLeft = task.RepeatTimes;
+                task.RunFlags = 0;
+            }
+        }
+        lastDay_ = today;
+    }
+    if (options_.AnimateIcon && !options_.TrayIconHidden && options_.Performance) Animate(now);
+    if (scanFlag_ && options_.Performance) Scan(now);
+    if (pendingFlag_ || !options_.Performance) {
+        pendingFlag_ = false;
+        StartOne();
+    }
+}
+
+void Scheduler::CountMinute(const ClockTime& now) {
+    if (turnOff_.Active) {
+        --turnOff_.MinutesLeft;
+        host_.ShowTurnOffCountdown(turnOff_.MinutesLeft);
+        if (turnOff_.MinutesLeft <= 0) {
+            turnOff_.Active = false;
+            host_.OpenTurnOffTools(turnOff_.Action, turnOff_.ShowNextTime);
+        }
+    }
+    if (options_.AutoLockOn && options_.LockAvailable) {
+        --autoLock_;
+        if (autoLock_ <= 0) {
+            host_.LockComputer();
+            autoLock_ = options_.AutoLockMinutes;
+        }
+    }
+    for (std::size_t i = 0; i < reminders_.size(); ++i) {
+        Reminder& reminder = reminders_[i];
+        if (reminder.Done) continue;
+        bool fire = false;
+        if (reminder.Mode == ReminderMode::AfterDelay) {
+            if (reminder.Minutes > 0) {
+                --reminder.Minutes;
+            } else {
+                --reminder.Hours;
+                reminder.Minutes = 59;
+            }
+            // A delay that was already zero (or unreadable) fires at the first step.
+            fire = (reminder.Hours == 0 && reminder.Minutes == 0) || reminder.Hours < 0;
+        } else {
+            fire = reminder.Hours == now.hour && reminder.Minutes == now.minute;
+        }
+        if (!fire) continue;
+        reminder.Done = true;
+        host_.ShowRemindersLeft(RemindersLeft());
+        const Reminder fired = reminder;  // the host may add reminders
+        host_.FireReminder(fired);
+    }
+}
+
+void Scheduler::Animate(const ClockTime& now) {
+    int second = animationSecond_;
+    if (second > 59) second -= 60;
+    if (now.second != second && !animating_) return;
+    animating_ = true;
+    const bool turnOffFrame = turnOff_.Active && (animationFrame_ == 1 || animationFrame_ == 14);
+    host_.ShowTrayIcon(turnOffFrame ? kTurnOffFrame : kAnimationFrames[animationFrame_]);
+    if (++animationFrame_ == 15) {
+        animationFrame_ = 1;
+        animating_ = false;
+        animationSecond_ = now.second + 5;
+    }
+}
+
+void Scheduler::Scan(const ClockTime& now) {
+    scanFlag_ = false;
+    bool pending = false;
+    for (auto& task : tasks_.Entries()) {
+        if (!GetBit(task.RunFlags, run_bit::kFinishedToday) &&
+            !GetBit(task.RunFlags, run_bit::kAwaitingConfirmation) && IsTaskDue(task, now)) {
+            task.RunFlags = SetBit(task.RunFlags, run_bit::kPending);
+        }
+        if (GetBit(task.RunFlags, run_bit::kPending) && !GetBit(task.RunFlags, run_bit::kFinishedToday)) {
+            pending = true;
+        }
+    }
+    pendingFlag_ = pending;
+}
+
+void Scheduler::StartOne() {
+    if (options_.TaskIntervalOn && pauseCounter_ != 0) return;
+    AgentTaskEntry* chosen = nullptr;
+    for (auto& task : tasks_.Entries()) {
+        const uint8_t flags = task.RunFlags;
+        if (!GetBit(flags, run_bit::kPending) || GetBit(flags, run_bit::kAwaitingConfirmation) ||
+            GetBit(flags, run_bit::kFinishedToday))
+            continue;
+        if (std::find(starting_.begin(), starting_.end(), task.Id) != starting_.end()) continue;
+        if (host_.StartWouldWait(task)) continue;  // a waiting task does not hold up the rest
+        chosen = &task;
+        break;
+    }
+    if (chosen == nullptr) return;
+    // The start may pump messages; everything after it goes by identity.
+    const TaskIdentity identity = IdentityOf(*chosen);
+    starting_.push_back(identity.Id);
+    const RunResult result = host_.RunTask(identity);
+    starting_.pop_back();
+    if (result == RunResult::Waiting) return;  // not started: nothing to follow up
+    host_.AfterRunActions(identity, result == RunResult::Succeeded);
+}
+
+bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
+    const ClockTime now = WithFullYear(reading);
+    if (!task.Enabled || task.DateMode == kNotAutoStart) return false;
+    if (!task.AllUsers && LowerName(task.Owner) != currentUserLower_) return false;
+
+    const int64_t today = DateKey(now);
+    if (today < DateKey(task.StartYear, task.StartMonth, task.StartDay)) return false;
+    if (task.EndDateOn && today > DateKey(task.EndYear, task.EndMonth, task.EndDay)) return false;
+
+    if (task.RepeatActive && task.RepeatsLeft > 0 && task.NextRepeatHour == now.hour &&
+        task.NextRepeatMinute == now.minute) {
+        AddMinutes(task, task.RepeatHours, task.RepeatMinutes, now.minute, now.hour);
+        --task.RepeatsLeft;
+        if (task.RepeatsLeft == 0) {
+            task.RepeatActive = 0;
+            if (DayNumber(now) != task.RepeatSeriesDay) {
+                // The series ran past midnight: today's own start must not be lost.
+                task.RepeatsLeft = task.RepeatTimes;
+                return false;
+            }
+            FinishTaskRun(task);
+        }
+        return true;
+    }
+    if (task.PostponeMinute != kNoPostpone && task.PostponeHour != kNoPostpone &&
+        task.PostponeHour == now.hour && task.PostponeMinute == now.minute)
+        return true;
+
+    if (task.LastStartDay != kNotYet) return false;
+    if (task.TimeOn && !TimeMatches(task, now)) return false;
+    task.LastStartDay = static_cast<uint8_t>(now.day);
+    const bool due = DateMatches(task, now);
+    if (due && task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, now);
+    return due;
+}
+
+bool Scheduler::TimeMatches(const AgentTaskEntry& task, const ClockTime& now) const {
+    const int current = MinuteOfDay(now.hour, now.minute);
+    const int begin = MinuteOfDay(task.TimeHour, task.TimeMinute);
+    switch (task.TimeMode) {
+    case kExact0:
+    case kExact:
+        return now.hour == task.TimeHour && now.minute == task.TimeMinute && now.second == task.TimeSecond;
+    case kAfter:
+        return current >= begin;
+    case kInPeriod: {
+        const int end = MinuteOfDay(task.EndHour, task.EndMinute);
+        if (begin <= end) return current >= begin && current <= end;
+        return current >= begin || current <= end;  // the period crosses midnight
+    }
+    default:
+        return true;
+    }
+}
+
+bool Scheduler::DateMatches(AgentTaskEntry& task, const ClockTime& now) const {
+    const int32_t today = DayNumber(now);
+    const int32_t start = DayNumber(task.StartDay, task.StartMonth, task.StartYear);
+    const int weekday = WeekdayMon1(today);
+    switch (task.DateMode) {
+    case kEveryDay0:
+    case kEveryNDays: {
+        const int32_t days = today - start;
+        return days < 1 || days % Period(task.EveryN) == 0;
+    }
+    case kEveryNWeeks: {
+        const int32_t firstMonday = start - (WeekdayMon1(start) - 1);
+        const int32_t thisMonday = today - (weekday - 1);
+        int32_t weeks = thisMonday - firstMonday;
+        if (weeks > 0) weeks /= 7;
+        if (weeks > 0 && weeks % Period(task.EveryN) != 0) return false;
+        return task.WeekdayFlags[weekday - 1] != 0;
+    }
+    case kMonthly: {
+        if (now.month < 1 || now.month > 12 || !task.MonthFlags[now.month - 1]) return false;
+        if (task.MonthByDayList == 1) return task.DayFlags[now.day - 1] != 0;
+        if (!task.WeekdayFlags[weekday - 1]) return false;
+        if (task.WeekOfMonth > 4) return now.day + 7 > DaysInMonth(now.month, now.year);
+        if (task.WeekOfMonth == 0) task.WeekOfMonth = 1;
+        return (now.day - 1) / 7 == task.WeekOfMonth - 1;
+    }
+    case kYearly:
+        return now.day == task.StartDay && now.month == task.StartMonth;
+    case kOnce:
+        return now.day == task.StartDay && now.month == task.StartMonth && now.year == FullYear(task.StartYear);
+    case kAtStartup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Scheduler::ArmRepeat(AgentTaskEntry& task, const ClockTime& now) const {
+    AddMinutes(task, task.RepeatHours, task.RepeatMinutes, now.minute, now.hour);
+    task.RepeatActive = 1;
+    task.RepeatStarted = 1;
+    task.RepeatSeriesDay = DayNumber(now);
+}
+
+void Scheduler::FinishTaskRun(AgentTaskEntry& task) {
+    if (GetBit(task.RunFlags, run_bit::kRunNow)) {
+        // A start by name leaves no sound or confirmation behind for the scheduled run.
+        uint8_t flags = task.RunFlags;
+        for (unsigned bit : {run_bit::kRunNow, run_bit::kPending, run_bit::kSoundPlayed, run_bit::kConfirmed})
+            flags = ResetBit(flags, bit);
+        task.RunFlags = flags;
+        return;
+    }
+    task.RunFlags = SetBit(task.RunFlags, run_bit::kFinishedToday);
+    task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
+    if (options_.TaskIntervalOn) pauseCounter_ = options_.TaskIntervalSeconds;
+    if (task.RepeatActive) task.RunFlags = 0;
+}
+
+void Scheduler::AddReminder(const Reminder& reminder) {
+    reminders_.push_back(reminder);
+    host_.ShowRemindersLeft(RemindersLeft());
+}
+
+int32_t Scheduler::RemindersLeft() const {
+    return static_cast<int32_t>(
+        std::count_if(reminders_.begin(), reminders_.end(), [](const Reminder& r) { return !r.Done; }));
+}
+
+}  // namespace agent

@@ -1,0 +1,122 @@
+// One loaded task: the schedule copied from its file and the run-time state the
+// scheduler keeps for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace agent {
+
+// A task's identity for as long as the agent runs; it survives reloads while the task
+// keeps its name, and is never reused.
+using TaskId = uint32_t;
+constexpr TaskId kNoTask = 0;
+
+// Bit numbers of RunFlags.
+namespace run_bit {
+constexpr unsigned kPending = 0;
+constexpr unsigned kSoundPlayed = 1;
+constexpr unsigned kConfirmed = 2;
+constexpr unsigned kAwaitingConfirmation = 4;
+constexpr unsigned kRunNow = 5;
+constexpr unsigned kFinishedToday = 7;
+}  // namespace run_bit
+
+// Bit numbers of WatchFlags.
+namespace watch_bit {
+constexpr unsigned kAutoClose = 0;
+constexpr unsigned kInformational = 1;
+}  // namespace watch_bit
+
+constexpr uint8_t kNotYet = 255;  // LastStartDay before the first successful test of a day
+constexpr uint8_t kNoPostpone = 255;
+
+enum DateModeValue : uint8_t {
+    kEveryDay0 = 0,
+    kEveryNDays = 1,
+    kEveryNWeeks = 2,
+    kMonthly = 3,
+    kYearly = 4,
+    kOnce = 5,
+    kAtStartup = 6,
+    kNotAutoStart = 7,
+};
+
+enum TimeModeValue : uint8_t { kExact0 = 0, kExact = 1, kAfter = 2, kInPeriod = 3 };
+
+struct AgentTaskEntry {
+    TaskId Id = kNoTask;
+
+    int32_t Kind = 1;
+    bool Enabled = true;
+    std::string Name;  // file name without ".tsk"
+    std::string Path;  // folder + name + ".tsk"
+    bool AllUsers = true;
+
+    // Run-time state.
+    uint8_t LastStartDay = kNotYet;
+    uint8_t RepeatStarted = 0;
+    uint8_t RunFlags = 0;
+    uint8_t WatchFlags = 0;
+    uint8_t NextRepeatHour = 0;
+    uint8_t NextRepeatMinute = 0;
+    uint8_t RepeatActive = 0;
+    int32_t RepeatsLeft = 0;
+    uint8_t PostponeMinute = kNoPostpone;
+    uint8_t PostponeHour = kNoPostpone;
+    // Day number of the day the running repeat series began.
+    int32_t RepeatSeriesDay = 0;
+
+    // From the task file.
+    int32_t CreatedDay = 0;
+    int32_t CreatedMonth = 0;
+    uint8_t CreatedHour = 0;
+    uint8_t CreatedMinute = 0;
+    uint8_t CreatedSecond = 0;
+    int32_t StartDay = 1;
+    int32_t StartMonth = 1;
+    int32_t StartYear = 2000;
+    uint8_t EndDateOn = 0;
+    int32_t EndDay = 1;
+    int32_t EndMonth = 1;
+    int32_t EndYear = 2000;
+    uint8_t DateMode = kEveryNDays;
+    uint8_t WeekOfMonth = 0;
+    uint8_t MonthByDayList = 0;
+    int32_t EveryN = 1;
+    uint8_t WeekdayFlags[7] = {};  // Monday..Sunday
+    uint8_t MonthFlags[12] = {};   // January..December
+    uint8_t DayFlags[31] = {};     // 1..31
+    uint8_t TimeOn = 0;
+    uint8_t RepeatOn = 0;
+    int32_t RepeatHours = 0;
+    int32_t RepeatMinutes = 0;
+    int32_t RepeatTimes = 0;
+    uint8_t TimeMode = 0;
+    uint8_t TimeHour = 0;
+    uint8_t TimeMinute = 0;
+    uint8_t TimeSecond = 0;
+    uint8_t EndHour = 0;
+    uint8_t EndMinute = 0;
+    uint8_t EndSecond = 0;
+    std::string Owner;
+    std::string StartSound;
+    uint8_t AskBeforeRun = 0;
+    char AfterRunAction = 0;
+    uint8_t ChainCondition = 0;
+    uint8_t HotKeyModifiers = 0;
+    uint8_t HotKeyKey = 0;
+    int32_t ScreensaverMinutes = 0;
+    uint8_t PowerFlags[4] = {};
+};
+
+// What a caller keeps of a task across calls that may reload the task list.
+struct TaskIdentity {
+    TaskId Id = kNoTask;
+    std::string Name;
+    std::string Path;
+};
+
+inline TaskIdentity IdentityOf(const AgentTaskEntry& task) { return {task.Id, task.Name, task.Path}; }
+
+}  // namespace agent

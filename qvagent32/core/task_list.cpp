@@ -1,0 +1,84 @@
+#include "core/task_list.h"
+
+#include "core/text_helpers.h"
+
+#include <unordered_map>
+
+namespace agent {
+
+std::string LowerName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+AgentTaskEntry* TaskList::Find(TaskId id) {
+    if (id == kNoTask) return nullptr;
+    for (auto& task : entries_) {
+        if (task.Id == id) return &task;
+    }
+    return nullptr;
+}
+
+AgentTaskEntry* TaskList::FindByName(std::string_view name) {
+    for (auto& task : entries_) {
+        if (task.Name == name) return &task;
+    }
+    return nullptr;
+}
+
+AgentTaskEntry* TaskList::FindByNameIgnoringCase(std::string_view name) {
+    const std::string lower = LowerName(name);
+    for (auto& task : entries_) {
+        if (LowerName(task.Name) == lower) return &task;
+    }
+    return nullptr;
+}
+
+void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
+    std::unordered_map<std::string, const AgentTaskEntry*> old;
+    for (const auto& task : entries_) old.emplace(LowerName(task.Name), &task);
+    for (auto& task : loaded) {
+        const auto match = old.find(LowerName(task.Name));
+        if (match == old.end()) {
+            task.Id = ++lastId_;
+            continue;
+        }
+        const AgentTaskEntry& was = *match->second;
+        old.erase(match);  // one old entry carries into one new one
+        task.Id = was.Id;
+        task.LastStartDay = was.LastStartDay;
+        task.RepeatStarted = was.RepeatStarted;
+        task.RunFlags = was.RunFlags;
+        task.WatchFlags = was.WatchFlags;
+        task.NextRepeatHour = was.NextRepeatHour;
+        task.NextRepeatMinute = was.NextRepeatMinute;
+        task.RepeatActive = was.RepeatActive;
+        task.RepeatHours = was.RepeatHours;
+        task.RepeatMinutes = was.RepeatMinutes;
+        task.RepeatsLeft = was.RepeatsLeft;
+        task.RepeatTimes = was.RepeatTimes;
+        task.PostponeMinute = was.PostponeMinute;
+        task.PostponeHour = was.PostponeHour;
+        task.RepeatSeriesDay = was.RepeatSeriesDay;
+    }
+    entries_ = std::move(loaded);
+}
+
+bool TaskList::MarkRunNow(std::string_view name) {
+    AgentTaskEntry* task = FindByNameIgnoringCase(name);
+    if (task == nullptr) return false;
+    task->RunFlags = control::SetBit(control::SetBit(0, run_bit::kPending), run_bit::kRunNow);
+    return true;
+}
+
+bool TaskList::AnyAwaitingConfirmation() const {
+    for (const auto& task : entries_) {
+        if (control::GetBit(task.RunFlags, run_bit::kAwaitingConfirmation)) return true;
+    }
+    return false;
+}
+
+}  // namespace agent

@@ -1,0 +1,77 @@
+#include "core/task_list.h"
+
+#include "sim_clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace agent;
+using namespace agent::test;
+
+TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
+    TaskList list;
+    std::vector<AgentTaskEntry> first;
+    for (const char* name : {"Backup", "Remind", "Gone"}) first.push_back(DailyTask(name));
+    list.Replace(first);
+    AgentTaskEntry& backup = *list.FindByName("Backup");
+    const TaskId backupId = backup.Id;
+    const TaskId remindId = list.FindByName("Remind")->Id;
+    backup.RunFlags = 0x81;
+    backup.LastStartDay = 5;
+    backup.RepeatsLeft = 2;
+    backup.RepeatActive = 1;
+    backup.NextRepeatHour = 11;
+    backup.PostponeHour = 3;
+    backup.RepeatSeriesDay = 77;
+    backup.Enabled = false;
+    backup.StartSound = "old.wav";
+
+    std::vector<AgentTaskEntry> second;
+    AgentTaskEntry reloaded = DailyTask("BACKUP");  // same name, other case
+    reloaded.StartSound = "new.wav";
+    second.push_back(reloaded);
+    second.push_back(DailyTask("Renamed"));
+    second.push_back(DailyTask("Remind"));
+    list.Replace(second);
+
+    ASSERT_EQ(list.Count(), 3u);
+    AgentTaskEntry* kept = list.Find(backupId);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Name, "BACKUP");
+    EXPECT_EQ(kept->RunFlags, 0x81);
+    EXPECT_EQ(kept->LastStartDay, 5);
+    EXPECT_EQ(kept->RepeatsLeft, 2);
+    EXPECT_EQ(kept->RepeatActive, 1);
+    EXPECT_EQ(kept->NextRepeatHour, 11);
+    EXPECT_EQ(kept->PostponeHour, 3);
+    EXPECT_EQ(kept->RepeatSeriesDay, 77);
+    EXPECT_TRUE(kept->Enabled);              // from the file and the index, not carried
+    EXPECT_EQ(kept->StartSound, "new.wav");  // the schedule comes from the file
+    EXPECT_EQ(list.FindByName("Remind")->Id, remindId);
+
+    AgentTaskEntry* renamed = list.FindByName("Renamed");
+    const TaskId renamedId = renamed->Id;
+    EXPECT_NE(renamed->Id, backupId);
+    EXPECT_NE(renamed->Id, remindId);
+    EXPECT_EQ(renamed->LastStartDay, kNotYet);
+    EXPECT_EQ(renamed->RunFlags, 0);
+
+    // An identity is never handed out again.
+    list.Replace({});
+    list.Replace({DailyTask("Gone")});
+    EXPECT_EQ(list.Find(backupId), nullptr);
+    EXPECT_GT(list.Entries()[0].Id, renamedId);
+}
+
+TEST(TaskList, LookUps) {
+    TaskList list;
+    list.Replace({DailyTask("Alpha"), DailyTask("alpha"), DailyTask("Beta")});
+    EXPECT_EQ(list.FindByName("alpha"), &list.Entries()[1]);
+    EXPECT_EQ(list.FindByNameIgnoringCase("ALPHA"), &list.Entries()[0]);
+    EXPECT_EQ(list.FindByName("ALPHA"), nullptr);
+    EXPECT_EQ(list.Find(kNoTask), nullptr);
+    EXPECT_TRUE(list.MarkRunNow("beta"));
+    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+    EXPECT_FALSE(list.AnyAwaitingConfirmation());
+    list.Entries()[2].RunFlags |= 0x10;
+    EXPECT_TRUE(list.AnyAwaitingConfirmation());
+}
