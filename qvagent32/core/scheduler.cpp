@@ -37,7 +37,7 @@ void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int curren
 }
 
 Scheduler::Scheduler(TaskList& tasks, SchedulerHost& host, SchedulerOptions options, std::string currentUser)
-    : tasks_(tasks), host_(host), options_(options), currentUserLower_(LowerName(currentUser)) {}
+    : tasks_(tasks), host_(host), options_(options), currentUserLower_(LowerAscii(currentUser)) {}
 
 void Scheduler::Start(const ClockTime& now) {
     const ClockTime time = WithFullYear(now);
@@ -203,14 +203,14 @@ void Scheduler::StartOne() {
     starting_.push_back(identity.Id);
     const RunResult result = host_.RunTask(identity);
     starting_.pop_back();
-    if (result == RunResult::Waiting) return;  // not started: nothing to follow up
-    host_.AfterRunActions(identity, result == RunResult::Succeeded);
+    if (result == kRunDeferred) return;  // not started: nothing to follow up
+    host_.AfterRunActions(identity, result == kRunSucceeded);
 }
 
 bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
     const ClockTime now = WithFullYear(reading);
     if (!task.Enabled || task.DateMode == kNotAutoStart) return false;
-    if (!task.AllUsers && LowerName(task.Owner) != currentUserLower_) return false;
+    if (!task.AllUsers && LowerAscii(task.Owner) != currentUserLower_) return false;
 
     const int64_t today = DateKey(now);
     if (today < DateKey(task.StartYear, task.StartMonth, task.StartDay)) return false;

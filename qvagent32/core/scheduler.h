@@ -5,21 +5,13 @@
 #include "core/calendar.h"
 #include "core/task_entry.h"
 #include "core/task_list.h"
+#include "executor_rules.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace agent {
-
-// What a task start gave.
-enum class RunResult : int32_t {
-    Succeeded = 0,
-    Failed = 1,
-    NoVerdict = -1,            // ran, but with no verdict (or not run by its own choice)
-    WatchedProgramClosed = -2,
-    Waiting = -3,              // not started yet: it waits for the user or a busy library
-};
 
 enum class SchedulerState { Idle, Busy, Reloading, ReloadRequested };
 
@@ -66,7 +58,8 @@ public:
     // or it needs a confirmation while another request is open): it is passed over.
     virtual bool StartWouldWait(const AgentTaskEntry& task) = 0;
     // Starts the task through the executor of its kind; the executor calls
-    // Scheduler::FinishTaskRun for the task. May pump messages.
+    // Scheduler::FinishTaskRun for the task. May pump messages. kRunDeferred means the
+    // start did not happen (it waits for the user or a busy library).
     virtual RunResult RunTask(const TaskIdentity& task) = 0;
     virtual void AfterRunActions(const TaskIdentity& task, bool succeeded) = 0;
     // Re-reads the task files into the task list (TaskList::Replace).

@@ -1,18 +1,11 @@
 #include "core/task_list.h"
 
 #include "core/text_helpers.h"
+#include "executor_rules.h"
 
 #include <unordered_map>
 
 namespace agent {
-
-std::string LowerName(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
 
 AgentTaskEntry* TaskList::Find(TaskId id) {
     if (id == kNoTask) return nullptr;
@@ -30,18 +23,18 @@ AgentTaskEntry* TaskList::FindByName(std::string_view name) {
 }
 
 AgentTaskEntry* TaskList::FindByNameIgnoringCase(std::string_view name) {
-    const std::string lower = LowerName(name);
+    const std::string lower = LowerAscii(name);
     for (auto& task : entries_) {
-        if (LowerName(task.Name) == lower) return &task;
+        if (LowerAscii(task.Name) == lower) return &task;
     }
     return nullptr;
 }
 
 void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
     std::unordered_map<std::string, const AgentTaskEntry*> old;
-    for (const auto& task : entries_) old.emplace(LowerName(task.Name), &task);
+    for (const auto& task : entries_) old.emplace(LowerAscii(task.Name), &task);
     for (auto& task : loaded) {
-        const auto match = old.find(LowerName(task.Name));
+        const auto match = old.find(LowerAscii(task.Name));
         if (match == old.end()) {
             task.Id = ++lastId_;
             continue;

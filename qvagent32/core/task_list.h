@@ -9,8 +9,6 @@
 
 namespace agent {
 
-std::string LowerName(std::string_view name);
-
 class TaskList {
 public:
     std::vector<AgentTaskEntry>& Entries() { return entries_; }

@@ -107,10 +107,10 @@ TEST(Repeat, AnUnansweredConfirmationDoesNotConsumeTheRepeat) {
     h.host.run = [&](AgentTaskEntry& task) {
         if (!answered) {
             task.RunFlags = SetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
-            return RunResult::Waiting;
+            return kRunDeferred;
         }
         h.scheduler.FinishTaskRun(task);
-        return RunResult::Succeeded;
+        return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:00");
@@ -169,9 +169,9 @@ TEST(StartOrder, AStartThatOnlyWaitsGetsNoAfterRunActions) {
     h.Add(ExactTask("busy", 10, 0));
     int tries = 0;
     h.host.run = [&](AgentTaskEntry& task) {
-        if (++tries < 4) return RunResult::Waiting;  // library busy
+        if (++tries < 4) return kRunDeferred;  // library busy
         h.scheduler.FinishTaskRun(task);
-        return RunResult::Failed;
+        return kRunFailed;
     };
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:10");
@@ -257,10 +257,10 @@ TEST(Confirmation, AskedOnceThenStartedAfterOkWithoutANewSound) {
         }
         if (!GetBit(t.RunFlags, run_bit::kConfirmed)) {
             t.RunFlags = SetBit(t.RunFlags, run_bit::kAwaitingConfirmation);
-            return RunResult::Waiting;
+            return kRunDeferred;
         }
         h.scheduler.FinishTaskRun(t);
-        return RunResult::Succeeded;
+        return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:20");
@@ -537,7 +537,7 @@ TEST(Reload, DuringAStartItWaitsAndTheFollowUpKeepsTheTasksIdentity) {
         h.scheduler.Tick(AddMilliseconds(h.last, 50));  // a nested tick from a message loop
         EXPECT_EQ(h.host.reloads, 0);
         EXPECT_EQ(h.tasks.Find(self.Id), &task);
-        return RunResult::Succeeded;
+        return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:00");
@@ -560,7 +560,7 @@ TEST(Reload, ANestedTickDoesNotStartTheTaskBeingStarted) {
         }
         h.scheduler.FinishTaskRun(h.Task(task.Name));
         --depth;
-        return RunResult::Succeeded;
+        return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:00");

@@ -61,12 +61,12 @@ RunResult RecordingHost::RunTask(const TaskIdentity& identity) {
     AgentTaskEntry* task = tasks->Find(identity.Id);
     if (task == nullptr) {
         events.push_back("run of a lost task");
-        return RunResult::Failed;
+        return kRunFailed;
     }
     starts.push_back(Format(now) + " " + task->Name);
     if (run) return run(*task);
     scheduler->FinishTaskRun(*task);
-    return RunResult::Succeeded;
+    return kRunSucceeded;
 }
 
 void RecordingHost::AfterRunActions(const TaskIdentity& task, bool succeeded) {
