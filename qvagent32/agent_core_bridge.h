@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace agent::core {
 
@@ -13,10 +14,14 @@ namespace agent::core {
 void Start(AgentState& state);
 // Called by the 100 ms timer.
 void Tick(AgentState& state);
+// After the options were (re)loaded.
+void OnOptionsLoaded(AgentState& state);
 
 // CmdReloadTasks: reloads tasks, hot keys and tray menu, only while the scheduler idles.
 void ReloadTasksIfIdle(AgentState& state);
 void ReadTaskStates(AgentState& state);
+// Switches a task on or off in memory and in the task index; tells the main window.
+void SetTaskEnabled(AgentState& state, const std::string& name, bool enabled);
 // Marks the task of that name (any case) to run now; logs when none has it.
 void RunTaskNow(AgentState& state, const std::string& name);
 // Name of the task at 0-based table position, empty when there is none.
@@ -27,8 +32,14 @@ void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t 
 // One event-log line (and the task's status when the section names a task).
 void WriteLog(AgentState& state, const std::string& section, std::int32_t number, const std::string& extra);
 
-// Backup worker: started at start-up when the library exists.
+// The event log's lines, oldest first.
+const std::vector<std::string>& EventLogLines();
+
+// Backup worker: started at start-up when the library exists. It posts
+// kBackupDoneMessage to the agent's window after each task.
+constexpr unsigned kBackupDoneMessage = 0x8000 + 1;  // WM_APP+1
 void StartBackupWorker(AgentState& state);
+void OnBackupDone(AgentState& state);
 void OnWorkerEnded(AgentState& state);
 void OnBackupReport(AgentState& state, std::intptr_t reportAddress);
 

@@ -33,4 +33,18 @@ void ShowToolsWindow(int preset);
 namespace agent::ui {
 // A message the messenger delivered, for the message viewer.
 void ShowIncomingMessage(const std::vector<std::string>& lines, const std::string& sender);
+// A message task's text, for the message viewer.
+void ShowTaskMessage(const std::string& taskName, const std::vector<std::string>& lines);
+
+// What the scheduler shows: an animation frame of the tray icon, the uptime item, the
+// turn-off countdown and the number of reminders left in the tray menu.
+void ShowTrayIconFrame(const char* iconName);
+void ShowUptimeItem();
+void ShowTurnOffCountdown(int minutesLeft);
+void ShowRemindersLeft(int left);
+
+// The request and alarm windows the executors open.
+bool RequestWindowOpen();
+void ShowRequestWindow(const std::string& taskName);
+void ShowAlarmWindow(const std::string& taskName);
 }  // namespace agent::ui

@@ -19,5 +19,13 @@ void ShowMessageWindow() {}
 void ShowRemindWindow() {}
 void ShowToolsWindow(int) {}
 void ShowIncomingMessage(const std::vector<std::string>&, const std::string&) {}
+void ShowTaskMessage(const std::string&, const std::vector<std::string>&) {}
+void ShowTrayIconFrame(const char*) {}
+void ShowUptimeItem() {}
+void ShowTurnOffCountdown(int) {}
+void ShowRemindersLeft(int) {}
+bool RequestWindowOpen() { return false; }
+void ShowRequestWindow(const std::string&) {}
+void ShowAlarmWindow(const std::string&) {}
 
 }  // namespace agent::ui

@@ -1,0 +1,318 @@
+// Wires the shell to the task store, the scheduler, the executors and the event log:
+// the scheduler's and the executors' call-outs land here, on the real system.
+#include "agent_core_bridge.h"
+
+#include "agent_links.h"
+#include "agent_options.h"
+#include "agent_registry.h"
+#include "agent_task_store.h"
+#include "agent_ui_hooks.h"
+#include "core/event_log.h"
+#include "core/scheduler.h"
+#include "core/task_list.h"
+#include "executor_rules.h"
+#include "links/links.h"
+#include "process_ops.h"
+#include "system_platform.h"
+#include "task_executor.h"
+
+#include <mmsystem.h>
+
+#include <cstring>
+#include <memory>
+
+namespace agent::core {
+
+namespace {
+
+class AgentHost;
+class AgentWindows;
+
+struct Core {
+    TaskList tasks;
+    EventLog log;
+    std::unique_ptr<AgentHost> host;
+    std::unique_ptr<AgentWindows> windows;
+    std::unique_ptr<Scheduler> scheduler;
+    std::unique_ptr<SystemExecutorPlatform> platform;
+    std::unique_ptr<TaskExecutor> executor;
+    std::vector<std::string> unreadable;  // task files to name in one box once idle
+};
+
+Core& TheCore() {
+    static Core core;
+    return core;
+}
+
+std::string MessageText(std::int32_t number) {
+    ctl::Out256 out;
+    ctl_GetMessage(out.get(), number, 0, ctl::Lp("english").get(), nullptr);
+    return out.str();
+}
+
+void PlayInstalledSound(const AgentState& state, const char* file) {
+    const std::string path = state.installFolder + file;
+    if (!PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_NOWAIT | SND_FILENAME)) MessageBeep(0);
+}
+
+SchedulerOptions SchedulerOptionsOf(const AgentState& state) {
+    const AgentOptions& o = state.options;
+    SchedulerOptions options;
+    options.Performance = state.perfomance;
+    options.AnimateIcon = o.Byte(524) != 0;
+    options.TrayIconHidden = o.Byte(525) != 0;
+    options.HourlyChime = o.Byte(551) != 0;
+    options.UptimeInMenu = o.Byte(786) != 0;
+    options.TaskIntervalOn = o.Byte(534) != 0;
+    options.TaskIntervalSeconds = o.Int(592);
+    options.AutoLockOn = o.Byte(535) != 0;
+    options.AutoLockMinutes = o.Int(588);
+    // LockWorkStation exists from NT 5 on.
+    options.LockAvailable = IsNtFamily(state) && state.majorVersion >= 5 && state.nt.lockComputer != nullptr;
+    return options;
+}
+
+ExecutorSettings ExecutorSettingsOf(const AgentState& state) {
+    ExecutorSettings settings;
+    settings.installFolder = state.installFolder;
+    settings.defaultStartSound = state.options.Byte(537) != 0;
+    settings.logNormalStarts = state.options.Byte(529) != 0;
+    return settings;
+}
+
+EventLogOptions EventLogOptionsOf(const AgentState& state) {
+    EventLogOptions options;
+    options.LogNormalStarts = state.options.Byte(529) != 0;
+    options.FilterOn = state.options.Byte(546) != 0;
+    options.FilterErrors = state.options.Byte(547) != 0;
+    options.FilterWarnings = state.options.Byte(548) != 0;
+    options.FilterInfo = state.options.Byte(549) != 0;
+    return options;
+}
+
+void ReloadTaskList(AgentState& state) {
+    Core& core = TheCore();
+    TaskStoreLoad load = LoadTaskList(state);
+    core.tasks.Replace(std::move(load.tasks));
+    for (std::string& name : load.unreadable) core.unreadable.push_back(std::move(name));
+    ui::RebuildTrayMenu();
+}
+
+// One box for the task files a reload could not read, shown once the scheduler idles
+// again, so the box does not hold the scheduler in its reload.
+void ReportUnreadableTasks(AgentState& state) {
+    Core& core = TheCore();
+    if (core.unreadable.empty() || !core.scheduler || core.scheduler->State() != SchedulerState::Idle) return;
+    std::string names;
+    for (const std::string& name : core.unreadable) names += "\r\n" + name;
+    core.unreadable.clear();
+    MessageBoxA(state.window, (MessageText(5001) + names).c_str(), "Bellomiron", MB_ICONERROR | MB_OK);
+}
+
+class AgentHost : public SchedulerHost {
+public:
+    explicit AgentHost(AgentState& state) : state_(state) {}
+    bool StartWouldWait(const AgentTaskEntry& task) override { return TheCore().executor->StartWouldWait(task); }
+    RunResult RunTask(const TaskIdentity& task) override { return TheCore().executor->RunTask(task); }
+    void AfterRunActions(const TaskIdentity& task, bool succeeded) override {
+        TheCore().executor->AfterRunActions(task, succeeded);
+    }
+    void ReloadTasks() override { ReloadTaskList(state_); }
+    void PlayHourChime() override { PlayInstalledSound(state_, "sound\\hour.wav"); }
+    void ShowTrayIcon(const char* iconName) override { ui::ShowTrayIconFrame(iconName); }
+    void ShowUptimeItem() override { ui::ShowUptimeItem(); }
+    void ShowTurnOffCountdown(int32_t minutesLeft) override { ui::ShowTurnOffCountdown(minutesLeft); }
+    void OpenTurnOffTools(int32_t action, bool) override { ui::ShowToolsWindow(action); }
+    void LockComputer() override {
+        if (state_.nt.lockComputer != nullptr) state_.nt.lockComputer();
+    }
+    void ShowRemindersLeft(int32_t left) override { ui::ShowRemindersLeft(left); }
+    void FireReminder(const Reminder& reminder) override {
+        switch (reminder.Action) {
+        case ReminderAction::MessageBox:
+            MessageBoxA(state_.window, reminder.Text.c_str(), "Bellomiron", MB_OK | MB_TOPMOST | MB_ICONINFORMATION);
+            break;
+        case ReminderAction::RunTask: TheCore().executor->RunTaskNow(reminder.Text); break;
+        case ReminderAction::OpenFile: ctl_ExecuteFile(reminder.Text.c_str(), "", "", SW_SHOWNORMAL); break;
+        }
+    }
+
+private:
+    AgentState& state_;
+};
+
+class AgentWindows : public TaskWindows {
+public:
+    explicit AgentWindows(AgentState& state) : state_(state) {}
+    bool RequestWindowOpen() override { return ui::RequestWindowOpen(); }
+    void ShowRequestWindow(const TaskIdentity& task) override { ui::ShowRequestWindow(task.Name); }
+    void ShowAlarmWindow(const TaskIdentity& task, const rec::AlarmTaskRecord&) override {
+        ui::ShowAlarmWindow(task.Name);
+    }
+    void PresentMessage(const TaskIdentity& task, const rec::MessageTaskRecord& message,
+                        const rec::TaskExtraData& texts) override {
+        const std::vector<std::string> lines = ctl::SplitCr(texts.second.c_str());
+        if (state_.messengerAvailable && texts.first.size() > 3) {
+            for (const std::string& addressee : ctl::SplitCr(texts.first.c_str())) {
+                if (!addressee.empty()) SendMessageToMessenger(state_, lines, addressee);
+            }
+        }
+        if (message.NetworkOnly == 0) ui::ShowTaskMessage(task.Name, lines);
+    }
+
+private:
+    AgentState& state_;
+};
+
+}  // namespace
+
+void Start(AgentState& state) {
+    Core& core = TheCore();
+    core.host = std::make_unique<AgentHost>(state);
+    core.windows = std::make_unique<AgentWindows>(state);
+    ctl::Out256 user;
+    ctl_CurUserName(user.get(), ctl::Lp(state.osFamily).get());
+    core.scheduler = std::make_unique<Scheduler>(core.tasks, *core.host, SchedulerOptionsOf(state), user.str());
+    PlatformHooks hooks;
+    hooks.writeLogLine = [&state](const std::string& section, int32_t number, const std::string& extra) {
+        WriteLog(state, section, number, extra);
+    };
+    hooks.setTaskEnabled = [&state](const std::string& name, bool enabled) { SetTaskEnabled(state, name, enabled); };
+    hooks.notifyMainProgram = [&state](int32_t command, int32_t argument, const char* verb) {
+        return NotifyMainProgram(state, command, argument, verb);
+    };
+    core.platform = std::make_unique<SystemExecutorPlatform>(state.osFamily, state.windowsFolder, hooks);
+    core.executor = std::make_unique<TaskExecutor>(core.tasks, *core.scheduler, *core.platform, *core.windows,
+                                                   SystemProcessOps(), ExecutorSettingsOf(state));
+    ReloadTaskList(state);
+    core.scheduler->Start(LocalClockTime());
+}
+
+void OnOptionsLoaded(AgentState& state) {
+    Core& core = TheCore();
+    if (!core.scheduler) return;
+    core.scheduler->Options() = SchedulerOptionsOf(state);
+    core.executor->SetSettings(ExecutorSettingsOf(state));
+}
+
+void Tick(AgentState& state) {
+    Core& core = TheCore();
+    if (!core.scheduler) return;
+    core.scheduler->Options().Performance = state.perfomance;
+    core.scheduler->Tick(LocalClockTime());
+    ReportUnreadableTasks(state);
+}
+
+void ReloadTasksIfIdle(AgentState& state) {
+    Core& core = TheCore();
+    if (!core.scheduler) return;
+    core.scheduler->RequestReload();
+    ReportUnreadableTasks(state);
+}
+
+void ReadTaskStates(AgentState&) {
+    ReadEnabledFlags(TheCore().tasks.Entries());
+    ui::RebuildTrayMenu();
+}
+
+void SetTaskEnabled(AgentState&, const std::string& name, bool enabled) {
+    AgentTaskEntry* task = TheCore().tasks.FindByName(name);
+    if (task != nullptr) task->Enabled = enabled;
+    WriteEnabledFlag(name, enabled);
+    PostToMainWindow(links::CmdTaskStatesChanged);
+}
+
+void RunTaskNow(AgentState&, const std::string& name) {
+    Core& core = TheCore();
+    if (core.executor) core.executor->RunTaskNow(name);
+}
+
+std::string TaskNameAt(const AgentState&, int index) {
+    const auto& entries = TheCore().tasks.Entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return {};
+    return entries[index].Name;
+}
+
+void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key) {
+    std::vector<std::string> names;
+    for (const AgentTaskEntry& task : TheCore().tasks.Entries()) {
+        if (task.HotKeyModifiers != 0 && task.HotKeyModifiers == modifiers && task.HotKeyKey == key)
+            names.push_back(task.Name);
+    }
+    for (const std::string& name : names) RunTaskNow(state, name);
+}
+
+void WriteLog(AgentState& state, const std::string& section, std::int32_t number, const std::string& extra) {
+    Core& core = TheCore();
+    const ClockTime now = LocalClockTime();
+    LogKindNames kinds;
+    if (core.platform) {
+        kinds.Cleaner = core.platform->KindName(kKindCleaner);
+        kinds.Backup = core.platform->KindName(kKindBackup);
+    }
+    const std::string text = LogMessageText(number, kinds);
+    // The task's status: the first task whose name is the section, as it is.
+    if (core.tasks.FindByName(section) != nullptr &&
+        WriteLastRunText(section, StatusText(number, text, extra, now))) {
+        PostToMainWindow(links::CmdTaskLogChanged);
+    }
+    const EventLogOptions options = EventLogOptionsOf(state);
+    if (LineIsStored(number, options)) core.log.Add(LogLine(section, text, extra, now));
+    if (!LineNotifies(number, options)) return;
+    if (state.options.Byte(545) != 0) PlayInstalledSound(state, "sound\\clock.wav");
+    if (state.options.Byte(544) != 0) ui::OpenReportWindow();
+}
+
+const std::vector<std::string>& EventLogLines() { return TheCore().log.Lines(); }
+
+void StartBackupWorker(AgentState& state) {
+    Core& core = TheCore();
+    if (!core.executor) return;
+    core.executor->SetBackupWindow(state.window, kBackupDoneMessage);
+    if (FileExists(state.installFolder + links::kBackupLibraryFile)) core.executor->StartBackupWorker();
+}
+
+void OnBackupDone(AgentState&) {
+    Core& core = TheCore();
+    if (core.executor) core.executor->LogFinishedBackups();
+}
+
+void OnWorkerEnded(AgentState& state) { OnBackupDone(state); }
+
+void OnBackupReport(AgentState& state, std::intptr_t reportAddress) {
+    Core& core = TheCore();
+    // Only a library running inside the agent may report, and only what it can point to:
+    // the address is checked to be readable memory of this process, and copied bounded.
+    if (!core.executor || core.executor->Worker() == nullptr || !core.executor->Worker()->LibraryLoaded()) return;
+    const void* address = reinterpret_cast<const void*>(reportAddress);
+    MEMORY_BASIC_INFORMATION info = {};
+    if (address == nullptr || VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT) return;
+    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    if ((info.Protect & readable) == 0 || (info.Protect & PAGE_GUARD) != 0) return;
+    const char* regionEnd = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
+    const std::size_t available = static_cast<std::size_t>(regionEnd - static_cast<const char*>(address));
+    if (available < sizeof(links::BackupReportHead)) return;
+    links::BackupReportHead head;
+    std::memcpy(&head, address, sizeof head);
+    const char* text = static_cast<const char*>(address) + sizeof head;
+    const std::size_t textRoom = std::min<std::size_t>(available - sizeof head, 256);
+    const std::string name(text, strnlen(text, textRoom));
+    if (head.status != 0) return;
+    if (head.kind == 2) {
+        WriteLog(state, name, 2003, "");
+    } else {
+        WriteLog(state, name, 2005, core.platform->KindName(kKindBackup));
+    }
+}
+
+bool FindProcessByName(const std::string& exeName) {
+    FoundProcess found;
+    return SystemProcessOps().Find(exeName, &found);
+}
+
+bool KillProcessByName(const std::string& exeName) { return SystemProcessOps().Kill(exeName); }
+
+void Stop(AgentState&) {}
+
+}  // namespace agent::core

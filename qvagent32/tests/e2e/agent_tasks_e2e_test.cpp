@@ -1,0 +1,131 @@
+// Tasks from end to end: a task file the test writes is loaded by the real agent,
+// becomes due or is run now, starts a program of the tests' own, and its last-run text
+// reaches the task index and the main window hears of it.
+#include "agent_profile.h"
+
+#include "control/control.hpp"
+#include "links/links.h"
+#include "records/task_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace agent_e2e {
+namespace {
+
+bool ProgramStartsWork() { return ctl_ExecuteFile("C:\\no-such-folder\\none.exe", "", "", 1) != 0; }
+#define REQUIRE_PROGRAM_STARTS() \
+    if (!ProgramStartsWork()) GTEST_SKIP() << "control's ExecuteFile is not built yet"
+
+struct Moment {
+    int year, month, day, hour, minute, second;
+};
+
+// Now plus `seconds`, on the local clock the agent reads.
+Moment LocalIn(int seconds) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME file;
+    SystemTimeToFileTime(&now, &file);
+    ULARGE_INTEGER value;
+    value.LowPart = file.dwLowDateTime;
+    value.HighPart = file.dwHighDateTime;
+    value.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
+    file.dwLowDateTime = value.LowPart;
+    file.dwHighDateTime = value.HighPart;
+    SYSTEMTIME later;
+    FileTimeToSystemTime(&file, &later);
+    return {later.wYear, later.wMonth, later.wDay, later.wHour, later.wMinute, later.wSecond};
+}
+
+// A load-file task that starts `program` with `parameters`. With `at` it runs every day
+// at that exact second; without, it never starts by itself (only when run now).
+bool WriteLoadFileTask(const std::string& folder, const std::string& name, const std::string& program,
+                       const std::string& parameters, const Moment* at) {
+    rec::TaskFile file{};
+    file.main.Kind = 5;
+    const Moment today = at != nullptr ? *at : LocalIn(0);
+    file.main.StartDay = today.day;
+    file.main.StartMonth = today.month;
+    file.main.StartYear = today.year;
+    file.main.EveryN = 1;
+    if (at != nullptr) {
+        file.main.DateMode = 1;
+        file.main.TimeOn = 1;
+        file.main.TimeMode = 1;
+        file.main.TimeHour = static_cast<uint8_t>(at->hour);
+        file.main.TimeMinute = static_cast<uint8_t>(at->minute);
+        file.main.TimeSecond = static_cast<uint8_t>(at->second);
+    } else {
+        file.main.DateMode = 7;
+    }
+    rec::LoadFileTaskRecord record{};
+    std::snprintf(record.FilePath, sizeof record.FilePath, "%s", program.c_str());
+    std::snprintf(record.Parameters, sizeof record.Parameters, "%s", parameters.c_str());
+    record.ShowMode = 1;
+    record.Priority = 3;
+    file.kind = record;
+    const auto bytes = rec::EncodeTaskFile(file);
+    if (!bytes) return false;
+    std::ofstream out(folder + name + ".tsk", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return out.good();
+}
+
+void SendCommand(HWND window, WPARAM command, LPARAM argument) {
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
+}
+
+std::string TaskIndexValue(const std::string& lowerName) {
+    return RegistryString(HKEY_CURRENT_USER, kTaskIndexKey, lowerName.c_str());
+}
+
+class AgentTasks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_PROGRAM_STARTS();
+        ASSERT_TRUE(profile_.Install("start_recorder.exe", "marker.exe"));
+        ASSERT_TRUE(main_.Start());
+        ASSERT_TRUE(profile_.StartAgent());
+        agent_ = profile_.AgentWindow();
+    }
+    std::string Marker() const { return profile_.install() + "marker.exe"; }
+
+    AgentProfile profile_;
+    LinkPeer main_{profile_.temp(), "main"};
+    HWND agent_ = nullptr;
+};
+
+TEST_F(AgentTasks, ATaskWrittenAfterStartIsReloadedBecomesDueRunsAndReports) {
+    const Moment due = LocalIn(2);
+    ASSERT_TRUE(WriteLoadFileTask(profile_.tasks(), "Marker Due", Marker(), "due", &due));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    // Reloaded: the task index lists the new task, enabled, with no last run yet.
+    EXPECT_EQ("1\r", TaskIndexValue("marker due"));
+
+    EXPECT_EQ("marker.exe|due", profile_.WaitForStart("marker.exe|due", 6000));
+    EXPECT_EQ("command 14 255", main_.WaitFor("command 14"));
+    const std::string index = TaskIndexValue("marker due");
+    ASSERT_GT(index.size(), 2u);
+    EXPECT_EQ("1\r", index.substr(0, 2));  // still enabled, now with its last-run text
+}
+
+TEST_F(AgentTasks, RunTaskNowRunsTheTaskNamedInTheOptionsValueEachTimeItIsAsked) {
+    ASSERT_TRUE(WriteLoadFileTask(profile_.tasks(), "Marker Now", Marker(), "now", nullptr));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    // No value yet: nothing runs.
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "marker now"));
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    EXPECT_EQ("marker.exe|now", profile_.WaitForStart("marker.exe|now"));
+    // The value stays: asking again runs the same task again.
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    EXPECT_TRUE(WaitUntil([&] { return profile_.Started().size() == 2; }));
+    EXPECT_EQ("marker now", RegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]"));
+}
+
+}  // namespace
+}  // namespace agent_e2e
