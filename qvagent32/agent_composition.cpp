@@ -4,7 +4,7 @@
 
 #include "agent_links.h"
 #include "agent_options.h"
-#include "agent_registry.h"
+#include "records/registry_names.h"
 #include "agent_task_store.h"
 #include "agent_ui_hooks.h"
 #include "core/event_log.h"

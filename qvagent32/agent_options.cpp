@@ -1,6 +1,7 @@
 #include "agent_options.h"
 
-#include "agent_registry.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
 #include "agent_ui_hooks.h"
 #include "links/links.h"
 
@@ -21,12 +22,12 @@ void LoadTaskFolders(AgentState& state) {
     if (IsNtFamily(state)) {
         state.commonTaskFolder.clear();
         {
-            ctl::RegKey machine(HKEY_LOCAL_MACHINE, reg::kOptionsKey, false);
-            if (machine.Has(reg::kTaskAllDir)) state.commonTaskFolder = machine.ReadString(reg::kTaskAllDir);
+            ctl::RegKey machine(HKEY_LOCAL_MACHINE, rec::reg::kMachineOptionsKey, false);
+            if (machine.Has(rec::reg::kCommonTaskFolderValue)) state.commonTaskFolder = machine.ReadString(rec::reg::kCommonTaskFolderValue);
         }
         if (state.commonTaskFolder.empty()) {
-            ctl::RegKey shell(HKEY_LOCAL_MACHINE, reg::kMachineShellFolders, false);
-            const std::string documents = shell.ReadString(reg::kCommonDocuments);
+            ctl::RegKey shell(HKEY_LOCAL_MACHINE, rec::reg::kMachineShellFoldersKey, false);
+            const std::string documents = shell.ReadString(rec::reg::kCommonDocumentsValue);
             if (!documents.empty()) state.commonTaskFolder = documents + "\\Common Task\\";
         }
         state.commonTaskFolder = WithBackslash(state.commonTaskFolder);
@@ -34,26 +35,23 @@ void LoadTaskFolders(AgentState& state) {
     // Recomputed on every load, so a user folder removed from the options stops counting.
     state.personalTaskFolder.clear();
     {
-        ctl::RegKey shell(HKEY_CURRENT_USER, reg::kUserShellFolders, false);
-        const std::string personal = shell.ReadString(reg::kPersonal);
+        ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
+        const std::string personal = shell.ReadString(rec::reg::kPersonalFolderValue);
         if (!personal.empty()) state.personalTaskFolder = personal + "\\My Task\\";
     }
     state.personalTaskFolder = WithBackslash(state.personalTaskFolder);
 }
 
 void LoadSettingsRecord(AgentState& state) {
-    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
-    state.settingsFound = options.Has(reg::kSettings);
+    {
+        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
+        state.settingsFound = options.Has(rec::reg::kSettingsValue);
+    }
     if (!state.settingsFound) {
         state.options = FirstRunOptions();
         return;
     }
-    const int32_t size = ctl_GetValueSize(reg::kSettings);
-    std::vector<std::uint8_t> buffer(size > 0 ? size + 10 : 10, 0);
-    const int32_t read = ctl_ReadBinary(reg::kSettings, buffer.data(), static_cast<int32_t>(buffer.size()));
-    // A shorter value leaves the rest of the record as it was.
-    const std::size_t copied = read > 0 ? std::min<std::size_t>(read, kSettingsSize) : 0;
-    std::copy(buffer.begin(), buffer.begin() + copied, state.options.bytes.begin());
+    rec::ReadRecordValue(rec::reg::kOptionsKey, rec::reg::kSettingsValue, state.options.bytes.data(), kSettingsSize);
 }
 
 bool HoldsInstallation(const std::string& folder) {
@@ -64,15 +62,15 @@ bool HoldsInstallation(const std::string& folder) {
 void LoadInstallFolder(AgentState& state) {
     std::string folder;
     {
-        ctl::RegKey machine(HKEY_LOCAL_MACHINE, reg::kOptionsKey, state.isAdmin);
-        folder = machine.ReadString(reg::kInstallPath);
+        ctl::RegKey machine(HKEY_LOCAL_MACHINE, rec::reg::kMachineOptionsKey, state.isAdmin);
+        folder = machine.ReadString(rec::reg::kInstallPathValue);
         if (folder.size() < 3) {
             char current[MAX_PATH] = {};
             GetCurrentDirectoryA(MAX_PATH, current);
             const std::string candidate = WithBackslash(current);
             if (HoldsInstallation(candidate)) {
                 folder = candidate;
-                if (state.isAdmin && candidate.rfind("\\\\", 0) != 0) machine.WriteString(reg::kInstallPath, candidate);
+                if (state.isAdmin && candidate.rfind("\\\\", 0) != 0) machine.WriteString(rec::reg::kInstallPathValue, candidate);
             } else {
                 // Neither the registry nor the current folder knows: the agent's own folder
                 // is where its companions are, not the root of the current drive.
@@ -85,8 +83,8 @@ void LoadInstallFolder(AgentState& state) {
 
 void ApplyShutdownPolicy(AgentState& state) {
     bool restricted = true;
-    ctl::RegKey policy(HKEY_LOCAL_MACHINE, reg::kPolicyKey, false);
-    if (policy.Has(reg::kPolicyShutdown)) restricted = policy.ReadBool(reg::kPolicyShutdown);
+    ctl::RegKey policy(HKEY_LOCAL_MACHINE, rec::reg::kPolicyKey, false);
+    if (policy.Has(rec::reg::kPolicyShutdownValue)) restricted = policy.ReadBool(rec::reg::kPolicyShutdownValue);
     if (restricted && !state.isAdmin) state.options.SetByte(opt::ForbidAgentClose, 1);
 }
 

@@ -4,7 +4,7 @@
 #include "agent_ids.h"
 #include "agent_links.h"
 #include "agent_options.h"
-#include "agent_registry.h"
+#include "records/registry_names.h"
 #include "agent_ui_hooks.h"
 #include "agent_window.h"
 #include "links/links.h"
@@ -29,13 +29,13 @@ void CALLBACK SchedulerTimer(HWND, UINT, UINT_PTR, DWORD) { core::Tick(Agent());
 
 void ReadPerfomanceSwitch(AgentState& state) {
     state.perfomance = true;
-    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
-    if (options.Has(reg::kPerfomance)) state.perfomance = options.ReadBool(reg::kPerfomance);
+    ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
+    if (options.Has(rec::reg::kPerformanceValue)) state.perfomance = options.ReadBool(rec::reg::kPerformanceValue);
 }
 
 bool SettingsExist() {
-    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
-    return options.Has(reg::kSettings);
+    ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
+    return options.Has(rec::reg::kSettingsValue);
 }
 
 void RemindOfUpdate(const AgentState& state) {

@@ -1,10 +1,13 @@
 #include "agent_task_store.h"
 
 #include "agent_options.h"
-#include "agent_registry.h"
+#include "records/registry_names.h"
 #include "core/task_selection.h"
 #include "executor_rules.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
 #include "records/task_file_disk.h"
+#include "records/task_index.h"
 
 #include <map>
 
@@ -12,7 +15,6 @@ namespace agent {
 
 namespace {
 
-constexpr const char* kTaskIndexKey = "\\Software\\Corvel Corporation\\Bellomiron\\Task";
 constexpr std::size_t kMaxLoadedTasks = 500;
 
 // Task file names of a folder, without a cap on their number.
@@ -34,7 +36,7 @@ std::vector<std::string> TaskFileNames(const std::string& folder) {
 
 std::map<std::string, std::string> ReadIndex() {
     std::map<std::string, std::string> values;
-    ctl::RegKey index(HKEY_CURRENT_USER, kTaskIndexKey, false);
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, false);
     if (!index) return values;
     for (const std::string& name : index.ValueNames(64 * 1024)) values[name] = index.ReadString(name.c_str());
     return values;
@@ -63,15 +65,15 @@ TaskStoreLoad LoadTaskList(const AgentState& state) {
     const std::map<std::string, std::string> old = ReadIndex();
     std::map<std::string, std::string> kept;
     for (AgentTaskEntry& task : selection.tasks) {
-        const std::string key = LowerAscii(task.Name);
+        const std::string key = rec::TaskIndexValueName(task.Name);
         auto found = old.find(key);
-        std::string value = found != old.end() && !found->second.empty() ? found->second : std::string("1\r");
-        if (value.find('\r') == std::string::npos) value = value.substr(0, 1) + "\r";
-        task.Enabled = value[0] == '1';
-        kept[key] = value;
+        const rec::TaskIndexValue known = rec::ParseTaskIndexValue(found != old.end() ? found->second : "");
+        // A task seen for the first time is enabled and has not run yet.
+        task.Enabled = known.empty || known.enabled;
+        kept[key] = rec::FormatTaskIndexValue(task.Enabled, known.empty ? "" : known.lastRunText);
     }
     {
-        ctl::RegKey index(HKEY_CURRENT_USER, kTaskIndexKey, true);
+        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
         for (const auto& [name, value] : kept) {
             auto found = old.find(name);
             if (found == old.end() || found->second != value) index.WriteString(name.c_str(), value);
@@ -87,27 +89,26 @@ TaskStoreLoad LoadTaskList(const AgentState& state) {
 void ReadEnabledFlags(std::vector<AgentTaskEntry>& tasks) {
     const std::map<std::string, std::string> index = ReadIndex();
     for (AgentTaskEntry& task : tasks) {
-        auto found = index.find(LowerAscii(task.Name));
-        if (found != index.end() && !found->second.empty()) task.Enabled = found->second[0] == '1';
+        auto found = index.find(rec::TaskIndexValueName(task.Name));
+        if (found == index.end()) continue;
+        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(found->second);
+        if (!value.empty) task.Enabled = value.enabled;
     }
 }
 
 void WriteEnabledFlag(const std::string& taskName, bool enabled) {
-    ctl::RegKey index(HKEY_CURRENT_USER, kTaskIndexKey, true);
-    const std::string key = LowerAscii(taskName);
-    std::string value = index.Has(key.c_str()) ? index.ReadString(key.c_str()) : std::string("1\r");
-    if (value.empty()) value = "1\r";
-    value[0] = enabled ? '1' : '0';
-    index.WriteString(key.c_str(), value);
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    const std::string key = rec::TaskIndexValueName(taskName);
+    const auto value = rec::WithEnabledChar(index.ReadString(key.c_str()), enabled);
+    if (value) index.WriteString(key.c_str(), *value);
 }
 
 bool WriteLastRunText(const std::string& taskName, const std::string& text) {
-    ctl::RegKey index(HKEY_CURRENT_USER, kTaskIndexKey, true);
-    const std::string key = LowerAscii(taskName);
-    if (!index.Has(key.c_str())) return false;
-    const std::string value = index.ReadString(key.c_str());
-    if (value.empty()) return false;
-    index.WriteString(key.c_str(), value.substr(0, 1) + "\r" + text);
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    const std::string key = rec::TaskIndexValueName(taskName);
+    const auto value = rec::WithLastRunText(index.ReadString(key.c_str()), text);
+    if (!value) return false;
+    index.WriteString(key.c_str(), *value);
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include "agent_ids.h"
 #include "agent_links.h"
 #include "agent_options.h"
-#include "agent_registry.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
 #include "agent_ui_hooks.h"
 #include "links/links.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kWindowWidth = 572;
 constexpr int kWindowHeight = 450;
-constexpr std::size_t kTrayItemSize = 313;
 constexpr UINT kFixedModifiers = MOD_CONTROL | MOD_ALT;
 
 using MainProcFn = int(__stdcall*)();
@@ -97,9 +97,9 @@ void OnTrayCallback(AgentState& state, LPARAM event) {
 void RunTaskFromExecuteValue(AgentState& state) {
     std::string name;
     {
-        ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
-        if (!options.Has(reg::kExecuteTask)) return;
-        name = options.ReadString(reg::kExecuteTask);
+        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
+        if (!options.Has(rec::reg::kExecuteTaskValue)) return;
+        name = options.ReadString(rec::reg::kExecuteTaskValue);
     }
     core::RunTaskNow(state, name);
 }
@@ -150,9 +150,9 @@ void OnLinkDeliver(WPARAM size) {
 }
 
 void RunUserItem(int number) {
-    const std::vector<TrayItem> items = LoadTrayItems();
+    const std::vector<rec::TrayItemRecord> items = rec::LoadTrayItems();
     if (number < 1 || static_cast<std::size_t>(number) > items.size()) return;
-    ExecuteUserPath(items[number - 1].path);
+    ExecuteUserPath(items[number - 1].Path);
 }
 
 void OnMenuCommand(AgentState& state, int id) {
@@ -218,8 +218,8 @@ void OnHotKey(AgentState& state, LPARAM lParam) {
     const UINT key = HIWORD(lParam);
     if (modifiers == kFixedModifiers) OnFixedHotKey(state, key);
     core::RunTasksWithHotKey(state, static_cast<std::uint8_t>(modifiers), static_cast<std::uint8_t>(key));
-    for (const TrayItem& item : LoadTrayItems()) {
-        if (item.modifiers != 0 && item.modifiers == modifiers && item.key == key) ExecuteUserPath(item.path);
+    for (const rec::TrayItemRecord& item : rec::LoadTrayItems()) {
+        if (item.Modifiers != 0 && item.Modifiers == modifiers && item.Key == key) ExecuteUserPath(item.Path);
     }
 }
 
@@ -252,26 +252,6 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-std::vector<TrayItem> LoadTrayItems() {
-    std::vector<TrayItem> items;
-    ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, false);
-    if (!options.Has(reg::kTrayItems)) return items;
-    const int32_t size = ctl_GetValueSize(reg::kTrayItems);
-    if (size <= 0 || size % kTrayItemSize != 0) return items;
-    std::vector<char> bytes(size);
-    if (ctl_ReadBinary(reg::kTrayItems, bytes.data(), size) != size) return items;
-    for (std::size_t at = 0; at + kTrayItemSize <= bytes.size(); at += kTrayItemSize) {
-        const char* record = bytes.data() + at;
-        TrayItem item;
-        item.caption.assign(record, strnlen(record, 50));
-        item.path.assign(record + 50, strnlen(record + 50, 261));
-        item.modifiers = static_cast<std::uint8_t>(record[311]);
-        item.key = static_cast<std::uint8_t>(record[312]);
-        items.push_back(item);
-    }
-    return items;
-}
-
 HWND CreateAgentWindow(AgentState& state) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -297,8 +277,8 @@ void QuitAgent(AgentState& state) {
     ui::UnregisterHotKeys();
     ui::DestroyTrayMenu();
     {
-        ctl::RegKey options(HKEY_CURRENT_USER, reg::kOptionsKey, true);
-        options.WriteBool(reg::kPerfomance, state.perfomance);
+        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+        options.WriteBool(rec::reg::kPerformanceValue, state.perfomance);
     }
     core::Stop(state);
     ExitProcess(0);
