@@ -3,7 +3,6 @@
 #include "agent_profile.h"
 
 #include "agent_links.h"
-#include "control/control.hpp"
 #include "links/links.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +23,6 @@ std::string Hex(const void* data, std::size_t size) {
     return hex;
 }
 
-// Program starts go through control's ExecuteFile; until that export is built it
-// answers every call with 0, where a real start of a missing file gives 2.
-bool ProgramStartsWork() { return ctl_ExecuteFile("C:\\no-such-folder\\none.exe", "", "", 1) != 0; }
-#define REQUIRE_PROGRAM_STARTS() \
-    if (!ProgramStartsWork()) GTEST_SKIP() << "control's ExecuteFile is not built yet"
-
 void SendCommand(HWND window, WPARAM command, LPARAM argument) {
     DWORD_PTR reply = 0;
     SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
@@ -47,7 +40,6 @@ TEST(AgentStartUp, ASecondAgentEndsAtOnceAndTheFirstStays) {
 }
 
 TEST(AgentStartUp, FirstRunStartsTheMainProgramToWriteTheOptions) {
-    REQUIRE_PROGRAM_STARTS();
     AgentProfile profile(/*withSettings=*/false);
     ASSERT_TRUE(profile.StartAgent());
     EXPECT_EQ("pellucor.exe|firstconfset", profile.WaitForStart("pellucor.exe|firstconfset"));
@@ -96,7 +88,6 @@ TEST(AgentLinks, ShowMessengerCommandIsPassedOnToTheMessengerWindow) {
 }
 
 TEST(AgentLinks, WallpaperChoiceGoesToTheMainWindowOrStartsTheMainProgram) {
-    REQUIRE_PROGRAM_STARTS();
     AgentProfile profile;
     ASSERT_TRUE(profile.StartAgent());
     HWND agent = profile.AgentWindow();
@@ -110,7 +101,6 @@ TEST(AgentLinks, WallpaperChoiceGoesToTheMainWindowOrStartsTheMainProgram) {
 }
 
 TEST(AgentLinks, TrayCommandsStartTheMainProgramWithTheirVerbs) {
-    REQUIRE_PROGRAM_STARTS();
     AgentProfile profile;
     ASSERT_TRUE(profile.StartAgent());
     HWND agent = profile.AgentWindow();

@@ -3,7 +3,6 @@
 // reaches the task index and the main window hears of it.
 #include "agent_profile.h"
 
-#include "control/control.hpp"
 #include "links/links.h"
 #include "records/task_file.h"
 
@@ -14,10 +13,6 @@
 
 namespace agent_e2e {
 namespace {
-
-bool ProgramStartsWork() { return ctl_ExecuteFile("C:\\no-such-folder\\none.exe", "", "", 1) != 0; }
-#define REQUIRE_PROGRAM_STARTS() \
-    if (!ProgramStartsWork()) GTEST_SKIP() << "control's ExecuteFile is not built yet"
 
 struct Moment {
     int year, month, day, hour, minute, second;
@@ -86,7 +81,6 @@ std::string TaskIndexValue(const std::string& lowerName) {
 class AgentTasks : public ::testing::Test {
 protected:
     void SetUp() override {
-        REQUIRE_PROGRAM_STARTS();
         ASSERT_TRUE(profile_.Install("start_recorder.exe", "marker.exe"));
         ASSERT_TRUE(main_.Start());
         ASSERT_TRUE(profile_.StartAgent());
