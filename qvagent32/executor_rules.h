@@ -22,18 +22,6 @@ enum RunResult : int32_t {
     kRunDeferred = -3,
 };
 
-// Task kinds as stored in the task file.
-enum TaskKind : int32_t {
-    kKindMessage = 1,
-    kKindBackup = 2,
-    kKindCleaner = 3,
-    kKindSwitchOff = 4,
-    kKindLoadFile = 5,
-    kKindAlarm = 6,
-    kKindWallpaper = 7,
-    kKindFindProcess = 8,
-};
-
 // The keyword whose language text names a kind ("" outside 1..8).
 std::string_view KindKeyword(int32_t kind);
 

@@ -106,6 +106,12 @@ bool Sleeper::Ended(DWORD waitMs) const {
     return info_.hProcess != nullptr && WaitForSingleObject(info_.hProcess, waitMs) == WAIT_OBJECT_0;
 }
 
+void Sleeper::Stop() {
+    if (info_.hProcess == nullptr) return;
+    TerminateProcess(info_.hProcess, 0);
+    WaitForSingleObject(info_.hProcess, 5000);
+}
+
 DWORD Sleeper::PriorityClass() const { return GetPriorityClass(info_.hProcess); }
 
 std::vector<DoubleCall> ReadDoubleCalls(const std::string& logPath) {

@@ -44,6 +44,7 @@ public:
     const std::string& path() const { return path_; }
     DWORD id() const { return info_.dwProcessId; }
     bool Ended(DWORD waitMs = 0) const;
+    void Stop();  // ends this test's own process and waits for it
     DWORD PriorityClass() const;
 
 private:
