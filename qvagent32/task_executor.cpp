@@ -43,6 +43,10 @@ std::string FieldText(const char* field, std::size_t size) { return std::string(
 
 }  // namespace
 
+ExecutorSettings ExecutorSettingsFrom(std::string installFolder, const rec::SettingsRecord& settings) {
+    return ExecutorSettings{std::move(installFolder), settings.SoundAfterRun != 0, settings.ShowReportOnRun != 0};
+}
+
 TaskFileForRun ReadTaskFileForRun(const std::string& path) {
     TaskFileForRun result;
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return result;

@@ -7,6 +7,7 @@
 #include "core/scheduler.h"
 #include "core/task_list.h"
 #include "process_ops.h"
+#include "records/settings_record.h"
 #include "records/task_file.h"
 
 #include <windows.h>
@@ -59,6 +60,9 @@ struct ExecutorSettings {
     bool defaultStartSound = false;  // sound\task.wav when a task names no sound
     bool logNormalStarts = false;    // a closed process is logged as a start
 };
+
+// The executors' options from the agent's copy of "Settings".
+ExecutorSettings ExecutorSettingsFrom(std::string installFolder, const rec::SettingsRecord& settings);
 
 // A task file read for a run: the decoded file and its bytes.
 struct TaskFileForRun {

@@ -40,3 +40,24 @@ TEST(SystemExecutorPlatform, FilesSystemTextsAndHooks) {
 
 }  // namespace
 }  // namespace agent
+
+namespace agent {
+namespace {
+
+TEST(ExecutorSettingsFrom, TakesTheDefaultSoundAndStartLoggingOptions) {
+    rec::SettingsRecord settings;
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(&settings);
+    bytes[537] = 1;  // default start sound
+    ExecutorSettings mapped = ExecutorSettingsFrom("C:\\Suite\\", settings);
+    EXPECT_EQ(mapped.installFolder, "C:\\Suite\\");
+    EXPECT_TRUE(mapped.defaultStartSound);
+    EXPECT_FALSE(mapped.logNormalStarts);
+    bytes[537] = 0;
+    bytes[529] = 1;  // normal starts are logged
+    mapped = ExecutorSettingsFrom("C:\\Suite\\", settings);
+    EXPECT_FALSE(mapped.defaultStartSound);
+    EXPECT_TRUE(mapped.logNormalStarts);
+}
+
+}  // namespace
+}  // namespace agent
