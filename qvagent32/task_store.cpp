@@ -1,0 +1,152 @@
+#include "task_store.h"
+
+#include "control/control.hpp"
+#include "executor_rules.h"
+#include "links/links.h"
+#include "records/registry_names.h"
+#include "records/task_index.h"
+
+#include <windows.h>
+
+#include <unordered_map>
+
+namespace agent {
+
+namespace {
+
+constexpr std::size_t kFirstListBytes = 16 * 1024;
+constexpr std::size_t kLargestListBytes = 4 * 1024 * 1024;
+
+// A CR list from an export that stops before the item that would not fit: asked again
+// with a larger buffer while the list may have been cut.
+template <class Call>
+std::vector<std::string> WholeList(Call&& call) {
+    for (std::size_t bytes = kFirstListBytes;; bytes *= 2) {
+        std::vector<char> buffer(bytes, '\0');
+        const int32_t maxLength = static_cast<int32_t>(bytes - 10);
+        call(buffer.data(), maxLength);
+        buffer.back() = '\0';
+        const std::size_t used = strlen(buffer.data());
+        if (used + MAX_PATH + 2 < static_cast<std::size_t>(maxLength) || bytes >= kLargestListBytes)
+            return ctl::SplitCr(buffer.data());
+    }
+}
+
+bool FolderExists(const std::string& folder) {
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool FolderUsable(const std::string& folder) { return !folder.empty() && folder != " "; }
+
+std::string WithBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+    return folder;
+}
+
+std::vector<std::string> IndexValueNames() {
+    return WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); });
+}
+
+std::unordered_map<std::string, rec::TaskIndexValue> ReadOldIndex() {
+    std::unordered_map<std::string, rec::TaskIndexValue> old;
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    if (!index) return old;
+    for (const std::string& name : IndexValueNames()) {
+        old.emplace(LowerAscii(name), rec::ParseTaskIndexValue(index.ReadString(name.c_str())));
+    }
+    return old;
+}
+
+}  // namespace
+
+std::vector<std::string> ListTaskFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    const ctl::Lp extension("tsk");
+    for (const std::string& file : WholeList([&](char* list, int32_t max) {
+             ctl_FilesInDir(folder.c_str(), extension.get(), list, max);
+         })) {
+        names.push_back(TaskNameOfFile(file));
+    }
+    return names;
+}
+
+TaskSelection LoadTaskList(const TaskFolders& folders) {
+    const auto old = ReadOldIndex();
+
+    std::vector<TaskFileCandidate> candidates;
+    const std::string personal = WithBackslash(folders.personal);
+    if (FolderUsable(folders.personal) && (FolderExists(personal) || ctl_MakeDir(personal.c_str()))) {
+        for (const std::string& name : ListTaskFiles(personal)) candidates.push_back({personal, name, false});
+    }
+    const std::string common = WithBackslash(folders.common);
+    if (FolderUsable(folders.common) && FolderExists(common) && LowerAscii(common) != LowerAscii(personal)) {
+        for (const std::string& name : ListTaskFiles(common)) candidates.push_back({common, name, true});
+    }
+
+    TaskSelection selection = SelectTasks(candidates, folders.maxTasks, folders.nineXFamily,
+                                          [](const std::string& path) { return rec::LoadTaskFile(path.c_str()); });
+
+    // Values are rewritten in place and only stale ones removed, so an interrupted
+    // rebuild never turns a disabled task back on.
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    std::unordered_map<std::string, bool> kept;
+    for (AgentTaskEntry& task : selection.tasks) {
+        const std::string lower = LowerAscii(task.Name);
+        const auto found = old.find(lower);
+        task.Enabled = found == old.end() ? true : found->second.enabled;
+        const std::string text = found == old.end() ? std::string() : found->second.lastRunText;
+        index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(task.Enabled, text));
+        kept[lower] = true;
+    }
+    for (const auto& [lower, value] : old) {
+        if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());
+    }
+    return selection;
+}
+
+void ReadTaskStates(TaskList& tasks) {
+    if (tasks.Count() == 0) return;
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, false);
+    if (!index) return;
+    for (const std::string& name : IndexValueNames()) {
+        std::string clean;
+        for (char c : name) {
+            if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
+        }
+        const std::string lower = LowerAscii(clean);
+        for (AgentTaskEntry& task : tasks.Entries()) {
+            if (LowerAscii(task.Name) != lower) continue;
+            const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
+            if (!value.empty) task.Enabled = value.enabled;
+        }
+    }
+}
+
+bool SetTaskEnabled(TaskList& tasks, TaskId id, bool enabled) {
+    AgentTaskEntry* task = tasks.Find(id);
+    if (task == nullptr) return false;
+    bool changed = false;
+    {
+        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+        const std::string lower = LowerAscii(task->Name);
+        if (index.Has(lower.c_str())) {
+            const std::string value = index.ReadString(lower.c_str());
+            const std::optional<std::string> updated = rec::WithEnabledChar(value, enabled);
+            if (updated && *updated != value) {
+                index.WriteString(lower.c_str(), *updated);
+                changed = true;
+            }
+        }
+    }
+    task->Enabled = enabled;
+    if (changed) NotifyMainProgram(links::CmdTaskStatesChanged);
+    return true;
+}
+
+void NotifyMainProgram(int32_t command) {
+    HWND main = FindWindowA(links::kMainClass, links::kMainCaption);
+    if (main != nullptr) PostMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), links::LinkTag);
+}
+
+}  // namespace agent

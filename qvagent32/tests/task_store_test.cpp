@@ -1,0 +1,166 @@
+// The task store under Wine: real task files in temporary folders, the real task index.
+#include "task_store.h"
+
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace agent;
+using namespace agent_test;
+
+namespace {
+
+class TaskStoreTest : public testing::Test {
+protected:
+    TaskFolders Folders(int32_t maxTasks = 50) {
+        TaskFolders folders;
+        folders.personal = personal.path();
+        folders.common = common.path();
+        folders.maxTasks = maxTasks;
+        return folders;
+    }
+    static std::vector<std::string> Names(const TaskSelection& s) {
+        std::vector<std::string> names;
+        for (const auto& t : s.tasks) names.push_back(t.Name + (t.AllUsers ? "*" : "") + (t.Enabled ? "" : "-off"));
+        std::sort(names.begin(), names.end());  // the order within a folder is the file system's
+        return names;
+    }
+    static std::vector<std::string> SortedIndexNames() {
+        auto names = TaskIndexKey::Names();
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TaskIndexKey index;
+    TempFolder personal;
+    TempFolder common;
+};
+
+}  // namespace
+
+TEST_F(TaskStoreTest, FlagsAndTextsSurviveARebuildAndStaleValuesGo) {
+    ASSERT_TRUE(WriteTask(personal.path(), "Alpha"));
+    ASSERT_TRUE(WriteTask(personal.path(), "Backup", rec::KindBackup));
+    ASSERT_TRUE(WriteTask(common.path(), "Common Note"));
+    ASSERT_TRUE(WriteTask(personal.path(), "NoText"));
+    TaskIndexKey::Set("backup", "0\rError at copying files 03/05/2026 10:00:00");
+    TaskIndexKey::Set("notext", "1");  // no CR: no text
+    TaskIndexKey::Set("common note", "");  // empty counts as off
+    TaskIndexKey::Set("removed task", "1\rStarted 03/05/2026 10:00:00");
+
+    const TaskSelection loaded = LoadTaskList(Folders());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Alpha", "Backup-off", "Common Note*-off", "NoText"}));
+    EXPECT_EQ(TaskIndexKey::Get("alpha"), "1\r");
+    EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/05/2026 10:00:00");
+    EXPECT_EQ(TaskIndexKey::Get("notext"), "1\r");
+    EXPECT_EQ(TaskIndexKey::Get("common note"), "0\r");
+    EXPECT_FALSE(TaskIndexKey::Get("removed task").has_value());
+
+    // A second rebuild changes nothing.
+    const TaskSelection again = LoadTaskList(Folders());
+    EXPECT_EQ(Names(again), Names(loaded));
+    EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"alpha", "backup", "common note", "notext"}));
+    EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/05/2026 10:00:00");
+}
+
+TEST_F(TaskStoreTest, DamagedAndForeignFilesAreSkippedNeverFatal) {
+    ASSERT_TRUE(WriteTask(personal.path(), "Good"));
+    ASSERT_TRUE(WriteTask(personal.path(), "Short"));
+    {  // cut inside the main packet
+        auto bytes = ReadFileBytes(personal.File("Short.tsk"));
+        bytes.resize(2000);
+        ASSERT_TRUE(WriteFileBytes(personal.File("Short.tsk"), bytes));
+    }
+    std::vector<unsigned char> foreign(6000, 0);
+    std::memcpy(foreign.data(), "BellomironX", 11);  // an 11th letter instead of the NUL
+    ASSERT_TRUE(WriteFileBytes(personal.File("Foreign.tsk"), foreign));
+    ASSERT_TRUE(WriteTask(personal.path(), "Kind nine", rec::KindMessage,
+                          [](rec::TaskFile& f) { f.main.Kind = 1; }));
+    {  // the kind field made unknown after writing
+        auto bytes = ReadFileBytes(personal.File("Kind nine.tsk"));
+        bytes[16] = 9;
+        ASSERT_TRUE(WriteFileBytes(personal.File("Kind nine.tsk"), bytes));
+    }
+    ASSERT_TRUE(WriteFileBytes(personal.File("Empty.tsk"), {}));
+    ASSERT_TRUE(WriteTask(personal.path(), "Other extension"));
+    ASSERT_TRUE(MoveFileA(personal.File("Other extension.tsk").c_str(), personal.File("Other extension.tskx").c_str()));
+
+    const TaskSelection loaded = LoadTaskList(Folders());
+    EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Good"}));
+    std::vector<std::string> verdicts;
+    for (const auto& o : loaded.outcomes) {
+        if (o.verdict == TaskFileVerdict::Foreign) verdicts.push_back(o.file.name + " foreign");
+        if (o.verdict == TaskFileVerdict::Damaged) verdicts.push_back(o.file.name + " damaged");
+    }
+    std::sort(verdicts.begin(), verdicts.end());
+    EXPECT_EQ(verdicts, (std::vector<std::string>{"Empty foreign", "Foreign foreign", "Kind nine foreign",
+                                                  "Short damaged"}));
+    EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"good"}));
+}
+
+TEST_F(TaskStoreTest, PersonalBeforeCommonAndTheTaskLimit) {
+    for (const char* name : {"a", "b"}) ASSERT_TRUE(WriteTask(personal.path(), name));
+    for (const char* name : {"b", "d"}) ASSERT_TRUE(WriteTask(common.path(), name));
+    EXPECT_EQ(Names(LoadTaskList(Folders())), (std::vector<std::string>{"a", "b", "d*"}));
+    const TaskSelection limited = LoadTaskList(Folders(2));
+    EXPECT_EQ(Names(limited), (std::vector<std::string>{"a", "b"}));  // the personal files come first
+    EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(TaskStoreTest, AMissingPersonalFolderIsMadeAndABlankOneIsNone) {
+    TaskFolders folders = Folders();
+    folders.personal = personal.path() + "My Task";  // no backslash, not there yet
+    folders.common.clear();
+    EXPECT_TRUE(LoadTaskList(folders).tasks.empty());
+    const DWORD attributes = GetFileAttributesA((personal.path() + "My Task").c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    ASSERT_TRUE(WriteTask(personal.path() + "My Task\\", "Inside"));
+    EXPECT_EQ(Names(LoadTaskList(folders)), (std::vector<std::string>{"Inside"}));
+    folders.personal = " ";
+    EXPECT_TRUE(LoadTaskList(folders).tasks.empty());
+}
+
+TEST_F(TaskStoreTest, FiveHundredTasksLoad) {
+    for (int i = 0; i < 501; ++i) ASSERT_TRUE(WriteTask(personal.path(), "Generated task " + std::to_string(1000 + i)));
+    TaskIndexKey::Set("generated task 1499", "0\rkept");
+    const TaskSelection loaded = LoadTaskList(Folders(500));
+    ASSERT_EQ(loaded.tasks.size(), 500u);
+    EXPECT_EQ(TaskIndexKey::Names().size(), 500u);
+    const auto off = std::find_if(loaded.tasks.begin(), loaded.tasks.end(),
+                                  [](const AgentTaskEntry& t) { return t.Name == "Generated task 1499"; });
+    ASSERT_NE(off, loaded.tasks.end());
+    EXPECT_FALSE(off->Enabled);
+    EXPECT_EQ(TaskIndexKey::Get("generated task 1499"), "0\rkept");
+}
+
+TEST_F(TaskStoreTest, StatesAreReadBackAndSwitchingTellsTheMainProgram) {
+    ASSERT_TRUE(WriteTask(personal.path(), "Switch"));
+    ASSERT_TRUE(WriteTask(personal.path(), "Other"));
+    TaskList tasks;
+    tasks.Replace(LoadTaskList(Folders()).tasks);
+    FakeMainWindow main;
+
+    TaskIndexKey::Set("switch", "0\rStarted 03/05/2026 10:00:00");  // the main program switched it off
+    ReadTaskStates(tasks);
+    EXPECT_FALSE(tasks.FindByName("Switch")->Enabled);
+    EXPECT_TRUE(tasks.FindByName("Other")->Enabled);
+
+    const TaskId id = tasks.FindByName("Switch")->Id;
+    ASSERT_TRUE(SetTaskEnabled(tasks, id, true));
+    EXPECT_TRUE(tasks.Find(id)->Enabled);
+    EXPECT_EQ(TaskIndexKey::Get("switch"), "1\rStarted 03/05/2026 10:00:00");
+    EXPECT_EQ(main.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{{3, 255}}));
+
+    ASSERT_TRUE(SetTaskEnabled(tasks, id, true));  // no change: nothing to tell
+    EXPECT_TRUE(main.Received().empty());
+
+    TaskIndexKey::Clear();  // a task without its value is switched in memory only
+    ASSERT_TRUE(SetTaskEnabled(tasks, id, false));
+    EXPECT_FALSE(tasks.Find(id)->Enabled);
+    EXPECT_FALSE(TaskIndexKey::Get("switch").has_value());
+    EXPECT_TRUE(main.Received().empty());
+    EXPECT_FALSE(SetTaskEnabled(tasks, kNoTask, true));
+}
