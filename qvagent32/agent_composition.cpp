@@ -95,6 +95,7 @@ void ReloadTaskList(AgentState& state) {
     TaskStoreLoad load = LoadTaskList(state);
     core.tasks.Replace(std::move(load.tasks));
     for (std::string& name : load.unreadable) core.unreadable.push_back(std::move(name));
+    for (const TaskLogLine& line : load.skipped) WriteLog(state, line.section, line.number, line.extra);
     ui::RebuildTrayMenu();
 }
 

@@ -5,6 +5,7 @@
 
 #include "agent_state.h"
 #include "core/task_entry.h"
+#include "task_store.h"
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace agent {
 struct TaskStoreLoad {
     std::vector<AgentTaskEntry> tasks;    // enabled flags from the task index
     std::vector<std::string> unreadable;  // files that exist but could not be read
+    std::vector<TaskLogLine> skipped;     // event-log lines for unreadable, foreign and damaged files
 };
 
 // Lists and reads the task files and brings the task index up to date: every loaded

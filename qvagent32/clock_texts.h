@@ -1,4 +1,4 @@
-// The local clock and the date, time and uptime texts with the system's names.
+// The date and uptime texts with the system's names and tick count.
 #pragma once
 
 #include "core/calendar.h"
@@ -7,7 +7,6 @@
 
 namespace agent {
 
-ClockTime LocalNow();
 // Weekday and month names in English, as the agent shows them.
 std::string NowTextAt(const ClockTime& time);
 std::string UptimeNow();

@@ -20,11 +20,12 @@ public:
     EventLogOptions& Options() { return options_; }
     const EventLog& Log() const { return log_; }
     EventLog& Log() { return log_; }
+    // Called after a task's last-run text changed (the main program is told).
+    std::function<void()> onStatusWritten;
     // Called after a stored line that passes the event filter (sound, report window).
     std::function<void(int32_t number)> onNotify;
 
 private:
-    void WriteStatus(const AgentTaskEntry& task, const std::string& status);
 
     TaskList& tasks_;
     LogKindNames kinds_;

@@ -2,7 +2,7 @@
 
 #include "control/control.hpp"
 #include "executor_rules.h"
-#include "links/links.h"
+#include "core/event_log.h"
 #include "records/registry_names.h"
 #include "records/task_index.h"
 
@@ -71,7 +71,7 @@ std::vector<std::string> ListTaskFiles(const std::string& folder) {
     return names;
 }
 
-TaskSelection LoadTaskList(const TaskFolders& folders) {
+TaskSelection LoadTaskFiles(const TaskFolders& folders) {
     const auto old = ReadOldIndex();
 
     std::vector<TaskFileCandidate> candidates;
@@ -105,8 +105,26 @@ TaskSelection LoadTaskList(const TaskFolders& folders) {
     return selection;
 }
 
-void ReadTaskStates(TaskList& tasks) {
-    if (tasks.Count() == 0) return;
+std::vector<TaskLogLine> SkippedTaskLogLines(const TaskSelection& selection) {
+    std::vector<TaskLogLine> lines;
+    for (const TaskFileOutcome& outcome : selection.outcomes) {
+        switch (outcome.verdict) {
+        case TaskFileVerdict::Foreign:
+            lines.push_back({outcome.file.name, log_number::kUnsupportedTasks, Quoted(outcome.file.Path())});
+            break;
+        case TaskFileVerdict::Unreadable:
+        case TaskFileVerdict::Damaged:
+            lines.push_back({outcome.file.name, log_number::kTaskReadError, Quoted(outcome.file.Path())});
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+void ReadTaskStates(std::vector<AgentTaskEntry>& tasks) {
+    if (tasks.empty()) return;
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, false);
     if (!index) return;
     for (const std::string& name : IndexValueNames()) {
@@ -115,7 +133,7 @@ void ReadTaskStates(TaskList& tasks) {
             if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
         }
         const std::string lower = LowerAscii(clean);
-        for (AgentTaskEntry& task : tasks.Entries()) {
+        for (AgentTaskEntry& task : tasks) {
             if (LowerAscii(task.Name) != lower) continue;
             const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
             if (!value.empty) task.Enabled = value.enabled;
@@ -123,30 +141,31 @@ void ReadTaskStates(TaskList& tasks) {
     }
 }
 
-bool SetTaskEnabled(TaskList& tasks, TaskId id, bool enabled) {
-    AgentTaskEntry* task = tasks.Find(id);
-    if (task == nullptr) return false;
-    bool changed = false;
-    {
-        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-        const std::string lower = LowerAscii(task->Name);
-        if (index.Has(lower.c_str())) {
-            const std::string value = index.ReadString(lower.c_str());
-            const std::optional<std::string> updated = rec::WithEnabledChar(value, enabled);
-            if (updated && *updated != value) {
-                index.WriteString(lower.c_str(), *updated);
-                changed = true;
-            }
-        }
-    }
-    task->Enabled = enabled;
-    if (changed) NotifyMainProgram(links::CmdTaskStatesChanged);
+bool SetEnabledChar(const std::string& taskName, bool enabled) {
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    const std::string name = LowerAscii(taskName);
+    if (!index.Has(name.c_str())) return false;
+    const std::string value = index.ReadString(name.c_str());
+    const std::optional<std::string> updated = rec::WithEnabledChar(value, enabled);
+    if (!updated || *updated == value) return false;
+    index.WriteString(name.c_str(), *updated);
     return true;
 }
 
-void NotifyMainProgram(int32_t command) {
-    HWND main = FindWindowA(links::kMainClass, links::kMainCaption);
-    if (main != nullptr) PostMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), links::LinkTag);
+bool SetTaskEnabled(TaskList& tasks, TaskId id, bool enabled) {
+    AgentTaskEntry* task = tasks.Find(id);
+    if (task == nullptr) return false;
+    task->Enabled = enabled;
+    return SetEnabledChar(task->Name, enabled);
+}
+
+bool SetLastRunText(const std::string& taskName, const std::string& text) {
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    const std::string name = LowerAscii(taskName);
+    const std::optional<std::string> updated = rec::WithLastRunText(index.ReadString(name.c_str()), text);
+    if (!updated) return false;
+    index.WriteString(name.c_str(), *updated);
+    return true;
 }
 
 }  // namespace agent

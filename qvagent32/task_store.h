@@ -24,16 +24,28 @@ std::vector<std::string> ListTaskFiles(const std::string& folder);
 // Reads every task file of both folders and rewrites the task index: a task keeps its
 // enabled flag and last-run text, a new one is enabled with no text, and values of tasks
 // that were not loaded go. The entries come back with their enabled flags.
-TaskSelection LoadTaskList(const TaskFolders& folders);
+TaskSelection LoadTaskFiles(const TaskFolders& folders);
+
+// An event-log line for a file the load skipped as unreadable, foreign or damaged.
+struct TaskLogLine {
+    std::string section;
+    int32_t number = 0;
+    std::string extra;
+};
+std::vector<TaskLogLine> SkippedTaskLogLines(const TaskSelection& selection);
 
 // Re-reads the enabled flags of the loaded tasks from the task index.
-void ReadTaskStates(TaskList& tasks);
+void ReadTaskStates(std::vector<AgentTaskEntry>& tasks);
 
-// Switches a task on or off in memory and in the task index, and tells the main program
-// when the index changed. False when the task is gone.
+// Sets the enabled character of a task's index value; true when the value changed (the
+// main program is then told). A task without a value is left without one.
+bool SetEnabledChar(const std::string& taskName, bool enabled);
+
+// Switches a task on or off in memory and in the task index; true when the index changed.
 bool SetTaskEnabled(TaskList& tasks, TaskId id, bool enabled);
 
-// Tells the main program's window (when there is one) a link command.
-void NotifyMainProgram(int32_t command);
+// Replaces a task's last-run text, keeping its enabled character; false when the task
+// has no value (or an empty one), which gets no status.
+bool SetLastRunText(const std::string& taskName, const std::string& text);
 
 }  // namespace agent

@@ -17,11 +17,13 @@ protected:
     EventLogWriterTest() : writer(tasks, {"Dunvesta", "Backup copies"}) {
         tasks.Replace({agent::test::DailyTask("Remind"), agent::test::DailyTask("Backup")});
         writer.onNotify = [this](int32_t number) { notified.push_back(number); };
+        writer.onStatusWritten = [this] { ++statusNotices; };
     }
     TaskIndexKey index;
     TaskList tasks;
     EventLogWriter writer;
     std::vector<int32_t> notified;
+    int statusNotices = 0;
     const ClockTime at = agent::test::At("2026-03-03 09:05:03");
 };
 
@@ -29,10 +31,9 @@ protected:
 
 TEST_F(EventLogWriterTest, AStartWritesTheStartedStatusAndNoLineUnlessAsked) {
     TaskIndexKey::Set("remind", "1\r");
-    FakeMainWindow main;
     writer.Write("Remind", 2001, "", at);
     EXPECT_EQ(TaskIndexKey::Get("remind"), "1\rStarted 03/03/2026 09:05:03");
-    EXPECT_EQ(main.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{{14, 255}}));
+    EXPECT_EQ(statusNotices, 1);
     EXPECT_TRUE(writer.Log().Lines().empty());
     EXPECT_TRUE(notified.empty());
 
@@ -45,23 +46,21 @@ TEST_F(EventLogWriterTest, AStartWritesTheStartedStatusAndNoLineUnlessAsked) {
 
 TEST_F(EventLogWriterTest, AFailureKeepsTheFlagAndSectionsMatchExactly) {
     TaskIndexKey::Set("backup", "0\rStarted 03/01/2026 08:00:00");
-    FakeMainWindow main;
     writer.Write("Backup", 21, "", at);
     EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/03/2026 09:05:03");
-    EXPECT_EQ(main.Received().size(), 1u);
+    EXPECT_EQ(statusNotices, 1);
 
     writer.Write("BACKUP", 4, "", at);  // another letter case: a line, but no status
     EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/03/2026 09:05:03");
-    EXPECT_TRUE(main.Received().empty());
+    EXPECT_EQ(statusNotices, 1);
     ASSERT_EQ(writer.Log().Lines().size(), 2u);
     EXPECT_EQ(writer.Log().Lines()[1], "[BACKUP] [03/03/2026] [09:05:03] [It is impossible to create a folder ] \r");
 }
 
 TEST_F(EventLogWriterTest, ATaskWithoutItsIndexValueGetsOnlyTheLine) {
-    FakeMainWindow main;
     writer.Write("Remind", 10, "\"C:\\gone.exe\"", at);
     EXPECT_FALSE(TaskIndexKey::Get("remind").has_value());
-    EXPECT_TRUE(main.Received().empty());
+    EXPECT_EQ(statusNotices, 0);
     EXPECT_EQ(writer.Log().Lines().size(), 1u);
 
     TaskIndexKey::Set("remind", "");  // empty: no status either

@@ -1,7 +1,5 @@
 #include "store_fixture.h"
 
-#include "links/links.h"
-
 #include <cstring>
 
 namespace agent_test {
@@ -9,16 +7,6 @@ namespace agent_test {
 namespace {
 
 constexpr const char* kIndexPath = "Software\\Corvel Corporation\\Bellomiron\\Task";
-std::vector<std::pair<WPARAM, LPARAM>> g_received;
-
-LRESULT CALLBACK FakeMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == links::WM_LINKCOMMAND) {
-        g_received.emplace_back(wParam, lParam);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 bool WriteTask(const std::string& folder, const std::string& name, int32_t kind,
@@ -77,29 +65,6 @@ std::vector<std::string> TaskIndexKey::Names() {
     }
     RegCloseKey(key);
     return names;
-}
-
-FakeMainWindow::FakeMainWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = FakeMainProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = links::kMainClass;
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowA(links::kMainClass, links::kMainCaption, WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                            windowClass.hInstance, nullptr);
-    g_received.clear();
-}
-
-FakeMainWindow::~FakeMainWindow() {
-    if (window_ != nullptr) DestroyWindow(window_);
-}
-
-std::vector<std::pair<WPARAM, LPARAM>> FakeMainWindow::Received() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    auto received = g_received;
-    g_received.clear();
-    return received;
 }
 
 }  // namespace agent_test

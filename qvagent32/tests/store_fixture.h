@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace agent_test {
@@ -28,18 +27,6 @@ public:
     static void Set(const std::string& name, const std::string& data);
     static std::optional<std::string> Get(const std::string& name);
     static std::vector<std::string> Names();
-};
-
-// A window of the main program's class and caption that records the link commands it gets.
-class FakeMainWindow {
-public:
-    FakeMainWindow();
-    ~FakeMainWindow();
-    // Pumps this thread's messages, then gives what arrived as (command, argument) pairs.
-    std::vector<std::pair<WPARAM, LPARAM>> Received();
-
-private:
-    HWND window_ = nullptr;
 };
 
 }  // namespace agent_test

@@ -51,7 +51,7 @@ TEST_F(TaskStoreTest, FlagsAndTextsSurviveARebuildAndStaleValuesGo) {
     TaskIndexKey::Set("common note", "");  // empty counts as off
     TaskIndexKey::Set("removed task", "1\rStarted 03/05/2026 10:00:00");
 
-    const TaskSelection loaded = LoadTaskList(Folders());
+    const TaskSelection loaded = LoadTaskFiles(Folders());
     EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Alpha", "Backup-off", "Common Note*-off", "NoText"}));
     EXPECT_EQ(TaskIndexKey::Get("alpha"), "1\r");
     EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/05/2026 10:00:00");
@@ -60,7 +60,7 @@ TEST_F(TaskStoreTest, FlagsAndTextsSurviveARebuildAndStaleValuesGo) {
     EXPECT_FALSE(TaskIndexKey::Get("removed task").has_value());
 
     // A second rebuild changes nothing.
-    const TaskSelection again = LoadTaskList(Folders());
+    const TaskSelection again = LoadTaskFiles(Folders());
     EXPECT_EQ(Names(again), Names(loaded));
     EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"alpha", "backup", "common note", "notext"}));
     EXPECT_EQ(TaskIndexKey::Get("backup"), "0\rError at copying files 03/05/2026 10:00:00");
@@ -88,7 +88,7 @@ TEST_F(TaskStoreTest, DamagedAndForeignFilesAreSkippedNeverFatal) {
     ASSERT_TRUE(WriteTask(personal.path(), "Other extension"));
     ASSERT_TRUE(MoveFileA(personal.File("Other extension.tsk").c_str(), personal.File("Other extension.tskx").c_str()));
 
-    const TaskSelection loaded = LoadTaskList(Folders());
+    const TaskSelection loaded = LoadTaskFiles(Folders());
     EXPECT_EQ(Names(loaded), (std::vector<std::string>{"Good"}));
     std::vector<std::string> verdicts;
     for (const auto& o : loaded.outcomes) {
@@ -99,13 +99,22 @@ TEST_F(TaskStoreTest, DamagedAndForeignFilesAreSkippedNeverFatal) {
     EXPECT_EQ(verdicts, (std::vector<std::string>{"Empty foreign", "Foreign foreign", "Kind nine foreign",
                                                   "Short damaged"}));
     EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"good"}));
+
+    std::vector<std::string> lines;
+    for (const TaskLogLine& line : SkippedTaskLogLines(loaded))
+        lines.push_back(line.section + " " + std::to_string(line.number) + " " + line.extra);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"Empty 19 \"" + personal.File("Empty.tsk") + "\"",
+                                               "Foreign 19 \"" + personal.File("Foreign.tsk") + "\"",
+                                               "Kind nine 19 \"" + personal.File("Kind nine.tsk") + "\"",
+                                               "Short 23 \"" + personal.File("Short.tsk") + "\""}));
 }
 
 TEST_F(TaskStoreTest, PersonalBeforeCommonAndTheTaskLimit) {
     for (const char* name : {"a", "b"}) ASSERT_TRUE(WriteTask(personal.path(), name));
     for (const char* name : {"b", "d"}) ASSERT_TRUE(WriteTask(common.path(), name));
-    EXPECT_EQ(Names(LoadTaskList(Folders())), (std::vector<std::string>{"a", "b", "d*"}));
-    const TaskSelection limited = LoadTaskList(Folders(2));
+    EXPECT_EQ(Names(LoadTaskFiles(Folders())), (std::vector<std::string>{"a", "b", "d*"}));
+    const TaskSelection limited = LoadTaskFiles(Folders(2));
     EXPECT_EQ(Names(limited), (std::vector<std::string>{"a", "b"}));  // the personal files come first
     EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"a", "b"}));
 }
@@ -114,19 +123,19 @@ TEST_F(TaskStoreTest, AMissingPersonalFolderIsMadeAndABlankOneIsNone) {
     TaskFolders folders = Folders();
     folders.personal = personal.path() + "My Task";  // no backslash, not there yet
     folders.common.clear();
-    EXPECT_TRUE(LoadTaskList(folders).tasks.empty());
+    EXPECT_TRUE(LoadTaskFiles(folders).tasks.empty());
     const DWORD attributes = GetFileAttributesA((personal.path() + "My Task").c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
     ASSERT_TRUE(WriteTask(personal.path() + "My Task\\", "Inside"));
-    EXPECT_EQ(Names(LoadTaskList(folders)), (std::vector<std::string>{"Inside"}));
+    EXPECT_EQ(Names(LoadTaskFiles(folders)), (std::vector<std::string>{"Inside"}));
     folders.personal = " ";
-    EXPECT_TRUE(LoadTaskList(folders).tasks.empty());
+    EXPECT_TRUE(LoadTaskFiles(folders).tasks.empty());
 }
 
 TEST_F(TaskStoreTest, FiveHundredTasksLoad) {
     for (int i = 0; i < 501; ++i) ASSERT_TRUE(WriteTask(personal.path(), "Generated task " + std::to_string(1000 + i)));
     TaskIndexKey::Set("generated task 1499", "0\rkept");
-    const TaskSelection loaded = LoadTaskList(Folders(500));
+    const TaskSelection loaded = LoadTaskFiles(Folders(500));
     ASSERT_EQ(loaded.tasks.size(), 500u);
     EXPECT_EQ(TaskIndexKey::Names().size(), 500u);
     const auto off = std::find_if(loaded.tasks.begin(), loaded.tasks.end(),
@@ -136,31 +145,31 @@ TEST_F(TaskStoreTest, FiveHundredTasksLoad) {
     EXPECT_EQ(TaskIndexKey::Get("generated task 1499"), "0\rkept");
 }
 
-TEST_F(TaskStoreTest, StatesAreReadBackAndSwitchingTellsTheMainProgram) {
+TEST_F(TaskStoreTest, StatesAreReadBackAndSwitchedInPlace) {
     ASSERT_TRUE(WriteTask(personal.path(), "Switch"));
     ASSERT_TRUE(WriteTask(personal.path(), "Other"));
     TaskList tasks;
-    tasks.Replace(LoadTaskList(Folders()).tasks);
-    FakeMainWindow main;
+    tasks.Replace(LoadTaskFiles(Folders()).tasks);
 
     TaskIndexKey::Set("switch", "0\rStarted 03/05/2026 10:00:00");  // the main program switched it off
-    ReadTaskStates(tasks);
+    ReadTaskStates(tasks.Entries());
     EXPECT_FALSE(tasks.FindByName("Switch")->Enabled);
     EXPECT_TRUE(tasks.FindByName("Other")->Enabled);
 
     const TaskId id = tasks.FindByName("Switch")->Id;
-    ASSERT_TRUE(SetTaskEnabled(tasks, id, true));
+    EXPECT_TRUE(SetTaskEnabled(tasks, id, true));  // changed: the main program is to be told
     EXPECT_TRUE(tasks.Find(id)->Enabled);
     EXPECT_EQ(TaskIndexKey::Get("switch"), "1\rStarted 03/05/2026 10:00:00");
-    EXPECT_EQ(main.Received(), (std::vector<std::pair<WPARAM, LPARAM>>{{3, 255}}));
+    EXPECT_FALSE(SetTaskEnabled(tasks, id, true));  // no change, nothing to tell
 
-    ASSERT_TRUE(SetTaskEnabled(tasks, id, true));  // no change: nothing to tell
-    EXPECT_TRUE(main.Received().empty());
+    EXPECT_TRUE(SetLastRunText("SWITCH", "The task is finished - 03/06/2026 08:00:00"));
+    EXPECT_EQ(TaskIndexKey::Get("switch"), "1\rThe task is finished - 03/06/2026 08:00:00");
 
     TaskIndexKey::Clear();  // a task without its value is switched in memory only
-    ASSERT_TRUE(SetTaskEnabled(tasks, id, false));
+    EXPECT_FALSE(SetTaskEnabled(tasks, id, false));
     EXPECT_FALSE(tasks.Find(id)->Enabled);
     EXPECT_FALSE(TaskIndexKey::Get("switch").has_value());
-    EXPECT_TRUE(main.Received().empty());
+    EXPECT_FALSE(SetLastRunText("Switch", "text"));
+    EXPECT_FALSE(TaskIndexKey::Get("switch").has_value());
     EXPECT_FALSE(SetTaskEnabled(tasks, kNoTask, true));
 }
