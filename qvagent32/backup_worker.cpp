@@ -51,30 +51,49 @@ bool BackupWorker::HandOver(BackupJob job) {
 }
 
 std::vector<BackupOutcome> BackupWorker::TakeFinished() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<BackupOutcome> out(finished_.begin(), finished_.end());
-    finished_.clear();
+    std::vector<BackupOutcome> out;
+    HMODULE kept = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        out.assign(finished_.begin(), finished_.end());
+        finished_.clear();
+        kept = kept_;
+        kept_ = nullptr;
+    }
+    if (kept != nullptr) {
+        library_ = nullptr;
+        FreeLibrary(kept);
+        busy_ = false;
+    }
     return out;
 }
 
 void BackupWorker::Stop() {
-    if (thread_ == nullptr) return;
-    stopping_ = true;
-    SetEvent(wake_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
-    running_ = false;
+    if (thread_ != nullptr) {
+        stopping_ = true;
+        SetEvent(wake_);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+        running_ = false;
+    }
+    if (kept_ != nullptr) {
+        library_ = nullptr;
+        FreeLibrary(kept_);
+        kept_ = nullptr;
+        busy_ = false;
+    }
 }
 
 DWORD WINAPI BackupWorker::ThreadMain(LPVOID self) { return static_cast<BackupWorker*>(self)->Loop(); }
 
-void BackupWorker::Finish(BackupOutcome outcome) {
+void BackupWorker::Finish(BackupOutcome outcome, HMODULE keptLibrary) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finished_.push_back(std::move(outcome));
+        kept_ = keptLibrary;
     }
-    busy_ = false;
+    if (keptLibrary == nullptr) busy_ = false;
     if (window_ != nullptr) PostMessageA(window_, doneMessage_, 0, 0);
 }
 
@@ -95,7 +114,7 @@ DWORD BackupWorker::Loop() {
             // The library went away after start-up: this task cannot run, nor can later ones
             // until the executor starts the worker again.
             running_ = false;
-            Finish({job.taskName, BackupOutcome::Kind::LibraryMissing, 0});
+            Finish({job.taskName, BackupOutcome::Kind::LibraryMissing, 0}, nullptr);
             if (window_ != nullptr) PostMessageA(window_, links::WM_LINKCOMMAND, links::CmdWorkerEnded, links::kWorkerEndedTag);
             return exitCode;
         }
@@ -107,9 +126,13 @@ DWORD BackupWorker::Loop() {
             outcome.result = startTask(job.taskName.c_str(), job.block.data(), static_cast<int32_t>(job.block.size()));
             exitCode = outcome.result != 0 ? 1 : 0;
         }
-        library_ = nullptr;
-        FreeLibrary(library);
-        Finish(std::move(outcome));
+        if (window_ != nullptr) {
+            Finish(std::move(outcome), library);  // freed by TakeFinished
+        } else {
+            library_ = nullptr;
+            FreeLibrary(library);
+            Finish(std::move(outcome), nullptr);
+        }
     }
     running_ = false;
     return exitCode;

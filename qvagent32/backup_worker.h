@@ -34,7 +34,9 @@ class BackupWorker {
 public:
     // `libraryPath`: full path of the backup library. `window` (may be null) gets
     // `doneMessage` posted after each task and the worker-ended command when the
-    // thread ends by itself.
+    // thread ends by itself. With a window the library stays loaded until the
+    // user-interface thread takes the outcome, so a report the library posted during
+    // the call still finds it loaded: posted messages arrive in order.
     BackupWorker(std::string libraryPath, HWND window, UINT doneMessage, DWORD pollMs = 5000);
     ~BackupWorker();
     BackupWorker(const BackupWorker&) = delete;
@@ -52,6 +54,7 @@ public:
     // False when the worker is not running or still busy with an earlier task.
     bool HandOver(BackupJob job);
     // Finished tasks, oldest first; called on the user-interface thread, which logs them.
+    // Unloads a library the worker left loaded for it, and ends the busy state.
     std::vector<BackupOutcome> TakeFinished();
     // Ends the thread after the task under way; waits for it.
     void Stop();
@@ -59,7 +62,7 @@ public:
 private:
     static DWORD WINAPI ThreadMain(LPVOID self);
     DWORD Loop();
-    void Finish(BackupOutcome outcome);
+    void Finish(BackupOutcome outcome, HMODULE keptLibrary);
 
     const std::string libraryPath_;
     const HWND window_;
@@ -76,6 +79,7 @@ private:
     bool hasJob_ = false;
     BackupJob job_;
     std::deque<BackupOutcome> finished_;
+    HMODULE kept_ = nullptr;  // loaded library left for the user-interface thread to free
 };
 
 // Event-log number for a finished backup (none for codes the library does not report).

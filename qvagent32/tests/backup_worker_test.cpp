@@ -89,7 +89,7 @@ TEST_F(BackupWorkerTest, BusyUntilTheRunningTaskEnds) {
     EXPECT_EQ(calls[1].text, "Second");
 }
 
-TEST_F(BackupWorkerTest, PostsToTheWindowWhenATaskEnds) {
+TEST_F(BackupWorkerTest, WithAWindowTheLibraryIsFreedWhenTheOutcomeIsTaken) {
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread gets a queue
     HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
@@ -105,7 +105,25 @@ TEST_F(BackupWorkerTest, PostsToTheWindowWhenATaskEnds) {
         else Sleep(10);
     }
     EXPECT_TRUE(seen);
+    // The library stays loaded until this thread has taken the outcome: a report it
+    // posted during the call is handled while it is still there.
+    EXPECT_TRUE(worker.LibraryLoaded());
+    EXPECT_TRUE(worker.Busy());
+    EXPECT_FALSE(worker.HandOver({"Too early", SampleBlock(5)}));
     EXPECT_EQ(worker.TakeFinished().size(), 1u);
+    EXPECT_FALSE(worker.LibraryLoaded());
+    EXPECT_FALSE(worker.Busy());
+    EXPECT_TRUE(worker.HandOver({"Next", SampleBlock(6)}));
+    seen = false;
+    const DWORD again = GetTickCount();
+    while (!seen && GetTickCount() - again < 10000) {
+        if (PeekMessageA(&message, window, done, done, PM_REMOVE)) seen = true;
+        else Sleep(10);
+    }
+    EXPECT_TRUE(seen);
+    worker.Stop();
+    EXPECT_FALSE(worker.LibraryLoaded());  // what the worker left loaded goes with it
+    EXPECT_EQ(ReadDoubleCalls(log).size(), 2u);
     DestroyWindow(window);
 }
 
