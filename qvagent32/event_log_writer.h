@@ -13,11 +13,12 @@ namespace agent {
 
 class EventLogWriter {
 public:
-    EventLogWriter(TaskList& tasks, LogKindNames kinds) : tasks_(tasks), kinds_(std::move(kinds)) {}
+    explicit EventLogWriter(TaskList& tasks, LogKindNames kinds = {}) : tasks_(tasks), kinds_(std::move(kinds)) {}
 
     void Write(const std::string& section, int32_t number, const std::string& extra, const ClockTime& now);
 
     EventLogOptions& Options() { return options_; }
+    LogKindNames& KindNames() { return kinds_; }
     const EventLog& Log() const { return log_; }
     EventLog& Log() { return log_; }
     // Called after a task's last-run text changed (the main program is told).
