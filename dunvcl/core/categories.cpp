@@ -1,0 +1,32 @@
+#include "core/categories.h"
+
+namespace dunvcl {
+
+JunkMasks DefaultJunkMasks() {
+    return {"*.tmp|*.bak|*.old|*.~*|*.*~|~*.*", "mscreate.*|*.dir|*.___", "*.fts|*.gid|*.ftg",
+            "*.chk|*._dd|chklist.*|found.0*", "*log*.txt"};
+}
+
+int CategoryTypeMessage(CleanCategory category) { return 1004 + static_cast<int>(category); }
+
+CategoryMatcher::CategoryMatcher(const JunkMasks& masks, const std::array<bool, kCategoryCount>& enabled,
+                                 const FoldTable& fold)
+    : enabled_(enabled), fold_(fold) {
+    for (std::size_t i = 0; i < lists_.size(); ++i) lists_[i] = MaskList(masks[i], fold);
+}
+
+int CategoryMatcher::Classify(std::string_view name, uint32_t attributes, uint64_t size) const {
+    for (int c = 0; c < kCategoryCount; ++c) {
+        if (!enabled_[c]) continue;
+        const auto category = static_cast<CleanCategory>(c);
+        if (category == CleanCategory::ZeroLength) {
+            if (size == 0) return c;
+            continue;
+        }
+        if (category == CleanCategory::Temp && (attributes & kAttrTemporary) != 0) return c;
+        if (lists_[c].Matches(name, fold_)) return c;
+    }
+    return kNoCategory;
+}
+
+}  // namespace dunvcl

@@ -1,0 +1,63 @@
+#include "core/file_ops.h"
+
+#include "core/paths.h"
+
+#include <optional>
+
+namespace dunvcl {
+
+ContainedFileOps::ContainedFileOps(FileOps& inner, PathProbe& probe, std::vector<std::string> roots,
+                                   const FoldTable& fold)
+    : inner_(inner), probe_(probe), roots_(std::move(roots)), fold_(fold) {}
+
+bool ContainedFileOps::SameText(const std::string& a, const std::string& b) const {
+    return a.size() == b.size() && fold_.Lower(a) == fold_.Lower(b);
+}
+
+bool ContainedFileOps::TargetAllowed(const std::string& path) {
+    if (!IsAbsolutePath(path) || HasWildcard(path) || HasDotSegment(path) || path.find('/') != std::string::npos)
+        return false;
+    const std::optional<std::string> full = probe_.FullPath(path);
+    return full && SameText(*full, path);
+}
+
+bool ContainedFileOps::SourceAllowed(const std::string& path) {
+    if (!TargetAllowed(path)) return false;
+    for (const std::string& root : roots_) {
+        if (!IsInside(path, root, fold_)) continue;
+        // Every folder between the root and the file must be a plain folder: a link put in
+        // since the walk would lead outside.
+        for (std::size_t slash = path.find('\\', root.size()); slash != std::string::npos;
+             slash = path.find('\\', slash + 1)) {
+            if (probe_.Kind(path.substr(0, slash + 1)) != PathKind::Folder) return false;
+        }
+        return probe_.Kind(path) == PathKind::File;
+    }
+    return false;
+}
+
+bool ContainedFileOps::Delete(const std::string& path) {
+    return SourceAllowed(path) ? inner_.Delete(path) : Refuse();
+}
+
+bool ContainedFileOps::Recycle(const std::string& path, bool interactive) {
+    return SourceAllowed(path) ? inner_.Recycle(path, interactive) : Refuse();
+}
+
+bool ContainedFileOps::Copy(const std::string& from, const std::string& to) {
+    return SourceAllowed(from) && TargetAllowed(to) ? inner_.Copy(from, to) : Refuse();
+}
+
+bool ContainedFileOps::Move(const std::string& from, const std::string& to) {
+    return SourceAllowed(from) && TargetAllowed(to) ? inner_.Move(from, to) : Refuse();
+}
+
+bool ContainedFileOps::FolderExists(const std::string& folder) {
+    return TargetAllowed(folder) ? inner_.FolderExists(folder) : Refuse();
+}
+
+bool ContainedFileOps::MakeDir(const std::string& folder) {
+    return TargetAllowed(folder) ? inner_.MakeDir(folder) : Refuse();
+}
+
+}  // namespace dunvcl

@@ -1,0 +1,143 @@
+#include "core/result_actions.h"
+
+#include "core/paths.h"
+
+#include <vector>
+
+namespace dunvcl {
+
+const char* const kDeleteErrorText = "Error at deleting a file";
+const char* const kTargetRefusedText = "The target folder is not a full path";
+const char* const kAfterActionSkippedText = "The search did not complete: the action after it was skipped";
+
+namespace {
+
+bool Cancelled(const ActionContext& ctx) { return ctx.cancel != nullptr && ctx.cancel->load(); }
+
+int AskMessage(ShellVerb verb) {
+    switch (verb) {
+        case ShellVerb::Open: return kMsgAskOpen;
+        case ShellVerb::Properties: return kMsgAskProperties;
+        case ShellVerb::Explore: return kMsgAskExplore;
+        case ShellVerb::Edit: return kMsgAskEdit;
+    }
+    return kMsgAskOpen;
+}
+
+// The target folder with its "\", created when missing; empty when it cannot be used.
+std::string PrepareFolder(ActionContext& ctx, const std::string& folder) {
+    const std::string target = WithTrailingSlash(folder);
+    if (folder.empty() || !IsAbsolutePath(target) || HasWildcard(target) || HasDotSegment(target)) return {};
+    if (!ctx.ops.FolderExists(target) && !ctx.ops.MakeDir(target)) return {};
+    return target;
+}
+
+std::string NameOf(const std::string& path) { return SplitPath(path).name; }
+
+}  // namespace
+
+void RunShellVerb(ActionContext& ctx, ShellVerb verb, bool ask) {
+    if (ctx.model.Size() == 0) return;
+    std::vector<std::string> paths = ctx.model.SelectedPaths();
+    if (paths.empty()) return;
+    if (ask && paths.size() > 1) {
+        const Answer answer = ctx.ui.Ask(AskMessage(verb), true);
+        if (answer == Answer::Cancel) return;
+        if (answer == Answer::No) paths.resize(1);
+    }
+    for (const std::string& path : paths) {
+        switch (verb) {
+            case ShellVerb::Open:
+                if (ctx.ui.ShellOpen(path) < 32) ctx.ui.OpenWith(path);
+                break;
+            case ShellVerb::Edit: ctx.ui.ShellEdit(path); break;
+            case ShellVerb::Explore: ctx.ui.ShellExplore(SplitPath(path).folder); break;
+            case ShellVerb::Properties: ctx.ui.ShowProperties(path); break;
+        }
+    }
+}
+
+void OpenSelectedWith(ActionContext& ctx) {
+    for (const std::string& path : ctx.model.SelectedPaths()) ctx.ui.OpenWith(path);
+}
+
+void CopySelected(ActionContext& ctx, const std::string& folder) {
+    if (ctx.model.Size() == 0) return;
+    const std::string target = PrepareFolder(ctx, folder);
+    if (target.empty()) return;
+    for (const std::string& path : ctx.model.SelectedPaths()) {
+        if (Cancelled(ctx)) return;
+        ctx.ops.Copy(path, target + NameOf(path));
+    }
+}
+
+void MoveSelected(ActionContext& ctx, const std::string& folder) {
+    if (ctx.model.Size() == 0) return;
+    const std::string target = PrepareFolder(ctx, folder);
+    if (target.empty()) {
+        if (ctx.model.HasSelection()) ctx.ui.Status(kTargetRefusedText);
+        return;
+    }
+    // The paths are taken once: rows found later, or a list refilled meanwhile, are not
+    // touched.
+    for (const std::string& path : ctx.model.SelectedPaths()) {
+        if (Cancelled(ctx)) return;
+        const std::string to = target + NameOf(path);
+        const bool moved = ctx.ops.Move(path, to) || (ctx.ops.Copy(path, to) && ctx.ops.Delete(path));
+        if (moved) {
+            ctx.model.RemovePath(path);
+        } else {
+            ctx.model.UnselectPath(path);
+            ctx.ui.Status(ctx.ui.Text(kMsgMoveError));
+        }
+    }
+}
+
+void DeleteSelected(ActionContext& ctx, DeleteMode mode, bool confirm, bool interactive) {
+    if (ctx.model.Size() == 0) return;
+    const std::vector<std::string> paths = ctx.model.SelectedPaths();
+    if (confirm && mode == DeleteMode::Disk && !paths.empty() &&
+        ctx.ui.Ask(kMsgAskDeleteFromDisk, false) != Answer::Yes)
+        return;
+    for (const std::string& path : paths) {
+        if (Cancelled(ctx)) return;
+        bool done = false;
+        switch (mode) {
+            case DeleteMode::Recycle: done = ctx.ops.Recycle(path, interactive); break;
+            case DeleteMode::Disk: done = ctx.ops.Delete(path); break;
+            case DeleteMode::List: done = true; break;
+        }
+        if (done) {
+            ctx.model.RemovePath(path);
+        } else {
+            ctx.model.UnselectPath(path);
+            ctx.ui.Status(kDeleteErrorText);
+        }
+    }
+}
+
+bool IsDestructiveAfterAction(int32_t code) {
+    return code == kAfterDeleteFromDisk || code == kAfterRecycle || code == kAfterMoveToTemp ||
+           code == kAfterMoveToFolder;
+}
+
+void RunAfterAction(ActionContext& ctx, int32_t code, const std::string& afterFolder, const std::string& tempFolder,
+                    SearchState end) {
+    if (IsDestructiveAfterAction(code) && end != SearchState::Completed) {
+        ctx.ui.Status(kAfterActionSkippedText);
+        return;
+    }
+    ctx.model.SelectAll();
+    switch (code) {
+        case kAfterDeleteFromDisk: DeleteSelected(ctx, DeleteMode::Disk, false, false); break;
+        case kAfterRecycle: DeleteSelected(ctx, DeleteMode::Recycle, false, false); break;
+        case kAfterRemoveFromList: DeleteSelected(ctx, DeleteMode::List, false, false); break;
+        case kAfterCopyToTemp: CopySelected(ctx, tempFolder); break;
+        case kAfterCopyToFolder: CopySelected(ctx, afterFolder); break;
+        case kAfterMoveToTemp: MoveSelected(ctx, tempFolder); break;
+        case kAfterMoveToFolder: MoveSelected(ctx, afterFolder); break;
+        default: break;  // an unknown code does nothing
+    }
+}
+
+}  // namespace dunvcl

@@ -1,0 +1,127 @@
+// An in-memory folder tree for the walk and the actions: entries the real file system
+// here cannot make (temporary and compressed attributes, 5 GiB sizes, links, "." in odd
+// places) and a record of every operation asked of it.
+#pragma once
+
+#include "core/categories.h"
+#include "core/dir_source.h"
+#include "core/file_ops.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace dunvcl::testing {
+
+class FakeFs : public DirSource, public PathProbe, public FileOps {
+public:
+    // Folders end with "\"; the parent gets a folder entry unless it is a root.
+    void AddFolder(const std::string& folder, uint32_t extra = 0) {
+        listings_[folder];
+        const std::size_t cut = folder.rfind('\\', folder.size() - 2);
+        if (cut == std::string::npos || cut + 1 == folder.size() - 1) return;
+        const std::string parent = folder.substr(0, cut + 1);
+        if (!listings_.count(parent)) AddFolder(parent);
+        FileEntry e;
+        e.name = folder.substr(cut + 1, folder.size() - cut - 2);
+        e.attributes = kAttrDirectory | extra;
+        listings_[parent].push_back(e);
+        if (extra & kAttrReparsePoint) links_.insert(folder);
+    }
+    void AddFile(const std::string& path, uint64_t size = 1, uint32_t attributes = kAttrArchive,
+                 std::string content = {}) {
+        const std::size_t cut = path.rfind('\\');
+        const std::string folder = path.substr(0, cut + 1);
+        if (!listings_.count(folder)) AddFolder(folder);
+        FileEntry e;
+        e.name = path.substr(cut + 1);
+        e.attributes = attributes;
+        e.size = size;
+        listings_[folder].push_back(e);
+        files_[path] = content;
+    }
+    void AddRawEntry(const std::string& folder, const FileEntry& e) { listings_[folder].push_back(e); }
+    void SetTimes(const std::string& path, FileTime64 t) {
+        for (auto& [folder, entries] : listings_) {
+            for (FileEntry& e : entries) {
+                if (folder + e.name == path) e.created = e.written = e.accessed = t;
+            }
+        }
+    }
+
+    bool List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) override {
+        listed.push_back(folder);
+        auto it = listings_.find(folder);
+        if (it == listings_.end()) return false;
+        const std::vector<FileEntry> entries = it->second;
+        for (const FileEntry& e : entries) {
+            if (!visit(e)) break;
+        }
+        return true;
+    }
+
+    std::unique_ptr<FileReader> OpenRead(const std::string& path) override {
+        auto it = files_.find(path);
+        if (it == files_.end()) return nullptr;
+        struct Reader : FileReader {
+            std::string data;
+            std::size_t pos = 0;
+            long Read(uint8_t* buffer, std::size_t size) override {
+                const std::size_t n = std::min(size, data.size() - pos);
+                std::copy(data.begin() + pos, data.begin() + pos + n, buffer);
+                pos += n;
+                return static_cast<long>(n);
+            }
+        };
+        auto reader = std::make_unique<Reader>();
+        reader->data = it->second;
+        return reader;
+    }
+
+    std::optional<std::string> FullPath(const std::string& path) override {
+        if (path.size() < 3 || path[1] != ':') return std::nullopt;
+        return path;
+    }
+    PathKind Kind(const std::string& path) override {
+        std::string folder = path.back() == '\\' ? path : path + "\\";
+        if (links_.count(folder)) return PathKind::LinkFolder;
+        if (listings_.count(folder)) return PathKind::Folder;
+        if (files_.count(path)) return PathKind::File;
+        return PathKind::Missing;
+    }
+
+    // File operations: every call is recorded; `fail` names paths whose operation fails.
+    bool Delete(const std::string& path) override { return Op("delete " + path, path); }
+    bool Recycle(const std::string& path, bool) override { return Op("recycle " + path, path); }
+    bool Copy(const std::string& from, const std::string& to) override {
+        if (files_.count(to)) return Op("copy " + from + " > " + to, to, true);
+        return Op("copy " + from + " > " + to, from);
+    }
+    bool Move(const std::string& from, const std::string& to) override {
+        return Op("move " + from + " > " + to, moveFails ? to : from, moveFails);
+    }
+    bool FolderExists(const std::string& folder) override { return listings_.count(folder) != 0; }
+    bool MakeDir(const std::string& folder) override {
+        calls.push_back("mkdir " + folder);
+        AddFolder(folder);
+        return true;
+    }
+
+    std::vector<std::string> listed;
+    std::vector<std::string> calls;
+    std::set<std::string> fail;
+    bool moveFails = false;
+
+private:
+    bool Op(const std::string& call, const std::string& path, bool forceFail = false) {
+        calls.push_back(call);
+        return !forceFail && !fail.count(path);
+    }
+
+    std::map<std::string, std::vector<FileEntry>> listings_;
+    std::map<std::string, std::string> files_;
+    std::set<std::string> links_;
+};
+
+}  // namespace dunvcl::testing
