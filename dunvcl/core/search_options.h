@@ -5,6 +5,7 @@
 #include "core/categories.h"
 #include "core/filters.h"
 #include "core/paths.h"
+#include "records/cleaner_task_record.h"
 
 #include <array>
 #include <cstdint>
@@ -12,19 +13,17 @@
 
 namespace dunvcl {
 
-constexpr int32_t kModeClean = 1;
-constexpr int32_t kModeSearch = 3;
+constexpr int32_t kModeClean = rec::CleanerModeClean;
+constexpr int32_t kModeSearch = rec::CleanerModeSearch;
 
 // Codes of the action run on all found files when a search ends.
-enum AfterActionCode : int32_t {
-    kAfterDeleteFromDisk = 100,
-    kAfterRecycle = 101,
-    kAfterRemoveFromList = 102,
-    kAfterCopyToTemp = 200,
-    kAfterCopyToFolder = 201,
-    kAfterMoveToTemp = 300,
-    kAfterMoveToFolder = 301,
-};
+constexpr int32_t kAfterDeleteFromDisk = rec::AfterDeleteFromDisk;
+constexpr int32_t kAfterRecycle = rec::AfterDeleteToRecycleBin;
+constexpr int32_t kAfterRemoveFromList = rec::AfterRemoveFromList;
+constexpr int32_t kAfterCopyToTemp = rec::AfterCopyToTemp;
+constexpr int32_t kAfterCopyToFolder = rec::AfterCopyToFolder;
+constexpr int32_t kAfterMoveToTemp = rec::AfterMoveToTemp;
+constexpr int32_t kAfterMoveToFolder = rec::AfterMoveToFolder;
 
 struct SearchOptions {
     int32_t mode = kModeClean;

@@ -1,18 +1,14 @@
 #include "core/task_options.h"
 
+#include "records/text_field.h"
+
 #include <optional>
 
 namespace dunvcl {
 
-std::string FieldText(const char* field, std::size_t size) {
-    std::size_t n = 0;
-    while (n + 1 < size && field[n] != '\0') ++n;
-    return std::string(field, n);
-}
-
 namespace {
 
-DateFilter DateFromRecord(const CleanerTaskRecord& r, const OptionsEnvironment& env) {
+DateFilter DateFromRecord(const rec::CleanerTaskRecord& r, const OptionsEnvironment& env) {
     DateFilter filter;
     if (r.DateFilterOn != 1) return filter;
     filter.on = true;
@@ -29,11 +25,11 @@ DateFilter DateFromRecord(const CleanerTaskRecord& r, const OptionsEnvironment& 
 
 }  // namespace
 
-SearchOptions OptionsFromRecord(const CleanerTaskRecord& r, std::string_view skipText,
+SearchOptions OptionsFromRecord(const rec::CleanerTaskRecord& r, std::string_view skipText,
                                 const OptionsEnvironment& env) {
     SearchOptions o;
     o.mode = r.WorkMode;
-    o.roots = FieldText(r.SearchRoots, sizeof r.SearchRoots);
+    o.roots = rec::FieldText(r.SearchRoots);
     // Record bytes hold the categories in an order of their own; map them by name.
     o.clean[static_cast<int>(CleanCategory::Temp)] = r.CleanTemp == 1;
     o.clean[static_cast<int>(CleanCategory::Setup)] = r.CleanSetup == 1;
@@ -42,9 +38,9 @@ SearchOptions OptionsFromRecord(const CleanerTaskRecord& r, std::string_view ski
     o.clean[static_cast<int>(CleanCategory::Log)] = r.CleanLog == 1;
     o.clean[static_cast<int>(CleanCategory::ZeroLength)] = r.CleanZeroLength == 1;
     o.junkMasks = env.junkMasks;
-    o.fileMasks = FieldText(r.FileMasks, sizeof r.FileMasks);
+    o.fileMasks = rec::FieldText(r.FileMasks);
     o.findText = r.FindText == 1;
-    o.text = o.findText ? FieldText(r.SearchText, sizeof r.SearchText) : std::string();
+    o.text = o.findText ? rec::FieldText(r.SearchText) : std::string();
     o.matchCase = r.MatchCase == 1;
     o.wholeWords = r.WholeWords == 1;
     o.date = DateFromRecord(r, env);
@@ -58,7 +54,7 @@ SearchOptions OptionsFromRecord(const CleanerTaskRecord& r, std::string_view ski
     o.skip = SkipList(skipApplies ? skipText : std::string_view(), env.fixedSkip, env.fold);
     o.afterActionOn = r.AfterActionOn == 1;
     o.afterAction = r.AfterAction;
-    o.afterFolder = FieldText(r.AfterFolder, sizeof r.AfterFolder);
+    o.afterFolder = rec::FieldText(r.AfterFolder);
     o.closeWhenDone = r.CloseWhenDone == 1;
     return o;
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/search_options.h"
-#include "core/task_record.h"
+#include "records/cleaner_task_record.h"
 
 #include <functional>
 #include <string>
@@ -20,10 +20,7 @@ struct OptionsEnvironment {
     std::function<FileTime64(FileTime64)> localToUtc = [](FileTime64 t) { return t; };
 };
 
-// The text of a char[N] field: up to its first NUL, never past N - 1 characters.
-std::string FieldText(const char* field, std::size_t size);
-
-SearchOptions OptionsFromRecord(const CleanerTaskRecord& record, std::string_view skipText,
+SearchOptions OptionsFromRecord(const rec::CleanerTaskRecord& record, std::string_view skipText,
                                 const OptionsEnvironment& env);
 
 }  // namespace dunvcl

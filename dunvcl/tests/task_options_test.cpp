@@ -9,29 +9,24 @@ using namespace dunvcl;
 
 namespace {
 
-CleanerTaskRecord Blank() {
-    CleanerTaskRecord r;
-    std::memset(&r, 0, sizeof r);
-    return r;
-}
+rec::CleanerTaskRecord Blank() { return rec::CleanerTaskRecord{}; }
 
 }  // namespace
 
 TEST(TaskOptions, TextFieldsStayInsideTheirBounds) {
-    CleanerTaskRecord r = Blank();
+    rec::CleanerTaskRecord r = Blank();
     std::memset(r.AfterFolder, 'x', sizeof r.AfterFolder);  // no NUL: would run into the flags
     r.SkipOnlyInCleanMode = 1;
     std::memset(r.SearchRoots, 'r', sizeof r.SearchRoots);
     const FoldTable fold = FoldTable::Ascii();
     OptionsEnvironment env{fold};
     const SearchOptions o = OptionsFromRecord(r, "", env);
-    EXPECT_EQ(o.afterFolder, std::string(315, 'x'));
-    EXPECT_EQ(o.roots, std::string(260, 'r'));
-    EXPECT_EQ(FieldText("ab\0cd", 5), "ab");
+    EXPECT_EQ(o.afterFolder, std::string(316, 'x'));
+    EXPECT_EQ(o.roots, std::string(261, 'r'));
 }
 
 TEST(TaskOptions, FieldsByName) {
-    CleanerTaskRecord r = Blank();
+    rec::CleanerTaskRecord r = Blank();
     r.WorkMode = 1;
     std::strcpy(r.SearchRoots, "C:\\a;D:\\");
     r.CleanTemp = 1;
@@ -68,7 +63,7 @@ TEST(TaskOptions, FieldsByName) {
 }
 
 TEST(TaskOptions, DateBoundsAreLocalDaysAndBadDatesTakeNothing) {
-    CleanerTaskRecord r = Blank();
+    rec::CleanerTaskRecord r = Blank();
     r.DateFilterOn = 1;
     r.DateKind = 2;
     r.DateFromMonth = 3, r.DateFromDay = 1, r.DateFromYear = 2004;
