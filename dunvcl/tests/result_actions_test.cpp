@@ -76,7 +76,9 @@ TEST(ShellVerbs, AnswersActOnAllOrTheFirstSelectedRow) {
         RunShellVerb(ctx, ShellVerb::Open, true);
         EXPECT_EQ(f.ui.asked, std::vector<int>{kMsgAskOpen});
         ASSERT_EQ(f.ui.shell.size(), c.acted);
-        if (c.acted > 0) EXPECT_EQ(f.ui.shell[0], "open C:\\root\\a.txt");
+        if (c.acted > 0) {
+            EXPECT_EQ(f.ui.shell[0], "open C:\\root\\a.txt");
+        }
     }
     Fixture one({"a.txt"});
     one.ui.openResult = 31;  // the shell could not open it: open with

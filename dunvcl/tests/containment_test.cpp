@@ -1,0 +1,115 @@
+// Proof that a search and every after-action leave everything outside the chosen root
+// as it was: a checksummed snapshot of the rest of the test's tree before and after,
+// with a folder link inside the root that points outside it.
+#include "win_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace dunvcl;
+using namespace dunvcl::testing;
+
+namespace {
+
+// One file of every kind the clean mode takes, and some it does not.
+const char* const kJunk[] = {"a.tmp", "b.bak", "~c.doc", "mscreate.dir", "d.gid", "found.000",
+                             "setuplog.txt", "empty.doc", "keep.doc"};
+
+void FillJunk(const TempTree& t, const std::string& folder) {
+    for (const char* name : kJunk) t.File(folder + "\\" + name, std::string(name) == "empty.doc" ? "" : name);
+}
+
+std::size_t JunkLeft(const Manifest& manifest) {
+    std::size_t count = 0;
+    for (const auto& [path, line] : manifest) {
+        const std::string name = path.substr(path.rfind('\\') + 1);
+        for (const char* junk : kJunk) count += name == junk && name != "keep.doc" ? 1 : 0;
+    }
+    return count;
+}
+
+class TempFolderOverride {
+public:
+    explicit TempFolderOverride(const std::string& folder) {
+        GetEnvironmentVariableA("TMP", saved_, sizeof saved_);
+        SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    ~TempFolderOverride() { SetEnvironmentVariableA("TMP", saved_[0] ? saved_ : nullptr); }
+
+private:
+    char saved_[MAX_PATH + 1] = {};
+};
+
+}  // namespace
+
+TEST(Containment, NothingOutsideTheRootChangesUnderAnyAfterAction) {
+    const int32_t codes[] = {kAfterDeleteFromDisk, kAfterRecycle, kAfterRemoveFromList, kAfterCopyToTemp,
+                             kAfterCopyToFolder, kAfterMoveToTemp, kAfterMoveToFolder};
+    for (const int32_t code : codes) {
+        SCOPED_TRACE(code);
+        TempTree t;
+        FillJunk(t, "root");
+        FillJunk(t, "root\\sub\\deeper");
+        FillJunk(t, "root\\SendTo");  // skipped folder inside the root
+        FillJunk(t, "outside");
+        FillJunk(t, "outside\\nested");
+        t.File("beside.tmp");
+        t.Folder("target");
+        t.Folder("temp");
+        ASSERT_TRUE(t.Link("root\\linkout", t.Path("outside")));
+        ASSERT_TRUE(t.Link("root\\sub\\uplink", t.Path("")));  // a link to the whole tree
+        // The after-action's temporary folder is the test's own.
+        TempFolderOverride tempOverride(t.Path("temp\\"));
+
+        const std::vector<std::string> shared = {"root", "target", "temp"};
+        const Manifest outsideBefore = Snapshot(t.Path(), shared);
+        const Manifest skippedBefore = Snapshot(t.Path("root\\SendTo\\"));
+
+        SearchOptions options = CleanOptions(t.Path("root"));
+        options.skip = SkipList("sendto\r", {}, FoldTable::Ascii());
+        options.afterActionOn = true;
+        options.afterAction = code;
+        options.afterFolder = t.Path("target");
+        ResultModel model;
+        RecordingUi ui;
+        SearchOutcome outcome;
+        const std::vector<std::string> rows = RunToEnd(options, model, ui, &outcome);
+        ASSERT_EQ(outcome.state, SearchState::Completed);
+        EXPECT_EQ(outcome.count, 16u);  // 8 junk kinds in each of the two walked folders
+
+        EXPECT_EQ(Snapshot(t.Path(), shared), outsideBefore);
+        EXPECT_EQ(Snapshot(t.Path("root\\SendTo\\")), skippedBefore);
+        EXPECT_TRUE(Exists(t.Path("root\\keep.doc")));
+        const bool removesFiles = code == kAfterDeleteFromDisk || code == kAfterRecycle || code == kAfterMoveToTemp ||
+                                  code == kAfterMoveToFolder;
+        const bool moves = code == kAfterMoveToTemp || code == kAfterMoveToFolder;
+        // Delete and recycle take all 16; a move takes one file of each name, as the
+        // second finds its name taken.
+        EXPECT_EQ(JunkLeft(Snapshot(t.Path("root\\"), {"SendTo"})), !removesFiles ? 16u : moves ? 8u : 0u);
+        const Manifest target = Snapshot(t.Path("target\\"));
+        const Manifest temp = Snapshot(t.Path("temp\\"));
+        const bool toTarget = code == kAfterCopyToFolder || code == kAfterMoveToFolder;
+        const bool toTemp = code == kAfterCopyToTemp || code == kAfterMoveToTemp;
+        // Names repeat in the two folders: the second never overwrites the first.
+        EXPECT_EQ(target.size(), toTarget ? 8u : 0u);
+        EXPECT_EQ(temp.size(), toTemp ? 8u : 0u);
+        if (toTarget) {
+            EXPECT_EQ(target.at("a.tmp").substr(0, 2), "5 ");
+        }
+        // Moved rows leave the list; the second of each name could not move and stays.
+        if (code == kAfterMoveToFolder || code == kAfterMoveToTemp) {
+            EXPECT_EQ(model.Size(), 8u);
+        }
+        if (code == kAfterRecycle) {
+            EXPECT_TRUE(Exists(TestTrash() + "files\\setuplog.txt"));  // recycled, not deleted
+            EmptyTestTrash();
+        }
+    }
+}
+
+TEST(Containment, TheSnapshotSeesAChangeOutside) {
+    TempTree t;
+    FillJunk(t, "outside");
+    const Manifest before = Snapshot(t.Path(), {"root"});
+    t.File("outside\\a.tmp", "a.tmq");  // same size, other bytes
+    EXPECT_NE(Snapshot(t.Path(), {"root"}), before);
+}

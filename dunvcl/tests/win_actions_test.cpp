@@ -1,0 +1,151 @@
+// The actions on found files, on real files under Wine.
+#include "win_fixture.h"
+
+#include "win/cleaner_texts.h"
+#include "win/win_dir_source.h"
+#include "win/win_file_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace dunvcl;
+using namespace dunvcl::testing;
+
+namespace {
+
+// The rows of a clean-mode search of `root`, every row selected, with the guarded real
+// file operations for them.
+struct Found {
+    ResultModel model;
+    RecordingUi ui;
+    Win32FileOps files;
+    Win32PathProbe probe;
+    FoldTable fold = SystemFold();
+    std::unique_ptr<ContainedFileOps> ops;
+
+    explicit Found(const std::string& root, const std::string& masks = "*.*") {
+        RunToEnd(FileSearchOptions(root, masks), model, ui);
+        model.SelectAll();
+        ops = std::make_unique<ContainedFileOps>(files, probe, model.Roots(), fold);
+    }
+    ActionContext Context() { return {model, *ops, ui, nullptr}; }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < model.Size(); ++i) paths.push_back(model.At(i)->Path());
+        return paths;
+    }
+};
+
+bool RecycleBinHere() { return std::getenv("DUNVCL_NO_BIN") == nullptr; }
+
+}  // namespace
+
+TEST(WinActions, DeleteKeepsTheReadOnlyFileAndItsRow) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    t.File("root\\ro.tmp");
+    t.File("root\\c.tmp");
+    t.ReadOnly("root\\ro.tmp");
+    Found f(t.Path("root"));
+    ASSERT_EQ(f.model.Size(), 3u);
+    ActionContext ctx = f.Context();
+    DeleteSelected(ctx, DeleteMode::Disk, true, true);
+    EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\ro.tmp")});
+    EXPECT_FALSE(f.model.At(0)->selected);
+    EXPECT_TRUE(Exists(t.Path("root\\ro.tmp")));
+    EXPECT_FALSE(Exists(t.Path("root\\a.tmp")));
+    EXPECT_EQ(f.ui.status.back(), kDeleteErrorText);
+    SetFileAttributesA(t.Path("root\\ro.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {
+    TempTree t;
+    t.File("root\\a.txt", "mine a");
+    t.File("root\\b.txt", "mine b");
+    t.File("target\\b.txt", "theirs");
+    {
+        Found f(t.Path("root"));
+        ActionContext ctx = f.Context();
+        CopySelected(ctx, t.Path("copies\\new"));
+        EXPECT_EQ(f.model.Size(), 2u);
+        EXPECT_TRUE(Exists(t.Path("copies\\new\\a.txt")) && Exists(t.Path("copies\\new\\b.txt")));
+        EXPECT_TRUE(Exists(t.Path("root\\a.txt")));
+    }
+    Found f(t.Path("root"));
+    ActionContext ctx = f.Context();
+    MoveSelected(ctx, t.Path("target"));
+    EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\b.txt")});
+    EXPECT_FALSE(f.model.At(0)->selected);
+    EXPECT_EQ(f.ui.status.back(), LocalText(59));
+    EXPECT_EQ(Snapshot(t.Path("target\\")).at("b.txt").substr(0, 2), "6 ");  // "theirs" kept
+    EXPECT_TRUE(Exists(t.Path("target\\a.txt")));
+    EXPECT_FALSE(Exists(t.Path("root\\a.txt")));
+}
+
+TEST(WinActions, RecycleKeepsTheFileInTheBin) {
+    if (!RecycleBinHere()) GTEST_SKIP() << "run without a Recycle Bin";
+    TempTree t;
+    const std::string name = "recycled_" + std::to_string(GetTickCount()) + ".tmp";
+    t.File("root\\" + name, "keep me");
+    Found f(t.Path("root"));
+    ASSERT_TRUE(RecycleBinTakes(t.Path("root\\" + name)));
+    ActionContext ctx = f.Context();
+    DeleteSelected(ctx, DeleteMode::Recycle, true, false);
+    EXPECT_EQ(f.model.Size(), 0u);
+    EXPECT_FALSE(Exists(t.Path("root\\" + name)));
+    // The bin is the trash folder this test run was given.
+    ASSERT_FALSE(TestTrash().empty());
+    EXPECT_TRUE(Exists(TestTrash() + "files\\" + name)) << TestTrash();
+    EmptyTestTrash();
+}
+
+TEST(NoRecycleBin, AFileTheBinCannotTakeStaysAndIsReported) {
+    if (RecycleBinHere()) GTEST_SKIP() << "run with a Recycle Bin";
+    TempTree t;
+    t.File("root\\a.tmp", "keep me");
+    Found f(t.Path("root"));
+    EXPECT_FALSE(RecycleBinTakes(t.Path("root\\a.tmp")));
+    ActionContext ctx = f.Context();
+    DeleteSelected(ctx, DeleteMode::Recycle, true, false);
+    EXPECT_TRUE(Exists(t.Path("root\\a.tmp")));
+    ASSERT_EQ(f.model.Size(), 1u);
+    EXPECT_FALSE(f.model.At(0)->selected);
+    EXPECT_EQ(f.ui.status.back(), kDeleteErrorText);
+    // Nor as the task's after-action.
+    SearchOptions options = CleanOptions(t.Path("root"));
+    options.afterActionOn = true;
+    options.afterAction = kAfterRecycle;
+    ResultModel model;
+    RecordingUi ui;
+    RunToEnd(options, model, ui);
+    EXPECT_TRUE(Exists(t.Path("root\\a.tmp")));
+    EXPECT_EQ(model.Size(), 1u);
+}
+
+TEST(WinActions, AFolderSwappedForALinkAfterTheSearchIsNotActedOn) {
+    TempTree t;
+    t.File("root\\sub\\a.tmp", "inside");
+    t.File("outside\\a.tmp", "outside");
+    Found f(t.Path("root"));
+    ASSERT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\sub\\a.tmp")});
+    t.Remove("root\\sub");
+    ASSERT_TRUE(t.Link("root\\sub", t.Path("outside")));
+    ActionContext ctx = f.Context();
+    DeleteSelected(ctx, DeleteMode::Disk, false, false);
+    EXPECT_TRUE(Exists(t.Path("outside\\a.tmp")));
+    EXPECT_EQ(f.model.Size(), 1u);
+    EXPECT_EQ(f.ops->Refusals(), 1);
+}
+
+TEST(WinActions, ShellVerbsGoThroughTheirSeam) {
+    TempTree t;
+    t.File("root\\a.txt");
+    t.File("root\\b.txt");
+    Found f(t.Path("root"));
+    f.ui.answer = Answer::No;
+    ActionContext ctx = f.Context();
+    RunShellVerb(ctx, ShellVerb::Explore, true);
+    ASSERT_EQ(f.ui.shell.size(), 1u);
+    EXPECT_EQ(f.ui.shell[0], "explore " + t.Path("root\\"));
+}

@@ -1,0 +1,234 @@
+#include "win_fixture.h"
+
+#include "win/cleaner_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace dunvcl::testing {
+namespace {
+
+std::atomic<int> treeCounter{0};
+
+uint64_t Fnv(const std::string& path) {
+    uint64_t hash = 1469598103934665603ULL;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    unsigned char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got; ++i) hash = (hash ^ buffer[i]) * 1099511628211ULL;
+    }
+    CloseHandle(h);
+    return hash;
+}
+
+void Walk(const std::string& folder, const std::string& relative, const std::vector<std::string>& excluded,
+          Manifest& out) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        const std::string rel = relative + name;
+        bool skip = false;
+        for (const std::string& e : excluded) skip = skip || rel == e;
+        if (skip) continue;
+        char line[160];
+        const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            out[rel] = "link";
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[rel] = "folder";
+            Walk(folder + name + "\\", rel + "\\", excluded, out);
+        } else {
+            std::snprintf(line, sizeof line, "%llu %lu:%lu %llx %lx", static_cast<unsigned long long>(size),
+                          data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime,
+                          static_cast<unsigned long long>(Fnv(folder + name)), data.dwFileAttributes);
+            out[rel] = line;
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& windowsPath) {
+    using UnixNameFn = char*(CDECL*)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixName == nullptr) return {};
+    std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* name = unixName(wide.c_str());
+    if (name == nullptr) return {};
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done) {
+    std::string line = commandLine;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    // A host program's handle tells neither its end nor its exit code: watch for its effect.
+    for (int i = 0; i < 500; ++i) {
+        if (done()) return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+TempTree::TempTree() {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, temp);
+    base_ = std::string(temp) + "dunvcl_test_" + std::to_string(GetCurrentProcessId()) + "_" +
+            std::to_string(GetTickCount()) + "_" + std::to_string(treeCounter++) + "\\";
+    CreateDirectoryA(base_.substr(0, base_.size() - 1).c_str(), nullptr);
+}
+
+TempTree::~TempTree() { Remove(""); }
+
+void TempTree::Folder(const std::string& relative) const {
+    const std::string path = Path(relative);
+    for (std::size_t slash = path.find('\\', base_.size()); slash != std::string::npos;
+         slash = path.find('\\', slash + 1))
+        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryA(path.c_str(), nullptr);
+}
+
+void TempTree::File(const std::string& relative, const std::string& content) const {
+    const std::size_t cut = relative.rfind('\\');
+    if (cut != std::string::npos) Folder(relative.substr(0, cut));
+    HANDLE h = CreateFileA(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << relative;
+    DWORD written = 0;
+    if (!content.empty()) WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(h);
+}
+
+void TempTree::BigFile(const std::string& relative, uint64_t size) const {
+    const std::size_t cut = relative.rfind('\\');
+    if (cut != std::string::npos) Folder(relative.substr(0, cut));
+    HANDLE h = CreateFileA(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(size);
+    SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+}
+
+void TempTree::ReadOnly(const std::string& relative) const {
+    SetFileAttributesA(Path(relative).c_str(), FILE_ATTRIBUTE_READONLY);
+}
+
+bool TempTree::Link(const std::string& relative, const std::string& target) const {
+    std::string link = Path(relative);
+    if (link.back() == '\\') link.pop_back();
+    std::string to = target;
+    if (to.back() == '\\') to.pop_back();
+    const std::string hostTarget = HostPath(to);
+    const std::string hostParent = HostPath(link.substr(0, link.rfind('\\')));
+    if (hostTarget.empty() || hostParent.empty()) return false;
+    const std::string hostLink = hostParent + "/" + link.substr(link.rfind('\\') + 1);
+    return RunHostCommand("/bin/ln -s \"" + hostTarget + "\" \"" + hostLink + "\"", [&] {
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA(link.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return false;
+        FindClose(find);
+        return (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    });
+}
+
+void TempTree::Remove(const std::string& relative) const {
+    std::string path = Path(relative);
+    if (path.back() == '\\') path.pop_back();
+    const std::string host = HostPath(path);
+    // rm does not follow links; the tree is the test's own.
+    if (!host.empty() && host.find("dunvcl_test_") != std::string::npos)
+        RunHostCommand("/bin/rm -rf \"" + host + "\"", [&] { return !Exists(path); });
+}
+
+Manifest Snapshot(const std::string& folder, const std::vector<std::string>& excluded) {
+    Manifest out;
+    Walk(folder, "", excluded, out);
+    return out;
+}
+
+std::string TestTrash() {
+    const char* trash = std::getenv("DUNVCL_TEST_TRASH");
+    if (trash == nullptr || std::strstr(trash, "test-data") == nullptr) return {};
+    std::string path = std::string("Z:") + trash + "\\";
+    for (char& c : path) c = c == '/' ? '\\' : c;
+    return path;
+}
+
+void EmptyTestTrash() {
+    const std::string trash = TestTrash();
+    if (trash.empty()) return;
+    for (const char* part : {"files\\", "info\\"}) {
+        const std::string folder = trash + part;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) DeleteFileA((folder + data.cFileName).c_str());
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void RecordingUi::ShowStatus(int part, const std::string& text) {
+    if (part == kStatusMode || text.find('\\') == std::string::npos) status.push_back(text);
+}
+
+int RecordingUi::ShellOpen(const std::string& path) {
+    shell.push_back("open " + path);
+    return 42;
+}
+
+std::string RecordingUi::Text(int message) { return LocalText(message); }
+
+SearchOptions CleanOptions(const std::string& roots) {
+    rec::CleanerTaskRecord r;
+    r.WorkMode = kModeClean;
+    r.CleanTemp = r.CleanSetup = r.CleanHelp = r.CleanChkdsk = r.CleanZeroLength = r.CleanLog = 1;
+    std::snprintf(r.SearchRoots, sizeof r.SearchRoots, "%s", roots.c_str());
+    return OptionsForTask(r, "");
+}
+
+SearchOptions FileSearchOptions(const std::string& roots, const std::string& masks) {
+    rec::CleanerTaskRecord r;
+    r.WorkMode = kModeSearch;
+    std::snprintf(r.SearchRoots, sizeof r.SearchRoots, "%s", roots.c_str());
+    std::snprintf(r.FileMasks, sizeof r.FileMasks, "%s", masks.c_str());
+    return OptionsForTask(r, "");
+}
+
+std::vector<std::string> RunToEnd(const SearchOptions& options, ResultModel& model, RecordingUi& ui,
+                                  SearchOutcome* outcome) {
+    SearchThread search;
+    EXPECT_TRUE(search.Start(options, model, ui, ui));
+    EXPECT_TRUE(search.Wait(60000));
+    EXPECT_FALSE(search.Busy());
+    if (outcome) *outcome = search.Outcome();
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < model.Size(); ++i) paths.push_back(model.At(i)->Path());
+    return paths;
+}
+
+}  // namespace dunvcl::testing

@@ -1,0 +1,69 @@
+// The plainest folder walk: FindFirstFileA over a tree, counting the files whose name
+// ends with one of the given extensions (or every file with "*"), and zero-length files
+// when asked. What the cleaner's search is measured against.
+//   barewalk ROOT [--zero] EXT...
+#include <windows.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> suffixes;
+bool zero = false;
+unsigned long long count = 0, bytes = 0;
+
+bool Wanted(const char* name, unsigned long long size) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& s : suffixes) {
+        if (s == "*") return true;
+        if (lower.size() >= s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0) return true;
+    }
+    return zero && size == 0;
+}
+
+void Walk(const std::string& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) Walk(folder + data.cFileName + "\\");
+            continue;
+        }
+        const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (Wanted(data.cFileName, size)) {
+            ++count;
+            bytes += size;
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: barewalk ROOT [--zero] EXT...\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    if (root.back() != '\\') root += '\\';
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--zero") == 0) zero = true;
+        else suffixes.push_back(argv[i]);
+    }
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    Walk(root);
+    QueryPerformanceCounter(&end);
+    std::printf("count=%llu bytes=%llu ms=%.1f\n", count, bytes,
+                1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart));
+    return 0;
+}

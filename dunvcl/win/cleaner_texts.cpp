@@ -1,0 +1,55 @@
+#include "win/cleaner_texts.h"
+
+#include "control/control.hpp"
+
+#include <windows.h>
+
+namespace dunvcl {
+
+const char* const kOptionsKey = "\\Software\\Corvel Corporation\\Dunvesta\\Options";
+const char* const kMaskValueNames[kCategoryCount - 1] = {"mask_tmp", "mask_stp", "mask_hlp", "mask_chk", "mask_log"};
+
+const char* const kMessageBoxCaption = "Dunvesta";
+const char* const kCountLabelFound = "Found files: ";
+const char* const kCountLabelSize = ", size: ";
+const char* const kCountLabelUnit = " Kb";
+
+std::string LocalText(int number) {
+    ctl::Out256 out;
+    ctl_GetMessage(out.get(), number, 0, ctl::Lp("english").get(), nullptr);
+    return out.str();
+}
+
+FoldTable SystemFold() {
+    FoldTable fold;
+    char bytes[256];
+    for (int c = 0; c < 256; ++c) bytes[c] = static_cast<char>(c);
+    // NUL stays NUL; CharLowerBuffA takes a count, so it passes over it.
+    CharLowerBuffA(bytes, 256);
+    for (int c = 0; c < 256; ++c) fold.map[c] = static_cast<uint8_t>(bytes[c]);
+    return fold;
+}
+
+JunkMasks ReadJunkMasks() {
+    JunkMasks masks = DefaultJunkMasks();
+    ctl::RegKey key(HKEY_CURRENT_USER, kOptionsKey, true);
+    if (!key) return masks;
+    for (int i = 0; i < kCategoryCount - 1; ++i) {
+        if (key.Has(kMaskValueNames[i])) masks[i] = key.ReadString(kMaskValueNames[i]);
+    }
+    return masks;
+}
+
+std::vector<std::string> FixedSkipEntries() {
+    std::vector<std::string> entries{"recycle"};
+    char windows[MAX_PATH + 1] = {};
+    const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        std::string folder(windows, n);
+        if (folder.back() != '\\') folder.push_back('\\');
+        entries.push_back(folder);
+    }
+    return entries;
+}
+
+}  // namespace dunvcl

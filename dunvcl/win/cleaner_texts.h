@@ -1,0 +1,34 @@
+// The cleaner's texts: numbered messages from control's tables, and its own fixed texts.
+#pragma once
+
+#include "core/categories.h"
+#include "core/fold.h"
+
+#include <string>
+#include <vector>
+
+namespace dunvcl {
+
+// The cleaner's registry key (under HKEY_CURRENT_USER) and the values of the junk masks.
+extern const char* const kOptionsKey;
+extern const char* const kMaskValueNames[kCategoryCount - 1];
+
+extern const char* const kMessageBoxCaption;
+extern const char* const kCountLabelFound;
+extern const char* const kCountLabelSize;
+extern const char* const kCountLabelUnit;
+
+// The message of a number in the user's language (English until a language is chosen).
+std::string LocalText(int number);
+
+// The system's lower-casing of every byte of the ANSI code page.
+FoldTable SystemFold();
+
+// The junk masks: the registry's when present, else the defaults. Read on the thread
+// that starts the search, never on the search thread.
+JunkMasks ReadJunkMasks();
+
+// Skip entries no task can remove: the Recycle Bin's folders and the Windows folder.
+std::vector<std::string> FixedSkipEntries();
+
+}  // namespace dunvcl

@@ -1,0 +1,111 @@
+#include "win/win_dir_source.h"
+
+#include "core/categories.h"
+#include "win/bind_proc.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace dunvcl {
+namespace {
+
+FileTime64 Time64(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE h) : h_(h) {}
+    ~FindHandle() {
+        if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    HANDLE get() const { return h_; }
+
+private:
+    HANDLE h_;
+};
+
+class Win32FileReader : public FileReader {
+public:
+    explicit Win32FileReader(HANDLE h) : h_(h) {}
+    ~Win32FileReader() override { CloseHandle(h_); }
+    long Read(uint8_t* buffer, std::size_t size) override {
+        DWORD got = 0;
+        if (!ReadFile(h_, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
+        return static_cast<long>(got);
+    }
+
+private:
+    HANDLE h_;
+};
+
+}  // namespace
+
+bool Win32DirSource::List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) {
+    WIN32_FIND_DATAA data;
+    FindHandle find(FindFirstFileA((folder + "*.*").c_str(), &data));
+    if (find.get() == INVALID_HANDLE_VALUE) return false;
+    FileEntry entry;
+    do {
+        entry.name = data.cFileName;
+        entry.attributes = data.dwFileAttributes;
+        // The listing's own 64-bit size: no second look-up per file, and no size cut to 32 bits.
+        entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        entry.created = Time64(data.ftCreationTime);
+        entry.written = Time64(data.ftLastWriteTime);
+        entry.accessed = Time64(data.ftLastAccessTime);
+        if (!visit(entry)) break;
+    } while (FindNextFileA(find.get(), &data));
+    return true;
+}
+
+std::unique_ptr<FileReader> Win32DirSource::OpenRead(const std::string& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32FileReader>(h);
+}
+
+std::optional<std::string> Win32PathProbe::FullPath(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::vector<char> full(MAX_PATH + 1);
+    DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n >= full.size()) {
+        full.resize(n + 1);
+        n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (n == 0 || n >= full.size()) return std::nullopt;
+    std::string result(full.data(), n);
+    // Short (8.3) names would let a skip entry or a root comparison miss; use the long
+    // form where the path exists and the system can give it.
+    using LongPathFn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+    static const auto longPath = BindProc<LongPathFn>("kernel32.dll", "GetLongPathNameA");
+    if (longPath != nullptr) {
+        std::vector<char> buffer(32768);
+        const DWORD m = longPath(result.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (m > 0 && m < buffer.size()) result.assign(buffer.data(), m);
+    }
+    return result;
+}
+
+PathKind Win32PathProbe::Kind(const std::string& path) {
+    std::string name = path;
+    while (name.size() > 3 && name.back() == '\\') name.pop_back();
+    DWORD attributes;
+    if (name.size() <= 3) {
+        attributes = GetFileAttributesA(name.c_str());  // a drive root has no entry of its own
+    } else {
+        // The entry itself, as its folder lists it: asking for its attributes would
+        // follow a link to its target.
+        WIN32_FIND_DATAA data;
+        FindHandle find(FindFirstFileA(name.c_str(), &data));
+        if (find.get() == INVALID_HANDLE_VALUE) return PathKind::Missing;
+        attributes = data.dwFileAttributes;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    if ((attributes & kAttrDirectory) == 0) return PathKind::File;
+    return (attributes & kAttrReparsePoint) != 0 ? PathKind::LinkFolder : PathKind::Folder;
+}
+
+}  // namespace dunvcl

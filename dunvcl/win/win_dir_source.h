@@ -1,0 +1,20 @@
+// The folder listings, file reads and path questions of the search, from the file system.
+#pragma once
+
+#include "core/dir_source.h"
+
+namespace dunvcl {
+
+class Win32DirSource : public DirSource {
+public:
+    bool List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) override;
+    std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
+};
+
+class Win32PathProbe : public PathProbe {
+public:
+    std::optional<std::string> FullPath(const std::string& path) override;
+    PathKind Kind(const std::string& path) override;
+};
+
+}  // namespace dunvcl

@@ -1,0 +1,46 @@
+// The result actions' file operations on the real file system, and the shell's side of
+// the actions (questions, open, edit, explore, properties).
+#pragma once
+
+#include "core/file_ops.h"
+#include "core/result_actions.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace dunvcl {
+
+class Win32FileOps : public FileOps {
+public:
+    bool Delete(const std::string& path) override;
+    bool Recycle(const std::string& path, bool interactive) override;
+    bool Copy(const std::string& from, const std::string& to) override;
+    bool Move(const std::string& from, const std::string& to) override;
+    bool FolderExists(const std::string& folder) override;
+    bool MakeDir(const std::string& folder) override;
+};
+
+// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
+// drive whose bin answers. Otherwise the shell would delete the file for good.
+bool RecycleBinTakes(const std::string& path);
+
+class Win32ActionUi : public ActionUi {
+public:
+    // `status` shows a text in the window's status bar.
+    Win32ActionUi(HWND owner, std::function<void(const std::string&)> status);
+    Answer Ask(int message, bool withCancel) override;
+    int ShellOpen(const std::string& path) override;
+    void ShellEdit(const std::string& path) override;
+    void ShellExplore(const std::string& folder) override;
+    void ShowProperties(const std::string& path) override;
+    void OpenWith(const std::string& path) override;
+    void Status(const std::string& text) override;
+    std::string Text(int message) override;
+
+private:
+    HWND owner_;
+    std::function<void(const std::string&)> status_;
+};
+
+}  // namespace dunvcl
