@@ -248,8 +248,8 @@ void WriteLog(AgentState& state, const std::string& section, std::int32_t number
     const ClockTime now = LocalClockTime();
     LogKindNames kinds;
     if (core.platform) {
-        kinds.Cleaner = core.platform->KindName(kKindCleaner);
-        kinds.Backup = core.platform->KindName(kKindBackup);
+        kinds.Cleaner = core.platform->KindName(rec::KindCleaner);
+        kinds.Backup = core.platform->KindName(rec::KindBackup);
     }
     const std::string text = LogMessageText(number, kinds);
     // The task's status: the first task whose name is the section, as it is.
@@ -303,8 +303,14 @@ void OnBackupReport(AgentState& state, std::intptr_t reportAddress) {
     if (head.kind == 2) {
         WriteLog(state, name, 2003, "");
     } else {
-        WriteLog(state, name, 2005, core.platform->KindName(kKindBackup));
+        WriteLog(state, name, 2005, core.platform->KindName(rec::KindBackup));
     }
+}
+
+bool CleanerBusy() { return TheCore().executor && TheCore().executor->CleanerBusy(); }
+HMODULE LoadCleaner() { return TheCore().executor ? TheCore().executor->LoadCleaner() : nullptr; }
+void FreeCleaner() {
+    if (TheCore().executor) TheCore().executor->FreeCleaner();
 }
 
 bool FindProcessByName(const std::string& exeName) {

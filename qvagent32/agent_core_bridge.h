@@ -43,6 +43,12 @@ void OnBackupDone(AgentState& state);
 void OnWorkerEnded(AgentState& state);
 void OnBackupReport(AgentState& state, std::intptr_t reportAddress);
 
+// The cleaner library, shared by cleaning tasks and the interactive cleaner; while it is
+// loaded the cleaner counts as busy.
+bool CleanerBusy();
+HMODULE LoadCleaner();
+void FreeCleaner();
+
 bool FindProcessByName(const std::string& exeName);
 bool KillProcessByName(const std::string& exeName);
 

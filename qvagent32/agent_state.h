@@ -78,8 +78,6 @@ struct AgentState {
     bool messengerAvailable = false;
     bool messengerStartedByAgent = false;
 
-    // Loaded cleaner library while a cleaner runs; doubles as the busy mark.
-    HMODULE cleanerModule = nullptr;
     // Alternates low power (first) and on for the monitor command.
     bool monitorLow = false;
 };

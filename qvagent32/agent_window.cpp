@@ -32,20 +32,19 @@ bool IsKnownLogNumber(LPARAM number) {
 }
 
 void RunInteractiveCleaner(AgentState& state) {
-    if (state.cleanerModule != nullptr) {
+    if (core::CleanerBusy()) {
         core::WriteLog(state, "Dunvesta", 1002, "");
         return;
     }
-    state.cleanerModule = LoadLibraryA((state.installFolder + links::kCleanerFile).c_str());
-    if (state.cleanerModule == nullptr) {
+    HMODULE cleaner = core::LoadCleaner();
+    if (cleaner == nullptr) {
         core::WriteLog(state, "", 22, "");
         return;
     }
-    auto mainProc = reinterpret_cast<MainProcFn>(reinterpret_cast<void*>(GetProcAddress(state.cleanerModule, "MainProc")));
+    auto mainProc = reinterpret_cast<MainProcFn>(reinterpret_cast<void*>(GetProcAddress(cleaner, "MainProc")));
     // Runs the cleaner window's own loop; our timer and this procedure keep being served.
     if (mainProc != nullptr) mainProc();
-    FreeLibrary(state.cleanerModule);
-    state.cleanerModule = nullptr;
+    core::FreeCleaner();
 }
 
 void TogglePerfomance(AgentState& state) {
@@ -107,6 +106,7 @@ void RunTaskFromExecuteValue(AgentState& state) {
 void OnOptionsChanged(AgentState& state) {
     ui::RemoveTrayIcon();
     LoadAgentOptions(state);
+    core::OnOptionsLoaded(state);
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
     HWND messenger = FindMessengerWindow();
@@ -246,6 +246,8 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         OnMenuCommand(state, LOWORD(wParam));
     } else if (message == WM_HOTKEY) {
         OnHotKey(state, lParam);
+    } else if (message == core::kBackupDoneMessage) {
+        core::OnBackupDone(state);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // reaches the task index and the main window hears of it.
 #include "agent_profile.h"
 
+#include "control/control.hpp"
 #include "links/links.h"
 #include "records/task_file.h"
 
@@ -35,6 +36,30 @@ Moment LocalIn(int seconds) {
     return {later.wYear, later.wMonth, later.wDay, later.wHour, later.wMinute, later.wSecond};
 }
 
+bool WriteTask(const std::string& folder, const std::string& name, const rec::TaskFile& file) {
+    const auto bytes = rec::EncodeTaskFile(file);
+    if (!bytes) return false;
+    std::ofstream out(folder + name + ".tsk", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return out.good();
+}
+
+// A task that never starts by itself (only when run now), owned by the current user.
+rec::TaskFile RunNowTask(int32_t kind) {
+    rec::TaskFile file{};
+    file.main.Kind = kind;
+    const Moment today = LocalIn(0);
+    file.main.StartDay = today.day;
+    file.main.StartMonth = today.month;
+    file.main.StartYear = today.year;
+    file.main.EveryN = 1;
+    file.main.DateMode = rec::DateNotAutoStart;
+    ctl::Out256 user;
+    ctl_CurUserName(user.get(), ctl::Lp("NT").get());
+    std::snprintf(file.main.Owner, sizeof file.main.Owner, "%s", user.str().c_str());
+    return file;
+}
+
 // A load-file task that starts `program` with `parameters`. With `at` it runs every day
 // at that exact second; without, it never starts by itself (only when run now).
 bool WriteLoadFileTask(const std::string& folder, const std::string& name, const std::string& program,
@@ -46,6 +71,10 @@ bool WriteLoadFileTask(const std::string& folder, const std::string& name, const
     file.main.StartMonth = today.month;
     file.main.StartYear = today.year;
     file.main.EveryN = 1;
+    // A personal task runs only for its owner, as the wizard records it.
+    ctl::Out256 user;
+    ctl_CurUserName(user.get(), ctl::Lp("NT").get());
+    std::snprintf(file.main.Owner, sizeof file.main.Owner, "%s", user.str().c_str());
     if (at != nullptr) {
         file.main.DateMode = 1;
         file.main.TimeOn = 1;
@@ -62,11 +91,18 @@ bool WriteLoadFileTask(const std::string& folder, const std::string& name, const
     record.ShowMode = 1;
     record.Priority = 3;
     file.kind = record;
-    const auto bytes = rec::EncodeTaskFile(file);
-    if (!bytes) return false;
-    std::ofstream out(folder + name + ".tsk", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return out.good();
+    return WriteTask(folder, name, file);
+}
+
+std::string Hex(const void* data, std::size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    std::string hex;
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    return hex;
 }
 
 void SendCommand(HWND window, WPARAM command, LPARAM argument) {
@@ -119,6 +155,38 @@ TEST_F(AgentTasks, RunTaskNowRunsTheTaskNamedInTheOptionsValueEachTimeItIsAsked)
     SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
     EXPECT_TRUE(WaitUntil([&] { return profile_.Started().size() == 2; }));
     EXPECT_EQ("marker now", RegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]"));
+}
+
+TEST_F(AgentTasks, AMessageTaskGoesToEachAddresseeThroughTheMessengerAndDisablesItself) {
+    // The messenger is installed (not started by the agent: its option is off) and its
+    // window is there.
+    profile_.StopAgent();
+    ASSERT_TRUE(profile_.Install("start_recorder.exe", links::kMessengerFile));
+    ASSERT_TRUE(profile_.StartAgent());
+    agent_ = profile_.AgentWindow();
+    LinkPeer messenger(profile_.temp(), "messenger");
+    ASSERT_TRUE(messenger.Start());
+
+    rec::TaskFile file = RunNowTask(rec::KindMessage);
+    file.main.AfterRunAction = rec::AfterRunDisableTask;
+    file.kind = rec::MessageTaskRecord{};
+    file.extra.first = "bob\rcarol\r";
+    file.extra.second = "Backup done\rAll files copied\r";
+    ASSERT_TRUE(WriteTask(profile_.tasks(), "Tell Them", file));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "Tell Them"));
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+
+    ASSERT_TRUE(WaitUntil([&] { return messenger.Lines().size() == 3; }));
+    const auto lines = messenger.Lines();
+    for (std::size_t i = 0; i < 2; ++i) {
+        links::MessageBlock expected;
+        links::FillMessageBlock(expected, {"Backup done", "All files copied"}, i == 0 ? "bob" : "carol");
+        EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), lines[i + 1]) << i;
+    }
+    // Disabled after its run: the index says so and the main window is told.
+    EXPECT_EQ("command 3 255", main_.WaitFor("command 3"));
+    EXPECT_EQ('0', TaskIndexValue("tell them").c_str()[0]);
 }
 
 }  // namespace
