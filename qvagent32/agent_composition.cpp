@@ -6,8 +6,10 @@
 #include "agent_options.h"
 #include "records/registry_names.h"
 #include "agent_task_store.h"
+#include "task_store.h"
 #include "agent_ui_hooks.h"
 #include "core/event_log.h"
+#include "event_log_writer.h"
 #include "core/scheduler.h"
 #include "core/task_list.h"
 #include "executor_rules.h"
@@ -30,7 +32,7 @@ class AgentWindows;
 
 struct Core {
     TaskList tasks;
-    EventLog log;
+    EventLogWriter log{tasks};
     std::unique_ptr<AgentHost> host;
     std::unique_ptr<AgentWindows> windows;
     std::unique_ptr<Scheduler> scheduler;
@@ -185,6 +187,13 @@ void Start(AgentState& state) {
     core.platform = std::make_unique<SystemExecutorPlatform>(state.osFamily, state.windowsFolder, hooks);
     core.executor = std::make_unique<TaskExecutor>(core.tasks, *core.scheduler, *core.platform, *core.windows,
                                                    SystemProcessOps(), ExecutorSettingsOf(state));
+    core.log.Options() = EventLogOptionsOf(state);
+    core.log.KindNames() = LogKindNames{core.platform->KindName(rec::KindCleaner), core.platform->KindName(rec::KindBackup)};
+    core.log.onStatusWritten = [] { PostToMainWindow(links::CmdTaskLogChanged); };
+    core.log.onNotify = [&state](int32_t) {
+        if (state.options.Byte(545) != 0) PlayInstalledSound(state, "sound\\clock.wav");
+        if (state.options.Byte(544) != 0) ui::OpenReportWindow();
+    };
     ReloadTaskList(state);
     core.scheduler->Start(LocalClockTime());
 }
@@ -194,6 +203,7 @@ void OnOptionsLoaded(AgentState& state) {
     if (!core.scheduler) return;
     core.scheduler->Options() = SchedulerOptionsOf(state);
     core.executor->SetSettings(ExecutorSettingsOf(state));
+    core.log.Options() = EventLogOptionsOf(state);
 }
 
 void Tick(AgentState& state) {
@@ -219,8 +229,7 @@ void ReadTaskStates(AgentState&) {
 void SetTaskEnabled(AgentState&, const std::string& name, bool enabled) {
     AgentTaskEntry* task = TheCore().tasks.FindByName(name);
     if (task != nullptr) task->Enabled = enabled;
-    WriteEnabledFlag(name, enabled);
-    PostToMainWindow(links::CmdTaskStatesChanged);
+    if (SetEnabledChar(name, enabled)) PostToMainWindow(links::CmdTaskStatesChanged);
 }
 
 void RunTaskNow(AgentState&, const std::string& name) {
@@ -243,28 +252,11 @@ void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t 
     for (const std::string& name : names) RunTaskNow(state, name);
 }
 
-void WriteLog(AgentState& state, const std::string& section, std::int32_t number, const std::string& extra) {
-    Core& core = TheCore();
-    const ClockTime now = LocalClockTime();
-    LogKindNames kinds;
-    if (core.platform) {
-        kinds.Cleaner = core.platform->KindName(rec::KindCleaner);
-        kinds.Backup = core.platform->KindName(rec::KindBackup);
-    }
-    const std::string text = LogMessageText(number, kinds);
-    // The task's status: the first task whose name is the section, as it is.
-    if (core.tasks.FindByName(section) != nullptr &&
-        WriteLastRunText(section, StatusText(number, text, extra, now))) {
-        PostToMainWindow(links::CmdTaskLogChanged);
-    }
-    const EventLogOptions options = EventLogOptionsOf(state);
-    if (LineIsStored(number, options)) core.log.Add(LogLine(section, text, extra, now));
-    if (!LineNotifies(number, options)) return;
-    if (state.options.Byte(545) != 0) PlayInstalledSound(state, "sound\\clock.wav");
-    if (state.options.Byte(544) != 0) ui::OpenReportWindow();
+void WriteLog(AgentState&, const std::string& section, std::int32_t number, const std::string& extra) {
+    TheCore().log.Write(section, number, extra, LocalClockTime());
 }
 
-const std::vector<std::string>& EventLogLines() { return TheCore().log.Lines(); }
+const std::vector<std::string>& EventLogLines() { return TheCore().log.Log().Lines(); }
 
 void StartBackupWorker(AgentState& state) {
     Core& core = TheCore();
