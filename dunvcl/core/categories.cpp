@@ -16,6 +16,7 @@ CategoryMatcher::CategoryMatcher(const JunkMasks& masks, const std::array<bool, 
 }
 
 int CategoryMatcher::Classify(std::string_view name, uint32_t attributes, uint64_t size) const {
+    const std::string lowered = fold_.Lower(name);
     for (int c = 0; c < kCategoryCount; ++c) {
         if (!enabled_[c]) continue;
         const auto category = static_cast<CleanCategory>(c);
@@ -24,7 +25,7 @@ int CategoryMatcher::Classify(std::string_view name, uint32_t attributes, uint64
             continue;
         }
         if (category == CleanCategory::Temp && (attributes & kAttrTemporary) != 0) return c;
-        if (lists_[c].Matches(name, fold_)) return c;
+        if (lists_[c].MatchesLowered(lowered)) return c;
     }
     return kNoCategory;
 }

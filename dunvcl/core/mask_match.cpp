@@ -6,19 +6,20 @@ namespace dunvcl {
 namespace {
 
 // A missing part (no extension, or nothing before it) only matches a lone "*".
-bool PartMatches(const std::string& mask, const std::optional<std::string>& part) {
+bool PartMatches(const std::string& mask, const std::optional<std::string_view>& part) {
     if (mask == "*") return true;
     if (!part) return false;
-    const std::string& text = *part;
+    const std::string_view text = *part;
     const bool lead = mask.front() == '*';
     const bool trail = mask.size() > 1 && mask.back() == '*';
-    if (lead && trail) return text.find(mask.substr(1, mask.size() - 2)) != std::string::npos;
+    const std::string_view m(mask);
+    if (lead && trail) return text.find(m.substr(1, m.size() - 2)) != std::string_view::npos;
     if (lead) {
-        const std::string tail = mask.substr(1);
-        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        const std::string_view tail = m.substr(1);
+        return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
     }
-    if (trail) return text.compare(0, mask.size() - 1, mask, 0, mask.size() - 1) == 0;
-    return text == mask;
+    if (trail) return text.substr(0, m.size() - 1) == m.substr(0, m.size() - 1);
+    return text == m;
 }
 
 }  // namespace
@@ -40,12 +41,16 @@ MaskList::MaskList(std::string_view list, const FoldTable& fold) {
 
 bool MaskList::Matches(std::string_view fileName, const FoldTable& fold) const {
     if (fileName.empty() || masks_.empty()) return false;
-    const std::string name = fold.Lower(fileName);
+    return MatchesLowered(fold.Lower(fileName));
+}
+
+bool MaskList::MatchesLowered(std::string_view name) const {
+    if (name.empty() || masks_.empty()) return false;
     // The extension is what follows the last dot; a name without one has no base part
     // either, so "readme" only matches "*.*"-like masks.
-    std::optional<std::string> base, ext;
+    std::optional<std::string_view> base, ext;
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot + 1 < name.size()) {
+    if (dot != std::string_view::npos && dot + 1 < name.size()) {
         ext = name.substr(dot + 1);
         if (dot > 0) base = name.substr(0, dot);
     }

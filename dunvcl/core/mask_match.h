@@ -16,6 +16,8 @@ public:
     MaskList(std::string_view list, const FoldTable& fold);
     // True when at least one mask matches the name (compared lower-cased).
     bool Matches(std::string_view fileName, const FoldTable& fold) const;
+    // The same for a name already lower-cased.
+    bool MatchesLowered(std::string_view name) const;
     bool Empty() const { return masks_.empty(); }
 
 private:

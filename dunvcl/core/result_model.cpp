@@ -5,7 +5,8 @@ namespace dunvcl {
 void ResultModel::Reset(const std::vector<std::string>& roots) {
     {
         std::lock_guard<std::mutex> guard(lock_);
-        rows_.clear();
+        store_.clear();
+        order_.clear();
         slots_.fill(-1);
         roots_ = roots;
     }
@@ -26,9 +27,9 @@ int ResultModel::Add(ResultRow row, int group) {
     int index;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (group < 0 || group >= kGroupSlots || slots_[group] < 0 ||
-            slots_[group] > static_cast<int>(rows_.size())) {
-            index = static_cast<int>(rows_.size());
+        const int count = static_cast<int>(order_.size());
+        if (group < 0 || group >= kGroupSlots || slots_[group] < 0 || slots_[group] > count) {
+            index = count;
             if (group >= 0 && group < kGroupSlots) slots_[group] = index;
         } else {
             index = slots_[group];
@@ -36,7 +37,8 @@ int ResultModel::Add(ResultRow row, int group) {
                 if (g != group && slots_[g] > index) ++slots_[g];
             }
         }
-        rows_.insert(rows_.begin() + index, row);
+        store_.push_back(row);
+        order_.insert(order_.begin() + index, static_cast<uint32_t>(store_.size() - 1));
     }
     if (observer_) observer_->OnInserted(index, row);
     return index;
@@ -44,28 +46,28 @@ int ResultModel::Add(ResultRow row, int group) {
 
 std::size_t ResultModel::Size() const {
     std::lock_guard<std::mutex> guard(lock_);
-    return rows_.size();
+    return order_.size();
 }
 
 std::optional<ResultRow> ResultModel::At(std::size_t index) const {
     std::lock_guard<std::mutex> guard(lock_);
-    if (index >= rows_.size()) return std::nullopt;
-    return rows_[index];
+    if (index >= order_.size()) return std::nullopt;
+    return RowAt(index);
 }
 
 std::vector<std::string> ResultModel::SelectedPaths() const {
     std::lock_guard<std::mutex> guard(lock_);
     std::vector<std::string> paths;
-    for (const ResultRow& row : rows_) {
-        if (row.selected) paths.push_back(row.Path());
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (RowAt(i).selected) paths.push_back(RowAt(i).Path());
     }
     return paths;
 }
 
 bool ResultModel::HasSelection() const {
     std::lock_guard<std::mutex> guard(lock_);
-    for (const ResultRow& row : rows_) {
-        if (row.selected) return true;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (RowAt(i).selected) return true;
     }
     return false;
 }
@@ -73,8 +75,8 @@ bool ResultModel::HasSelection() const {
 void ResultModel::Select(std::size_t index, bool selected) {
     {
         std::lock_guard<std::mutex> guard(lock_);
-        if (index >= rows_.size() || rows_[index].selected == selected) return;
-        rows_[index].selected = selected;
+        if (index >= order_.size() || RowAt(index).selected == selected) return;
+        RowAt(index).selected = selected;
     }
     if (observer_) observer_->OnSelected(static_cast<int>(index), selected);
 }
@@ -84,18 +86,21 @@ void ResultModel::SelectAll() {
     for (std::size_t i = 0; i < count; ++i) Select(i, true);
 }
 
+int ResultModel::Find(const std::string& path) const {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const ResultRow& row = RowAt(i);
+        if (row.folder.size() + row.name.size() == path.size() && row.Path() == path) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool ResultModel::RemovePath(const std::string& path) {
-    int index = -1;
+    int index;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (rows_[i].Path() == path) {
-                index = static_cast<int>(i);
-                break;
-            }
-        }
+        index = Find(path);
         if (index < 0) return false;
-        rows_.erase(rows_.begin() + index);
+        order_.erase(order_.begin() + index);
         for (int& slot : slots_) {
             if (slot > index) --slot;
             else if (slot == index) slot = -1;
@@ -106,18 +111,13 @@ bool ResultModel::RemovePath(const std::string& path) {
 }
 
 bool ResultModel::UnselectPath(const std::string& path) {
-    int index = -1;
+    int index;
     {
         std::lock_guard<std::mutex> guard(lock_);
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (rows_[i].Path() == path && rows_[i].selected) {
-                rows_[i].selected = false;
-                index = static_cast<int>(i);
-                break;
-            }
-        }
+        index = Find(path);
+        if (index < 0 || !RowAt(index).selected) return false;
+        RowAt(index).selected = false;
     }
-    if (index < 0) return false;
     if (observer_) observer_->OnSelected(index, false);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,8 +59,15 @@ public:
 
 private:
     static constexpr int kGroupSlots = 10;
+    ResultRow& RowAt(std::size_t index) { return store_[order_[index]]; }
+    const ResultRow& RowAt(std::size_t index) const { return store_[order_[index]]; }
+    int Find(const std::string& path) const;
+
     mutable std::mutex lock_;
-    std::vector<ResultRow> rows_;
+    // Rows stay where they were stored; the list order is a vector of small numbers, so
+    // putting a row at the head of its group moves numbers, not rows.
+    std::deque<ResultRow> store_;
+    std::vector<uint32_t> order_;
     std::array<int, kGroupSlots> slots_{};
     std::vector<std::string> roots_;
     ResultObserver* observer_ = nullptr;

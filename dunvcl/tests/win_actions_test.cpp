@@ -149,3 +149,11 @@ TEST(WinActions, ShellVerbsGoThroughTheirSeam) {
     ASSERT_EQ(f.ui.shell.size(), 1u);
     EXPECT_EQ(f.ui.shell[0], "explore " + t.Path("root\\"));
 }
+
+TEST(WinActions, OpenWithNamesTheSystemProgramByItsFullPath) {
+    char system[MAX_PATH + 1] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    const std::string line = OpenWithCommandLine("C:\\a b\\c.txt");
+    EXPECT_EQ(line, "\"" + std::string(system) + "\\rundll32.exe\" shell32.dll,OpenAs_RunDLL C:\\a b\\c.txt");
+    EXPECT_TRUE(Exists(std::string(system) + "\\rundll32.exe"));
+}

@@ -1,7 +1,7 @@
 // The plainest folder walk: FindFirstFileA over a tree, counting the files whose name
-// ends with one of the given extensions (or every file with "*"), and zero-length files
-// when asked. What the cleaner's search is measured against.
-//   barewalk ROOT [--zero] EXT...
+// matches one of the given masks ("*" stands for any run of characters, case ignored),
+// and zero-length files when asked. What the cleaner's search is measured against.
+//   barewalk ROOT [--zero] MASK...
 #include <windows.h>
 
 #include <cctype>
@@ -12,16 +12,21 @@
 
 namespace {
 
-std::vector<std::string> suffixes;
+std::vector<std::string> masks;
 bool zero = false;
 unsigned long long count = 0, bytes = 0;
+
+bool Glob(const char* mask, const char* name) {
+    if (*mask == '\0') return *name == '\0';
+    if (*mask == '*') return Glob(mask + 1, name) || (*name != '\0' && Glob(mask, name + 1));
+    return *name != '\0' && *mask == *name && Glob(mask + 1, name + 1);
+}
 
 bool Wanted(const char* name, unsigned long long size) {
     std::string lower(name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const std::string& s : suffixes) {
-        if (s == "*") return true;
-        if (lower.size() >= s.size() && lower.compare(lower.size() - s.size(), s.size(), s) == 0) return true;
+    for (const std::string& m : masks) {
+        if (Glob(m.c_str(), lower.c_str())) return true;
     }
     return zero && size == 0;
 }
@@ -49,14 +54,14 @@ void Walk(const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: barewalk ROOT [--zero] EXT...\n");
+        std::fprintf(stderr, "usage: barewalk ROOT [--zero] MASK...\n");
         return 2;
     }
     std::string root = argv[1];
     if (root.back() != '\\') root += '\\';
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--zero") == 0) zero = true;
-        else suffixes.push_back(argv[i]);
+        else masks.push_back(argv[i]);
     }
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

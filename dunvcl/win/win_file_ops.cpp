@@ -108,14 +108,16 @@ void Win32ActionUi::ShowProperties(const std::string& path) {
     }
 }
 
-void Win32ActionUi::OpenWith(const std::string& path) {
-    // The program by its full path, so no folder on the search path can stand in for it.
+std::string OpenWithCommandLine(const std::string& path) {
     char system[MAX_PATH + 1] = {};
     const UINT n = GetSystemDirectoryA(system, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return;
-    const std::string command =
-        "\"" + std::string(system, n) + "\\rundll32.exe\" shell32.dll,OpenAs_RunDLL " + path;
-    WinExec(command.c_str(), SW_SHOWNORMAL);
+    if (n == 0 || n >= MAX_PATH) return {};
+    return "\"" + std::string(system, n) + "\\rundll32.exe\" shell32.dll,OpenAs_RunDLL " + path;
+}
+
+void Win32ActionUi::OpenWith(const std::string& path) {
+    const std::string command = OpenWithCommandLine(path);
+    if (!command.empty()) WinExec(command.c_str(), SW_SHOWNORMAL);
 }
 
 void Win32ActionUi::Status(const std::string& text) {

@@ -25,6 +25,10 @@ public:
 // drive whose bin answers. Otherwise the shell would delete the file for good.
 bool RecycleBinTakes(const std::string& path);
 
+// The open-with command for a file: the system's rundll32 by its full path, so no folder
+// on the search path can stand in for it; the file is the rest of the line.
+std::string OpenWithCommandLine(const std::string& path);
+
 class Win32ActionUi : public ActionUi {
 public:
     // `status` shows a text in the window's status bar.
