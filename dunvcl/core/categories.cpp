@@ -1,10 +1,16 @@
 #include "core/categories.h"
 
+#include "records/cleaner_settings.h"
+
 namespace dunvcl {
 
+static_assert(rec::kCleanerMaskLists == kCategoryCount - 1 && rec::MaskTemp == 0 && rec::MaskLog == 4,
+              "stored mask lists in the categories' order");
+
 JunkMasks DefaultJunkMasks() {
-    return {"*.tmp|*.bak|*.old|*.~*|*.*~|~*.*", "mscreate.*|*.dir|*.___", "*.fts|*.gid|*.ftg",
-            "*.chk|*._dd|chklist.*|found.0*", "*log*.txt"};
+    JunkMasks masks;
+    for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = rec::kCleanerMaskDefaults[i].masks;
+    return masks;
 }
 
 int CategoryTypeMessage(CleanCategory category) { return 1004 + static_cast<int>(category); }

@@ -24,7 +24,7 @@ constexpr uint32_t kAttrTemporary = 0x100;
 constexpr uint32_t kAttrReparsePoint = 0x400;
 constexpr uint32_t kAttrCompressed = 0x800;
 
-// The masks of the first five categories; zero-length files need none.
+// The masks of the first five categories, in the order above; zero-length files need none.
 using JunkMasks = std::array<std::string, kCategoryCount - 1>;
 JunkMasks DefaultJunkMasks();
 

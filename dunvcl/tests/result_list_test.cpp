@@ -3,6 +3,7 @@
 #include "win_fixture.h"
 
 #include "control/control.hpp"
+#include "records/registry_names.h"
 #include "win/cleaner_texts.h"
 #include "win/result_list.h"
 
@@ -41,7 +42,7 @@ std::string CellText(HWND list, int row, int column) {
 
 TEST(ResultList, EightColumnsWithTheirHeadersAndStoredWidths) {
     {
-        ctl::RegKey key(HKEY_CURRENT_USER, kOptionsKey, true);
+        ctl::RegKey key(HKEY_CURRENT_USER, rec::reg::kCleanerOptionsKey, true);
         key.WriteInteger("2", 123);
     }
     ListWindow window;
@@ -65,7 +66,7 @@ TEST(ResultList, EightColumnsWithTheirHeadersAndStoredWidths) {
     const DWORD extended = static_cast<DWORD>(SendMessageA(view.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     EXPECT_EQ(extended & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT), DWORD(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
     {
-        ctl::RegKey key(HKEY_CURRENT_USER, kOptionsKey, true);
+        ctl::RegKey key(HKEY_CURRENT_USER, rec::reg::kCleanerOptionsKey, true);
         key.DeleteValue("2");
     }
 }

@@ -1,6 +1,7 @@
 // The search on a real folder tree under Wine.
 #include "win_fixture.h"
 
+#include "records/cleaner_settings_registry.h"
 #include "win/cleaner_texts.h"
 
 #include <gtest/gtest.h>
@@ -183,4 +184,16 @@ TEST(WinSearch, StopEndsTheWalkAndSkipsTheDestructiveAfterAction) {
     EXPECT_EQ(ui.ended, 7);
     EXPECT_EQ(ui.status.back(), kAfterActionSkippedText);
     EXPECT_EQ(Snapshot(t.Path("root\\")).size(), 44u);  // nothing deleted
+}
+
+TEST(WinSearch, JunkMasksComeFromTheRegistryWhenStored) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    t.File("root\\b.zzz");
+    ASSERT_TRUE(rec::SaveJunkMasks(rec::MaskTemp, "*.ZZZ"));  // typed in capitals
+    ResultModel model;
+    RecordingUi ui;
+    const std::vector<std::string> rows = RunToEnd(CleanOptions(t.Path("root")), model, ui);
+    ASSERT_TRUE(rec::SaveJunkMasks(rec::MaskTemp, rec::kCleanerMaskDefaults[rec::MaskTemp].masks));
+    EXPECT_EQ(rows, std::vector<std::string>{t.Path("root\\b.zzz")});
 }

@@ -1,13 +1,11 @@
 #include "win/cleaner_texts.h"
 
 #include "control/control.hpp"
+#include "records/cleaner_settings_registry.h"
 
 #include <windows.h>
 
 namespace dunvcl {
-
-const char* const kOptionsKey = "\\Software\\Corvel Corporation\\Dunvesta\\Options";
-const char* const kMaskValueNames[kCategoryCount - 1] = {"mask_tmp", "mask_stp", "mask_hlp", "mask_chk", "mask_log"};
 
 const char* const kMessageBoxCaption = "Dunvesta";
 const char* const kCountLabelFound = "Found files: ";
@@ -31,12 +29,8 @@ FoldTable SystemFold() {
 }
 
 JunkMasks ReadJunkMasks() {
-    JunkMasks masks = DefaultJunkMasks();
-    ctl::RegKey key(HKEY_CURRENT_USER, kOptionsKey, true);
-    if (!key) return masks;
-    for (int i = 0; i < kCategoryCount - 1; ++i) {
-        if (key.Has(kMaskValueNames[i])) masks[i] = key.ReadString(kMaskValueNames[i]);
-    }
+    JunkMasks masks;
+    for (std::size_t i = 0; i < masks.size(); ++i) masks[i] = rec::LoadJunkMasks(static_cast<rec::CleanerMaskList>(i));
     return masks;
 }
 

@@ -9,10 +9,6 @@
 
 namespace dunvcl {
 
-// The cleaner's registry key (under HKEY_CURRENT_USER) and the values of the junk masks.
-extern const char* const kOptionsKey;
-extern const char* const kMaskValueNames[kCategoryCount - 1];
-
 extern const char* const kMessageBoxCaption;
 extern const char* const kCountLabelFound;
 extern const char* const kCountLabelSize;

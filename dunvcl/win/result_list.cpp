@@ -1,6 +1,6 @@
 #include "win/result_list.h"
 
-#include "control/control.hpp"
+#include "records/cleaner_settings_registry.h"
 #include "core/row_texts.h"
 #include "win/cleaner_texts.h"
 
@@ -23,11 +23,8 @@ std::string LocalTimeText(FileTime64 time) {
 
 std::array<int, kResultColumns> ReadColumnWidths() {
     std::array<int, kResultColumns> widths{};
-    ctl::RegKey key(HKEY_CURRENT_USER, kOptionsKey, false);
-    for (int c = 0; c < kResultColumns; ++c) {
-        const std::string name = std::to_string(c + 1);
-        widths[c] = key.Has(name.c_str()) ? key.ReadInteger(name.c_str()) : kDefaultWidths[c];
-    }
+    const rec::CleanerOptions options = rec::LoadCleanerOptions();
+    for (int c = 0; c < kResultColumns; ++c) widths[c] = options.ColumnWidths[c].value_or(kDefaultWidths[c]);
     return widths;
 }
 
