@@ -77,14 +77,59 @@ TEST(AgentLinks, MessengerFailuresAreCheckedAndTwoOfThemCloseTheMessenger) {
     EXPECT_EQ("destroy", messenger.WaitFor("destroy"));
 }
 
-TEST(AgentLinks, ShowMessengerCommandIsPassedOnToTheMessengerWindow) {
+TEST(AgentLinks, ShowMessengerAndChangedOptionsArePassedOnToTheMessenger) {
     AgentProfile profile;
     profile.Install("start_recorder.exe", links::kMessengerFile);
     LinkPeer messenger(profile.temp(), "messenger");
     ASSERT_TRUE(messenger.Start());
     ASSERT_TRUE(profile.StartAgent());
     SendCommand(profile.AgentWindow(), links::CmdShowMessenger, links::LinkTag);
-    EXPECT_EQ("command 12 0", messenger.WaitFor("command"));
+    EXPECT_EQ("command 12 0", messenger.WaitFor("command 12"));
+    SendCommand(profile.AgentWindow(), links::CmdOptionsChanged, links::LinkTag);
+    EXPECT_EQ("command 0 0", messenger.WaitFor("command 0"));
+}
+
+TEST(AgentLinks, NumbersAndAddressesFromOtherProcessesAreCheckedBeforeUse) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    // A backup report's address means something only inside the agent, and only while a
+    // backup library runs there: from outside it must not be followed.
+    for (LPARAM address : {0L, 0x10L, 0x7FFF0000L, -1L}) SendCommand(agent, links::CmdBackupReport, address);
+    for (LPARAM number : {-5L, 25L, 999L, 0x7FFFFFFFL}) SendCommand(agent, links::CmdLogSystemEvent, number);
+    SendCommand(agent, links::CmdWorkerEnded, 7);
+    PostMessageA(agent, links::WM_LINKDELIVER, 123, 0);  // no such block size
+    PostMessageA(agent, links::WM_LINKDELIVER, links::kMessageBlockSize, 0);  // no block
+    DWORD_PTR reply = 1;
+    ASSERT_NE(0, SendMessageTimeoutA(agent, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    EXPECT_FALSE(profile.AgentEnded(0));
+    EXPECT_EQ(agent, profile.AgentWindow());
+}
+
+TEST(AgentHotKeys, FixedKeysTrayItemKeysAndTrayItemCommandsAct) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("start_recorder.exe", "item.exe"));
+    // One user item whose hot key is Ctrl+Alt+Z, the same as the fixed main-program key:
+    // both act.
+    unsigned char item[313] = {};
+    std::memcpy(item, "Item", 5);
+    const std::string path = profile.install() + "item.exe";
+    std::memcpy(item + 50, path.c_str(), path.size() + 1);
+    item[311] = 3;
+    item[312] = 'Z';
+    ASSERT_TRUE(SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "trayitems", item, sizeof item));
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    PostMessageA(agent, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'Z'));
+    EXPECT_EQ("pellucor.exe|", profile.WaitForStart("pellucor.exe|"));
+    EXPECT_EQ("item.exe|", profile.WaitForStart("item.exe|"));
+    PostMessageA(agent, WM_HOTKEY, 2, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'Y'));
+    EXPECT_EQ("pellucor.exe|wallpaper2", profile.WaitForStart("pellucor.exe|wallpaper2"));
+    // The user item by its menu command; a number past the items does nothing.
+    PostMessageA(agent, WM_COMMAND, 551, 0);
+    PostMessageA(agent, WM_COMMAND, 550, 0);
+    EXPECT_TRUE(WaitUntil([&] { return profile.Started().size() == 4; }));
+    EXPECT_EQ("item.exe|", profile.Started().back());
 }
 
 TEST(AgentLinks, WallpaperChoiceGoesToTheMainWindowOrStartsTheMainProgram) {
