@@ -197,3 +197,15 @@ TEST(WinSearch, JunkMasksComeFromTheRegistryWhenStored) {
     ASSERT_TRUE(rec::SaveJunkMasks(rec::MaskTemp, rec::kCleanerMaskDefaults[rec::MaskTemp].masks));
     EXPECT_EQ(rows, std::vector<std::string>{t.Path("root\\b.zzz")});
 }
+
+TEST(WinSearch, WaitingServesTheCallersMessagesAndKeepsItsQuit) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    PostQuitMessage(3);
+    ResultModel model;
+    RecordingUi ui;
+    RunToEnd(CleanOptions(t.Path("root")), model, ui);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 3u);
+}

@@ -102,7 +102,8 @@ SearchThread::~SearchThread() {
 bool SearchThread::Start(SearchOptions options, ResultModel& model, SearchUi& ui, ActionUi& actionUi) {
     if (busy_) return false;
     if (thread_ != nullptr) {
-        WaitForSingleObject(thread_, INFINITE);  // it has cleared busy_, and is only returning
+        // It has cleared busy_ and may still be asking the window to close: serve it.
+        Wait(INFINITE);
         CloseHandle(thread_);
         thread_ = nullptr;
     }
@@ -149,18 +150,28 @@ void SearchThread::Close() {
 bool SearchThread::Wait(DWORD milliseconds) {
     if (thread_ == nullptr) return true;
     const DWORD start = GetTickCount();
+    bool quit = false;
+    WPARAM quitCode = 0;
     for (;;) {
         const DWORD waited = GetTickCount() - start;
-        if (waited >= milliseconds) return WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0;
+        if (waited >= milliseconds) break;
         const DWORD r = MsgWaitForMultipleObjects(1, &thread_, FALSE, milliseconds - waited, QS_ALLINPUT);
-        if (r == WAIT_OBJECT_0) return true;
-        if (r != WAIT_OBJECT_0 + 1) return WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0;
+        if (r != WAIT_OBJECT_0 + 1) break;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit = true;
+                quitCode = msg.wParam;
+                continue;
+            }
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
     }
+    const bool ended = WaitForSingleObject(thread_, 0) == WAIT_OBJECT_0;
+    // The caller's message loop still has to see its end.
+    if (quit) PostQuitMessage(static_cast<int>(quitCode));
+    return ended;
 }
 
 DWORD WINAPI SearchThread::Proc(void* self) {
