@@ -172,6 +172,14 @@ AgentProfile::AgentProfile(bool withSettings) {
 
 AgentProfile::~AgentProfile() { StopAgent(); }
 
+void AgentProfile::SetOptionByte(std::size_t offset, unsigned char value) const {
+    agent::AgentOptions options = agent::FirstRunOptions();
+    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, tasks_.c_str(), tasks_.size() + 1);
+    options.SetByte(offset, value);
+    SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(),
+                      static_cast<DWORD>(options.bytes.size()));
+}
+
 bool AgentProfile::Install(const std::string& binName, const std::string& asName) const {
     const std::string target = install_ + (asName.empty() ? binName : asName);
     return CopyFileA((BinFolder() + binName).c_str(), target.c_str(), FALSE) != 0;

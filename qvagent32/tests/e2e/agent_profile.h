@@ -35,6 +35,8 @@ class AgentProfile {
 public:
     // `withSettings`: an options record exists (so this is not the first run).
     explicit AgentProfile(bool withSettings = true);
+    // Rewrites the options record with one byte changed.
+    void SetOptionByte(std::size_t offset, unsigned char value) const;
     ~AgentProfile();
     AgentProfile(const AgentProfile&) = delete;
     AgentProfile& operator=(const AgentProfile&) = delete;

@@ -3,6 +3,8 @@
 #include "agent_profile.h"
 
 #include "agent_links.h"
+#include "agent_state.h"
+#include "control/control.hpp"
 #include "links/links.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +59,35 @@ TEST(AgentExit, ACloseRequestEndsTheAgentTheMessengerAndKeepsThePerformanceSwitc
     DWORD perfomance = 7;
     ASSERT_TRUE(RegistryDword(HKEY_CURRENT_USER, kOptionsKey, "perfomance", &perfomance));
     EXPECT_EQ(1u, perfomance);
+}
+
+TEST(AgentStartUp, TheMessengerIsStartedWhenItsOptionAsks) {
+    AgentProfile profile;
+    profile.Install("start_recorder.exe", links::kMessengerFile);
+    profile.SetOptionByte(agent::opt::StartMessenger, 1);
+    ASSERT_TRUE(profile.StartAgent());
+    EXPECT_EQ("fernwhit.exe|", profile.WaitForStart("fernwhit.exe|"));
+}
+
+TEST(AgentExit, WhereClosingTheAgentIsForbiddenACloseRequestIsRefused) {
+    if (ctl_isAdmin() != 0) GTEST_SKIP() << "an administrator may always close the agent";
+    AgentProfile profile;
+    // No policy value: closing counts as forbidden for a user who is no administrator.
+    HKEY policy = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPolicyKey, 0, KEY_ALL_ACCESS, &policy) == ERROR_SUCCESS) {
+        RegDeleteValueA(policy, "Shutdown");
+        RegCloseKey(policy);
+    }
+    ASSERT_TRUE(profile.StartAgent());
+    PostMessageA(profile.AgentWindow(), WM_CLOSE, 0, 0);
+    DWORD_PTR reply = 0;
+    ASSERT_NE(0, SendMessageTimeoutA(profile.AgentWindow(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply));
+    EXPECT_FALSE(profile.AgentEnded(200));
+    EXPECT_NE(nullptr, profile.AgentWindow());
+    // Allowed again and the options reloaded: the close request now ends it.
+    ASSERT_TRUE(SetRegistryDword(HKEY_LOCAL_MACHINE, kPolicyKey, "Shutdown", 0));
+    SendCommand(profile.AgentWindow(), links::CmdOptionsChanged, links::LinkTag);
+    EXPECT_TRUE(profile.StopAgent(3000));
 }
 
 TEST(AgentLinks, MessengerFailuresAreCheckedAndTwoOfThemCloseTheMessenger) {
