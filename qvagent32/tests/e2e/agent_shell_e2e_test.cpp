@@ -120,6 +120,23 @@ TEST(AgentLinks, ShowMessengerAndChangedOptionsArePassedOnToTheMessenger) {
     EXPECT_EQ("command 0 0", messenger.WaitFor("command 0"));
 }
 
+TEST(AgentLinks, ShowMessengerStartsAnAbsentMessengerAndShowsItOnceItsWindowIsThere) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("link_peer.exe", links::kMessengerFile));
+    ASSERT_TRUE(profile.StartAgent());
+    SendCommand(profile.AgentWindow(), links::CmdShowMessenger, links::LinkTag);
+    std::string command;
+    WaitUntil([&] {
+        for (const std::string& line : ReadLines(profile.install() + "messenger_peer.log"))
+            if (line.rfind("command", 0) == 0) command = line;
+        return !command.empty();
+    });
+    EXPECT_EQ("command 12 0", command);
+    // Quitting ends the messenger the agent started.
+    ASSERT_TRUE(profile.StopAgent());
+    EXPECT_TRUE(WaitUntil([&] { return ReadLines(profile.install() + "messenger_peer.log").back() == "destroy"; }));
+}
+
 TEST(AgentLinks, NumbersAndAddressesFromOtherProcessesAreCheckedBeforeUse) {
     AgentProfile profile;
     ASSERT_TRUE(profile.StartAgent());

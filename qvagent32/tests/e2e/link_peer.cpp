@@ -1,6 +1,8 @@
 // A stand-in for the main program's or the messenger's window: it takes that window's
 // class and caption and writes one line per link message it receives into a log file.
 //   link_peer.exe main|messenger <log file>
+// Started without arguments (as the messenger's file, by the agent) it takes the
+// messenger's part and logs to "messenger_peer.log" in its own folder.
 // A request line carries the announced block's bytes in hex, read during the call.
 #include "links/links.h"
 
@@ -61,9 +63,17 @@ LRESULT CALLBACK PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return 2;
-    const bool messenger = std::string(argv[1]) == "messenger";
-    logPath = argv[2];
+    bool messenger = true;
+    if (argc >= 3) {
+        messenger = std::string(argv[1]) == "messenger";
+        logPath = argv[2];
+    } else {
+        char self[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        logPath = self;
+        logPath.erase(logPath.find_last_of('\\') + 1);
+        logPath += "messenger_peer.log";
+    }
     const char* className = messenger ? links::kMessengerClass : links::kMainClass;
     const char* caption = messenger ? links::kMessengerCaption : links::kMainCaption;
     WNDCLASSA windowClass = {};
