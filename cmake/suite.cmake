@@ -7,6 +7,8 @@
 option(SUITE_SANITIZE "Build the platform-free code with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 set(SUITE_TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
+# Windows test programs run through this wrapper around wine.
+set(SUITE_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)
 file(MAKE_DIRECTORY ${SUITE_TEST_RESULTS})
 
 if(WIN32)
@@ -36,7 +38,11 @@ function(suite_test name)
     # Under wine a path without a drive is taken relative to the working folder.
     string(REPLACE "/" "\\" report "Z:${report}")
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${report})
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${SUITE_WINE_RUN} $<TARGET_FILE:${name}> --gtest_output=xml:${report})
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_output=xml:${report})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 

@@ -23,9 +23,12 @@ std::vector<unsigned char> AfterMainPacket(const std::string& path) {
 class BackupTaskTest : public ExecutorTest {
 protected:
     void SetUp() override { ASSERT_TRUE(CopyDouble("tarnel.dll", install.path())); }
+    // The worker queues its outcome before it stops being busy, so outcomes are taken after
+    // the check: once it says done, the last outcome is logged too.
     bool BackupsDone(std::size_t calls) {
+        const bool done = ReadDoubleCalls(log).size() >= calls && executor.Worker() && !executor.Worker()->Busy();
         executor.LogFinishedBackups();
-        return ReadDoubleCalls(log).size() >= calls && executor.Worker() && !executor.Worker()->Busy();
+        return done;
     }
     std::string log = folder.File("tarnel.log");
     ScopedEnv logEnv{"TARNEL_DOUBLE_LOG", log};

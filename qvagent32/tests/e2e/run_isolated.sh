@@ -21,4 +21,4 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 mkdir -p "$prefix"
 wineserver -p >/dev/null 2>&1 </dev/null || true
 [ -f "$prefix/system.reg" ] || wineboot -i >/dev/null 2>&1
-wine "$@"
+"$(dirname "$0")/../../../scripts/wine-run" "$@"
