@@ -1,9 +1,4 @@
 // Fernwhit, the LAN messenger.
-#include "control/control.hpp"
+#include "messenger_startup.h"
 
-#include <windows.h>
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    ctl_CloseKey();  // binds control.dll at load
-    return 0;
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) { return fernwhit::StartMessenger(instance); }

@@ -1,0 +1,145 @@
+#include "messenger_network.h"
+
+#include "messenger_window_hooks.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace fernwhit {
+
+namespace {
+
+constexpr int kReceiveLimit = 9999;  // a longer datagram reads as an error and is dropped
+
+sockaddr_in AddressOf(uint32_t address, uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(address);
+    return a;
+}
+
+bool IsLoopback(uint32_t address) { return (address >> 24) == 127; }
+
+}  // namespace
+
+bool ReadLoopbackSetting(MessengerState& state) {
+    const char* value = std::getenv("FERNWHIT_LOOPBACK");
+    if (!value || !*value) return false;
+    std::vector<uint32_t> addresses;
+    std::string text(value);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string part = text.substr(start, end - start);
+        if (!part.empty()) {
+            const std::optional<uint32_t> a = ParseDottedAddress(part);
+            if (!a || !IsLoopback(*a)) return false;
+            addresses.push_back(*a);
+        }
+        start = end + 1;
+    }
+    if (addresses.empty()) return false;
+    state.loopbackOnly = true;
+    state.core->ownAddress = addresses[0];
+    state.loopbackPeers.assign(addresses.begin() + 1, addresses.end());
+    return true;
+}
+
+uint32_t LocalAddress(std::string& hostName) {
+    hostName.clear();
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return kLoopbackAddress;
+    const hostent* host = gethostbyname(name);
+    if (!host || host->h_addrtype != AF_INET || host->h_length != 4 || !host->h_addr_list || !host->h_addr_list[0])
+        return kLoopbackAddress;
+    for (char* c = name; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    hostName = name;
+    uint32_t networkOrder = 0;
+    std::memcpy(&networkOrder, host->h_addr_list[0], 4);
+    return ntohl(networkOrder);
+}
+
+std::optional<uint32_t> ResolveHostName(const std::string& name) {
+    if (name.empty() || OnlyDigitsAndDots(name)) return std::nullopt;
+    const hostent* host = gethostbyname(name.c_str());
+    if (!host || host->h_addrtype != AF_INET || host->h_length != 4 || !host->h_addr_list || !host->h_addr_list[0])
+        return std::nullopt;
+    uint32_t networkOrder = 0;
+    std::memcpy(&networkOrder, host->h_addr_list[0], 4);
+    return ntohl(networkOrder);
+}
+
+bool OpenNetwork(MessengerState& state) {
+    WSADATA data{};
+    if (WSAStartup(MAKEWORD(1, 1), &data) != 0) return false;
+    state.networkStarted = true;
+    MessengerCore& core = *state.core;
+    if (!state.loopbackOnly) core.ownAddress = LocalAddress(core.hostName);
+    state.sendSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    state.receiveSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    const BOOL on = TRUE;
+    if (state.sendSocket != INVALID_SOCKET) {
+        setsockopt(state.sendSocket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
+        setsockopt(state.sendSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
+        if (state.loopbackOnly) {
+            // Replies go to a datagram's source: on loopback it must be the own address.
+            sockaddr_in own = AddressOf(core.ownAddress, 0);
+            bind(state.sendSocket, reinterpret_cast<sockaddr*>(&own), sizeof own);
+        }
+    }
+    if (state.receiveSocket != INVALID_SOCKET) {
+        setsockopt(state.receiveSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
+        sockaddr_in own = AddressOf(core.ownAddress, state.port);
+        if (bind(state.receiveSocket, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0)
+            WriteDebugLog(state, "Cannot bind the receive socket, error " + std::to_string(WSAGetLastError()));
+        WSAAsyncSelect(state.receiveSocket, state.hidden, WM_SOCKETNOTIFY, FD_READ);
+    }
+    return true;
+}
+
+void CloseNetwork(MessengerState& state) {
+    if (state.receiveSocket != INVALID_SOCKET) {
+        WSAAsyncSelect(state.receiveSocket, state.hidden, 0, 0);
+        closesocket(state.receiveSocket);
+    }
+    if (state.sendSocket != INVALID_SOCKET) closesocket(state.sendSocket);
+    state.receiveSocket = state.sendSocket = INVALID_SOCKET;
+    if (state.networkStarted) WSACleanup();
+    state.networkStarted = false;
+}
+
+bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uint8_t>& datagram) {
+    if (state.sendSocket == INVALID_SOCKET) return false;
+    std::vector<uint32_t> targets{address};
+    if (state.loopbackOnly) {
+        if (address == kBroadcastAddress) targets = state.loopbackPeers;
+        else if (!IsLoopback(address)) {
+            WriteDebugLog(state, "Loopback only: nothing sent to " + wire::DottedAddress(address));
+            return false;
+        }
+    }
+    for (uint32_t target : targets) {
+        sockaddr_in to = AddressOf(target, state.port);
+        const int sent = sendto(state.sendSocket, reinterpret_cast<const char*>(datagram.data()),
+                                static_cast<int>(datagram.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        if (sent != static_cast<int>(datagram.size())) return false;
+    }
+    return true;
+}
+
+void ReceivePacket(MessengerState& state) {
+    if (state.receiveSocket == INVALID_SOCKET || !state.core) return;
+    std::vector<uint8_t> buffer(kReceiveLimit + 1);
+    sockaddr_in from{};
+    int fromLength = sizeof from;
+    const int count = recvfrom(state.receiveSocket, reinterpret_cast<char*>(buffer.data()), kReceiveLimit, 0,
+                               reinterpret_cast<sockaddr*>(&from), &fromLength);
+    // An error or an oversized datagram reads as a count below the shortest packet.
+    const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+    state.core->OnDatagram(buffer.data(), size, ntohl(from.sin_addr.s_addr));
+}
+
+}  // namespace fernwhit

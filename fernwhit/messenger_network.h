@@ -1,0 +1,29 @@
+// The messenger's two UDP sockets: one unbound for sending (broadcasts allowed), one
+// bound to the own address and the port whose arrivals come to the hidden window.
+#pragma once
+
+#include "messenger_state.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fernwhit {
+
+// False only when the socket library does not start; a failed socket or bind is logged.
+bool OpenNetwork(MessengerState& state);
+void CloseNetwork(MessengerState& state);
+// The own address from the host name (the host name is remembered in upper case);
+// 127.0.0.1 when the name does not resolve.
+uint32_t LocalAddress(std::string& hostName);
+std::optional<uint32_t> ResolveHostName(const std::string& name);
+bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uint8_t>& datagram);
+// Reads one datagram and hands it to the core with its source address.
+void ReceivePacket(MessengerState& state);
+
+// The test setting FERNWHIT_LOOPBACK="own;peer;peer...": every address in 127.0.0.0/8.
+// The messenger binds to the first, broadcasts go to the peers one by one and nothing
+// leaves loopback. False when the setting is absent or names an address outside it.
+bool ReadLoopbackSetting(MessengerState& state);
+
+}  // namespace fernwhit

@@ -1,0 +1,76 @@
+// The messenger's one global state record. Start-up, the hidden window, the sockets,
+// the timer, the users thread and the agent's requests (messenger_*.cpp) fill it; the
+// messenger window, the inbox and the small windows build on it.
+#pragma once
+
+#include "core/inbox_entry.h"
+#include "core/messenger_core.h"
+#include "core/users_table.h"
+#include "options/options_store.h"
+
+#include <windows.h>
+#include <winsock.h>
+#include <commctrl.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fernwhit {
+
+// Private window messages of the messenger's hidden window.
+constexpr UINT WM_SOCKETNOTIFY = WM_USER + 80;   // FD_READ of the receive socket
+constexpr UINT WM_USERSPUBLISHED = WM_USER + 82; // a users-thread pass has ended
+constexpr UINT_PTR kNoTimer = 0;
+
+struct MessengerState {
+    HINSTANCE instance = nullptr;
+    HWND hidden = nullptr;       // owns socket notices and the agent's links; never shown
+    HWND window = nullptr;       // the messenger window, only while it exists
+    HWND agent = nullptr;        // the agent's window found at start (nullptr: none)
+    HMODULE richEdit = nullptr;
+    UINT_PTR timer = kNoTimer;
+    HIMAGELIST images = nullptr;
+    HACCEL accelerators = nullptr;
+    HWND statusBar = nullptr;    // created with the messenger window
+
+    std::string dataFolder;  // ends with a backslash
+    std::string baseFolder;  // ends with a backslash
+    std::string language = "english";
+    std::string languageText;  // contents of a non-English language file
+    uint16_t port = 19505;
+
+    // "FW_USERONLINE", written only by the users thread.
+    HANDLE usersOnlineMapping = nullptr;
+    void* usersOnlineView = nullptr;
+    HANDLE usersThread = nullptr;
+    bool usersDirty = false;  // a change came while a pass ran
+
+    // Inbox entries that arrived while the messenger window was closed, in order.
+    std::deque<InboxEntry> heldEntries;
+
+    MessengerKeys keys;
+    std::vector<std::string> addressList;  // entry 0: the all-users word
+
+    // The options in use, the block list, the users table and every counter; the host
+    // carries out what the core asks of the system and outlives it.
+    std::unique_ptr<CoreHost> host;
+    std::unique_ptr<MessengerCore> core;
+
+    SOCKET sendSocket = INVALID_SOCKET;
+    SOCKET receiveSocket = INVALID_SOCKET;
+    bool networkStarted = false;
+    bool cleanedUp = false;
+    // Loopback seam for tests: sends to addresses outside 127.0.0.0/8 are replaced by
+    // the listed loopback peers (broadcasts) or dropped.
+    bool loopbackOnly = false;
+    std::vector<uint32_t> loopbackPeers;
+};
+
+MessengerState& Messenger();
+
+// Shorthands for the options record in use.
+inline messenger::MessengerSettingsRecord& Settings() { return Messenger().core->options.settings; }
+
+}  // namespace fernwhit
