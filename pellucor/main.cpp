@@ -1,39 +1,30 @@
 // Pellucor, the task manager program.
-#include "control/control.hpp"
+#include "about_box.h"
+#include "app_state.h"
+#include "forms.h"
+#include "main_window.h"
+#include "program.h"
 
+#include <commctrl.h>
 #include <windows.h>
 
-namespace {
+#include <cstdlib>
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_DATE_CLASSES |
+                                                           ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    pell::App& app = pell::TheApp();
+    app.instance = instance;
+    if (__argc > 1) app.firstArgument = __argv[1];
 
-}  // namespace
+    // Every form of the program, created once here, in this order, and kept until the
+    // end; each area adds its own forms with one line apiece.
+    using pell::FormId;
+    if (!pell::CreateForm(FormId::Main, pell::MainForm())) return 1;
+    // Options area: FormId::Options
+    pell::CreateForm(FormId::About, pell::AboutForm());
+    // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    ctl_CloseKey();  // binds control.dll at load
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = MainWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = "TQVMain";
-    if (!RegisterClassA(&windowClass)) return 1;
-    HWND window = CreateWindowA("TQVMain", "Pellucor Scheduler 1.60", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 640, 420, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) return 1;
-    ShowWindow(window, showCommand);
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return 0;
+    return pell::RunMessageLoop();
 }

@@ -1,0 +1,219 @@
+#include "start_up.h"
+
+#include "app_state.h"
+#include "control/control.hpp"
+#include "forms.h"
+#include "list_texts.h"
+#include "main_window.h"
+#include "options_fallback.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
+#include "status_bar.h"
+#include "safe_file_write.h"
+#include "task_commands.h"
+#include "task_list_view.h"
+#include "task_name.h"
+#include "task_table.h"
+#include "ui.h"
+#include "verbs.h"
+
+#include <commctrl.h>
+
+namespace pell {
+namespace {
+
+constexpr int32_t kMsgNotSupported = 5001;
+constexpr int32_t kMsgOf = 6019;
+
+// The forms whose being on screen keeps a command-mode run alive.
+constexpr FormId kCommandModeForms[] = {
+    FormId::Date,     FormId::ClearTask,     FormId::MessageTask, FormId::ClockTask,
+    FormId::CopiesTask, FormId::FindPrTask,  FormId::LoadTask,    FormId::SwitchTask,
+    FormId::WallpaperTask, FormId::CopiesAdv, FormId::Options,    FormId::NewTask,
+};
+
+void ApplyOptions() {
+    App& app = TheApp();
+    if (app.optionsArea.apply) {
+        app.optionsArea.apply();
+    } else {
+        ApplyStoredOptions();
+    }
+}
+
+void RestoreMainPlace() {
+    App& app = TheApp();
+    if (app.optionsArea.restoreMainPlace) {
+        app.optionsArea.restoreMainPlace();
+        return;
+    }
+    CenterOnScreen(MainWindow());
+}
+
+void StartWizard(const VerbChoice& choice) {
+    App& app = TheApp();
+    app.commandMode = true;
+    EnableMain(false);
+    app.title = "Create New Task - Bellomiron";
+    LoadAllTask();
+    if (!SetForOrg(true)) {
+        CloseMainWindow();
+        return;
+    }
+    CenterOnScreen(Form(FormId::Date));
+    ShowForm(FormId::Date);
+    app.wizardPreset = choice.wizardPreset;
+    app.programState.clear();
+}
+
+void EditTaskFile(const std::string& path) {
+    App& app = TheApp();
+    app.commandMode = true;
+    EnableMain(false);
+    const std::size_t slash = path.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    app.options.personalFolder = folder;
+    if (app.optionsArea.setTaskFolder) app.optionsArea.setTaskFolder(folder);
+    // The table of that folder only; the task index belongs to the task folders.
+    LoadAllTask(IndexWrite::Leave);
+    ctl::Out256 longName;
+    std::string fullPath = path;
+    if (const std::optional<ctl::Lp> given = ctl::Lp::ForPath(path)) {
+        ctl_ShortToLongPath(longName.get(), given->get());
+        if (!longName.str().empty()) fullPath = longName.str();
+    }
+    app.editPath = fullPath;
+    const std::size_t nameStart = fullPath.find_last_of('\\');
+    const std::string fileName = nameStart == std::string::npos ? fullPath : fullPath.substr(nameStart + 1);
+    app.title = (fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string()) + " - Bellomiron";
+    app.editMode = true;
+    const TaskTableEntry* found = nullptr;
+    for (const TaskTableEntry& entry : app.tasks)
+        if (SameTaskName(entry.name + ".tsk", fileName)) found = &entry;
+    if (found == nullptr) {
+        ShowError(nullptr, Text(kMsgNotSupported));
+        EndProgram();
+        return;
+    }
+    const std::string name = found->name;
+    app.programState.clear();
+    EditTask(name);
+}
+
+void NormalStart() {
+    App& app = TheApp();
+    app.programState.clear();
+    RestoreMainPlace();
+    PrintAll();
+    ShowWindow(MainWindow(), SW_SHOW);
+}
+
+void FirstTick() {
+    App& app = TheApp();
+    app.programState = "Wait";
+    ApplyOptions();
+    app.commandMode = false;
+
+    const VerbChoice choice = ParseVerb(app.firstArgument);
+    switch (choice.verb) {
+    case Verb::AddTask:
+        StartWizard(choice);
+        return;
+    case Verb::SetAgent:
+        app.programState.clear();
+        EndProgram();
+        return;
+    case Verb::Options:
+        app.commandMode = true;
+        EnableMain(false);
+        app.programState.clear();
+        if (app.optionsArea.fillAndShow) app.optionsArea.fillAndShow();
+        app.title = "Options - Bellomiron";
+        return;
+    case Verb::Wallpaper1:
+        EnableMain(false);
+        app.programState.clear();
+        if (app.optionsArea.wallpaperFromValues) app.optionsArea.wallpaperFromValues();
+        EndProgram();
+        return;
+    case Verb::Wallpaper2:
+        EnableMain(false);
+        app.programState.clear();
+        if (app.optionsArea.chooseWallpaper) app.optionsArea.chooseWallpaper();
+        EndProgram();
+        return;
+    case Verb::FirstConfig:
+        app.commandMode = true;
+        EnableMain(false);
+        app.programState.clear();
+        app.options.installFolder = OwnFolder();
+        if (app.optionsArea.writeFirstRunOptions) app.optionsArea.writeFirstRunOptions();
+        EndProgram();
+        return;
+    case Verb::None:
+        break;
+    }
+    if (choice.argument.size() >= 3 && FileExists(choice.argument)) {
+        EditTaskFile(choice.argument);
+        return;
+    }
+    NormalStart();
+}
+
+void UpdateClock() {
+    App& app = TheApp();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    if (now.wMinute == app.lastClockMinute) return;
+    const ctl::Language language{app.options.currentLanguage, app.options.languageText};
+    SetStatusText(1, StatusClockText(language.DayName(now.wDayOfWeek + 1), now.wDay, Text(kMsgOf),
+                                     language.MonthName(now.wMonth), now.wYear, now.wHour, now.wMinute));
+    app.lastClockMinute = now.wMinute;
+}
+
+bool AnyCommandFormVisible() {
+    for (FormId form : kCommandModeForms)
+        if (FormVisible(form)) return true;
+    return false;
+}
+
+}  // namespace
+
+void OnMainTimer() {
+    App& app = TheApp();
+    if (app.programState == "Wait") return;
+    if (app.programState == "Load options") {
+        FirstTick();
+        if (!IsWindow(MainWindow()) || !app.programState.empty()) return;
+    }
+    UpdateClock();
+    const int width = StatusBarWidth();
+    if (width != app.lastStatusBarWidth) {
+        RealignStatusBar();
+        app.lastStatusBarWidth = width;
+    }
+    if (app.commandMode && !AnyCommandFormVisible()) EndProgram();
+}
+
+void OnMainClose() {
+    App& app = TheApp();
+    if (app.commandMode) return;
+    HWND main = MainWindow();
+    rec::WindowPositionRecord position;
+    rec::LoadWindowPosition(position);
+    // The restored size, so that a window closed maximized comes back at a usable size.
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(main, &placement);
+    position.Width = placement.rcNormalPosition.right - placement.rcNormalPosition.left;
+    position.Height = placement.rcNormalPosition.bottom - placement.rcNormalPosition.top;
+    HWND list = TaskListView();
+    for (int i = 0; i < 8; ++i)
+        position.ColumnWidths[i] = static_cast<int32_t>(SendMessageA(list, LVM_GETCOLUMNWIDTH, rec::kPositionColumnOrder[i], 0));
+    position.Maximized = IsZoomed(main) ? 1 : 0;
+    rec::SaveWindowPosition(position);
+    ShowWindow(main, SW_HIDE);
+    if (app.optionsArea.save) app.optionsArea.save();
+}
+
+}  // namespace pell

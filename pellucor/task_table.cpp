@@ -1,0 +1,206 @@
+#include "task_table.h"
+
+#include "control/control.hpp"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
+#include "records/task_file_disk.h"
+#include "records/task_index.h"
+#include "safe_file_write.h"
+#include "status_bar.h"
+#include "task_name.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace pell {
+namespace {
+
+constexpr std::size_t kFirstListBytes = 16 * 1024;
+constexpr std::size_t kLargestListBytes = 4 * 1024 * 1024;
+constexpr const char* kNotSupportedStatus = "The tasks which are found are not supported in this version";
+
+// A CR list from an export that stops before an item that would not fit: asked again
+// with a larger buffer while the list may have been cut, so no task goes unseen.
+template <class Call>
+std::vector<std::string> WholeList(Call&& call) {
+    for (std::size_t bytes = kFirstListBytes;; bytes *= 2) {
+        std::vector<char> buffer(bytes, '\0');
+        const int32_t maxLength = static_cast<int32_t>(bytes - 10);
+        call(buffer.data(), maxLength);
+        buffer.back() = '\0';
+        const std::size_t used = std::strlen(buffer.data());
+        if (used + MAX_PATH + 2 < static_cast<std::size_t>(maxLength) || bytes >= kLargestListBytes)
+            return ctl::SplitCr(buffer.data());
+    }
+}
+
+bool FolderSet(const std::string& folder) { return !folder.empty() && folder != " "; }
+
+struct OldValue {
+    bool enabled = false;
+    std::string text;
+};
+
+std::map<std::string, OldValue> ReadOldIndex() {
+    std::map<std::string, OldValue> old;
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    if (!index) return old;
+    for (const std::string& name : WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); })) {
+        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
+        old[rec::TaskIndexValueName(name)] = {value.enabled, value.lastRunText};
+    }
+    return old;
+}
+
+std::string StripCr(std::string text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out.push_back(c);
+    return out;
+}
+
+std::map<std::string, std::string> IndexValuesByName() {
+    std::map<std::string, std::string> values;
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, false);
+    if (!index) return values;
+    for (const std::string& name : WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); }))
+        values[rec::TaskIndexValueName(name)] = index.ReadString(name.c_str());
+    return values;
+}
+
+}  // namespace
+
+std::string WithBackslash(std::string folder) {
+    if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+    return folder;
+}
+
+std::vector<std::string> TaskFilesIn(const std::string& folder) {
+    const ctl::Lp extension("tsk");
+    return WholeList([&](char* list, int32_t max) { ctl_FilesInDir(folder.c_str(), extension.get(), list, max); });
+}
+
+const std::vector<TaskTableEntry>& Tasks() { return TheApp().tasks; }
+
+int LoadAllTask(IndexWrite write) {
+    App& app = TheApp();
+    if (!FolderSet(app.options.personalFolder)) return static_cast<int>(app.tasks.size());
+    app.options.personalFolder = WithBackslash(app.options.personalFolder);
+    return RefreshTaskList(app.options.personalFolder, write);
+}
+
+int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
+    App& app = TheApp();
+    app.tasks.clear();
+    const std::map<std::string, OldValue> old = ReadOldIndex();
+
+    struct Candidate {
+        std::string folder;
+        std::string name;
+        int location;
+    };
+    std::vector<Candidate> candidates;
+    if (MakeFolder(personalFolder)) {
+        for (const std::string& file : TaskFilesIn(personalFolder))
+            candidates.push_back({personalFolder, TaskNameOfFile(file), 0});
+        const std::string common = WithBackslash(app.options.commonFolder);
+        if (FolderSet(app.options.commonFolder) && FolderExists(common) && !SameTaskName(common, personalFolder)) {
+            for (const std::string& file : TaskFilesIn(common)) candidates.push_back({common, TaskNameOfFile(file), 1});
+        }
+    }
+
+    bool foreignSeen = false;
+    int number = 0;
+    std::set<std::string> kept;
+    for (const Candidate& candidate : candidates) {
+        ++number;
+        if (candidate.name.empty() || candidate.name.size() > kMaxTaskNameLength) continue;
+        if (number > app.options.maxTasks) continue;
+        bool duplicate = false;
+        for (const TaskTableEntry& entry : app.tasks)
+            if (entry.name == candidate.name) duplicate = true;
+        if (duplicate) continue;
+        const std::string path = candidate.folder + candidate.name + ".tsk";
+        const rec::TaskFileLoadResult loaded = rec::LoadTaskFile(path.c_str());
+        if (loaded.status != rec::TaskFileLoad::Loaded) {
+            if (loaded.status == rec::TaskFileLoad::Invalid) foreignSeen = true;
+            continue;
+        }
+        TaskTableEntry entry;
+        entry.name = candidate.name;
+        entry.path = path;
+        entry.location = candidate.location;
+        entry.main = loaded.decode.file.main;
+        const std::string lower = rec::TaskIndexValueName(entry.name);
+        const auto found = old.find(lower);
+        if (found != old.end()) {
+            entry.enabled = found->second.enabled;
+            entry.lastLog = StripCr(found->second.text);
+        }
+        app.tasks.push_back(entry);
+        kept.insert(lower);
+    }
+    if (foreignSeen) SetStatusText(0, kNotSupportedStatus);
+
+    if (write == IndexWrite::Rebuild) {
+        // New values are written in place and only stale ones removed afterwards, so
+        // an interrupted rebuild never turns a disabled task back on.
+        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+        for (const TaskTableEntry& entry : app.tasks) {
+            const std::string lower = rec::TaskIndexValueName(entry.name);
+            index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(entry.enabled, entry.lastLog));
+        }
+        for (const auto& [lower, value] : old)
+            if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());
+    }
+    return static_cast<int>(app.tasks.size());
+}
+
+void CheckEnable() {
+    App& app = TheApp();
+    if (app.tasks.empty()) return;
+    const std::map<std::string, std::string> values = IndexValuesByName();
+    for (TaskTableEntry& entry : app.tasks) {
+        const auto found = values.find(rec::TaskIndexValueName(entry.name));
+        // An empty value tells nothing about the flag: the entry keeps its own.
+        if (found == values.end() || found->second.empty()) continue;
+        entry.enabled = found->second[0] != rec::kTaskDisabledChar;
+    }
+}
+
+void LoadLastLog() {
+    App& app = TheApp();
+    if (app.tasks.empty()) return;
+    const std::map<std::string, std::string> values = IndexValuesByName();
+    for (TaskTableEntry& entry : app.tasks) {
+        const auto found = values.find(rec::TaskIndexValueName(entry.name));
+        if (found == values.end()) continue;
+        if (const std::optional<std::string> shown = rec::ShownLastRunText(found->second)) entry.lastLog = *shown;
+    }
+}
+
+TaskTableEntry* FindTaskByName(const std::string& name) {
+    for (TaskTableEntry& entry : TheApp().tasks)
+        if (SameTaskName(entry.name, name)) return &entry;
+    return nullptr;
+}
+
+std::string ReadIndexValue(const std::string& taskName) {
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, false);
+    const std::string lower = rec::TaskIndexValueName(taskName);
+    if (!index.Has(lower.c_str())) return {};
+    return index.ReadString(lower.c_str());
+}
+
+bool SetIndexEnabled(const std::string& taskName, bool enabled) {
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    const std::string lower = rec::TaskIndexValueName(taskName);
+    if (!index.Has(lower.c_str())) return false;
+    const std::optional<std::string> changed = rec::WithEnabledChar(index.ReadString(lower.c_str()), enabled);
+    if (!changed) return false;
+    index.WriteString(lower.c_str(), *changed);
+    return true;
+}
+
+}  // namespace pell

@@ -1,0 +1,37 @@
+// The table of listed tasks, read from the task folders, and the task index (one
+// registry value per task, shared with the agent) rebuilt from it.
+#pragma once
+
+#include "app_state.h"
+
+#include <string>
+#include <vector>
+
+namespace pell {
+
+enum class IndexWrite { Rebuild, Leave };
+
+// Reads both task folders of the options into the table. With IndexWrite::Leave the
+// task index is only read, never written (a task file opened from outside the task
+// folders must not rebuild the index from that folder alone). Returns the count.
+int LoadAllTask(IndexWrite write = IndexWrite::Rebuild);
+int RefreshTaskList(const std::string& personalFolder, IndexWrite write);
+
+// Enabled flags and last-run texts from the task index into the table.
+void CheckEnable();
+void LoadLastLog();
+
+TaskTableEntry* FindTaskByName(const std::string& name);  // case-blind
+const std::vector<TaskTableEntry>& Tasks();
+
+// The task index value of a task, "" when it has none.
+std::string ReadIndexValue(const std::string& taskName);
+// Sets the enabled character of an existing, non-empty value; false when there is none.
+bool SetIndexEnabled(const std::string& taskName, bool enabled);
+
+// The task files of a folder (any number of them), each as its name with extension.
+std::vector<std::string> TaskFilesIn(const std::string& folder);
+
+std::string WithBackslash(std::string folder);
+
+}  // namespace pell

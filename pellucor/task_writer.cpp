@@ -1,0 +1,98 @@
+#include "task_writer.h"
+
+#include "control/control.hpp"
+#include "link_hub.h"
+#include "links/links.h"
+#include "main_window.h"
+#include "records/registry_names.h"
+#include "records/task_index.h"
+#include "records/records_registry.h"
+#include "safe_file_write.h"
+#include "task_list_view.h"
+#include "task_name.h"
+#include "task_table.h"
+#include "ui.h"
+
+namespace pell {
+namespace {
+
+constexpr std::size_t kMaxChainedText = 2000;
+constexpr int32_t kMsgCannotCreateFolder = 5002;
+constexpr int32_t kMsgForTasks = 5003;
+constexpr int32_t kMsgCannotCreateTask = 5004;
+constexpr int32_t kMsgAlreadyExistsReplace = 5015;
+constexpr int32_t kMsgInvalidName = 5017;
+
+std::string TargetFolder(const TaskDraft& draft) {
+    const ProgramOptions& options = TheApp().options;
+    if (draft.allUsers && !options.NineXFamily() && options.isAdmin && !options.commonFolder.empty())
+        return WithBackslash(options.commonFolder);
+    return WithBackslash(options.personalFolder);
+}
+
+// The renamed task takes over its old index value, so renaming never switches it on.
+void MoveIndexValue(const std::string& oldName, const std::string& newName) {
+    const std::string oldLower = rec::TaskIndexValueName(oldName);
+    const std::string newLower = rec::TaskIndexValueName(newName);
+    if (oldLower == newLower) return;
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    if (!index.Has(oldLower.c_str())) return;
+    const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(oldLower.c_str()));
+    index.WriteString(newLower.c_str(), rec::FormatTaskIndexValue(value.empty ? false : value.enabled, value.lastRunText));
+    index.DeleteValue(oldLower.c_str());
+}
+
+}  // namespace
+
+bool JoinChainedTasks(const std::vector<std::string>& names, std::string& text) {
+    text.clear();
+    for (const std::string& name : names) text += name + "\r";
+    return text.size() <= kMaxChainedText;
+}
+
+bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath) {
+    App& app = TheApp();
+    HWND owner = GetActiveWindow();
+    if (!IsValidTaskName(draft.name)) {
+        ShowError(owner, Text(kMsgInvalidName));
+        return false;
+    }
+    const std::optional<std::vector<unsigned char>> bytes = rec::EncodeTaskFile(draft.file);
+    if (!bytes) {
+        ShowError(owner, Text(kMsgCannotCreateTask));
+        return false;
+    }
+    const std::string folder = TargetFolder(draft);
+    if (!MakeFolder(folder)) {
+        ShowInformation(owner, Text(kMsgCannotCreateFolder) + " " + folder + " " + Text(kMsgForTasks));
+        return false;
+    }
+    const std::string target = folder + draft.name + ".tsk";
+    const bool replacesItself = editMode && SameTaskName(editPath, target);
+    // A file of that name that is not the task being edited (unlisted, another case,
+    // beyond the task limit) is replaced only when the user says so.
+    if (!replacesItself && FileExists(target)) {
+        const std::string question = Text(kMsgAlreadyExistsReplace) + " " + draft.name + ".tsk ?";
+        if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    }
+    if (WriteFileSafely(target, *bytes) != SafeWrite::Written) {
+        ShowError(owner, Text(kMsgCannotCreateTask));
+        return false;
+    }
+    if (editMode && !replacesItself && !editPath.empty()) {
+        MoveIndexValue(TaskNameOfFile(editPath), draft.name);
+        DeleteFileA(editPath.c_str());
+    }
+
+    AgentReloadIni(links::CmdReloadTasks, links::LinkTag);
+    if (app.commandMode) {
+        CloseMainWindow();
+        return true;
+    }
+    EnableMain(true);
+    LoadAllTask();
+    PrintAll();
+    return true;
+}
+
+}  // namespace pell
