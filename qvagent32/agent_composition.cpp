@@ -99,6 +99,7 @@ void ReloadTaskList(AgentState& state) {
     for (std::string& name : load.unreadable) core.unreadable.push_back(std::move(name));
     for (const TaskLogLine& line : load.skipped) WriteLog(state, line.section, line.number, line.extra);
     ui::RebuildTrayMenu();
+    ui::RegisterTaskHotKeys();
 }
 
 // One box for the task files a reload could not read, shown once the scheduler idles
@@ -241,6 +242,18 @@ std::string TaskNameAt(const AgentState&, int index) {
     const auto& entries = TheCore().tasks.Entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return {};
     return entries[index].Name;
+}
+
+const std::vector<AgentTaskEntry>& TaskEntries() { return TheCore().tasks.Entries(); }
+
+TurnOffCountdown TurnOffState() {
+    const Core& core = TheCore();
+    return core.scheduler ? core.scheduler->TurnOff() : TurnOffCountdown{};
+}
+
+std::int32_t RemindersLeft() {
+    const Core& core = TheCore();
+    return core.scheduler ? core.scheduler->RemindersLeft() : 0;
 }
 
 void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "agent_state.h"
+#include "core/scheduler.h"
+#include "core/task_entry.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +28,11 @@ void SetTaskEnabled(AgentState& state, const std::string& name, bool enabled);
 void RunTaskNow(AgentState& state, const std::string& name);
 // Name of the task at 0-based table position, empty when there is none.
 std::string TaskNameAt(const AgentState& state, int index);
+// The loaded tasks in table order (empty before the first load).
+const std::vector<AgentTaskEntry>& TaskEntries();
+// The deferred turn-off and the reminders still to come, for the tray menu's texts.
+TurnOffCountdown TurnOffState();
+std::int32_t RemindersLeft();
 // Runs every task whose hot key is this combination.
 void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key);
 

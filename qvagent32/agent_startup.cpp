@@ -78,6 +78,7 @@ int AgentMain(HINSTANCE instance) {
 
     core::Start(state);
     StartMessengerProgram(state);
+    ui::EnableTrayIcon();
     ui::RebuildTrayMenu();
     RemindOfUpdate(state);
     if (!SettingsExist()) StartFirstConfiguration(state);

@@ -6,16 +6,30 @@
 
 namespace agent::ui {
 
+// Tray icon, tray menu and hot keys (tray_ui.cpp).
+// Destroys the menu and frees its bitmaps.
 void DestroyTrayMenu();
+// Builds the menu again from the options, tasks, user items and the messenger's lists,
+// and shows the icon (added once, changed afterwards; removed when the options hide it).
 void RebuildTrayMenu();
 void UpdateTrayIcon();
 void RemoveTrayIcon();
+// Start-up, once the tasks are loaded: from now on the icon is shown.
+void EnableTrayIcon();
+// The agent's own Ctrl+Alt keys, by their options.
 void RegisterHotKeys();
 void UnregisterHotKeys();
+// One key per task with a hot key; after every task load.
+void RegisterTaskHotKeys();
+// Own, task and user-item keys; when the agent quits.
+void UnregisterAllHotKeys();
 // The tray menu while it exists (phrase items are read from it), else null.
 HMENU TrayMenu();
 // Rebuilds the users-online submenu from the messenger's block.
 void RefreshUsersOnline();
+// Sets the tools item's text from the scheduler's turn-off countdown: call it after a
+// deferral starts or stops.
+void TurnOffCountdownText();
 
 void OpenReportWindow();
 void RestoreOrOpenReportWindow();
@@ -37,7 +51,8 @@ void ShowIncomingMessage(const std::vector<std::string>& lines, const std::strin
 void ShowTaskMessage(const std::string& taskName, const std::vector<std::string>& lines);
 
 // What the scheduler shows: an animation frame of the tray icon, the uptime item, the
-// turn-off countdown and the number of reminders left in the tray menu.
+// turn-off countdown and the number of reminders left in the tray menu (tray_ui.cpp;
+// the remind window calls ShowRemindersLeft after adding a reminder).
 void ShowTrayIconFrame(const char* iconName);
 void ShowUptimeItem();
 void ShowTurnOffCountdown(int minutesLeft);

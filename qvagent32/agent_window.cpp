@@ -49,7 +49,7 @@ void RunInteractiveCleaner(AgentState& state) {
 
 void TogglePerfomance(AgentState& state) {
     state.perfomance = !state.perfomance;
-    ui::RemoveTrayIcon();
+    // The icon is changed in place (removing it first only makes it flicker).
     ui::UpdateTrayIcon();
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
@@ -104,7 +104,7 @@ void RunTaskFromExecuteValue(AgentState& state) {
 }
 
 void OnOptionsChanged(AgentState& state) {
-    ui::RemoveTrayIcon();
+    // Loading the options changes the icon in place, or removes it when they hide it.
     LoadAgentOptions(state);
     core::OnOptionsLoaded(state);
     ui::DestroyTrayMenu();
@@ -276,7 +276,7 @@ HWND CreateAgentWindow(AgentState& state) {
 void QuitAgent(AgentState& state) {
     EndMessenger(state);
     ui::RemoveTrayIcon();
-    ui::UnregisterHotKeys();
+    ui::UnregisterAllHotKeys();
     ui::DestroyTrayMenu();
     {
         ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);

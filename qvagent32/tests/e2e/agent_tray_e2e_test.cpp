@@ -1,0 +1,96 @@
+// The real agent's hot keys: held while it runs, pressed through the keyboard input,
+// taken again after an option change and given back when it quits.
+#include "agent_profile.h"
+
+#include "agent_options.h"
+#include "links/links.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace agent_e2e {
+namespace {
+
+bool CombinationFree(UINT modifiers, UINT key) {
+    if (!RegisterHotKey(nullptr, 0xBFFC, modifiers, key)) return false;
+    UnregisterHotKey(nullptr, 0xBFFC);
+    return true;
+}
+
+void Press(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Returns once the agent serves its message loop, so its start-up is over.
+bool AgentReady(HWND agent) {
+    DWORD_PTR reply = 0;
+    return SendMessageTimeoutA(agent, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply) != 0;
+}
+
+void WriteOptions(const AgentProfile& profile, std::initializer_list<std::size_t> keysOn) {
+    agent::AgentOptions options = agent::FirstRunOptions();
+    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, profile.tasks().c_str(), profile.tasks().size() + 1);
+    for (std::size_t offset : keysOn) options.SetByte(offset, 1);
+    SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(),
+                      static_cast<DWORD>(options.bytes.size()));
+}
+
+constexpr std::size_t kKeyW = 758;
+constexpr std::size_t kKeyZ = 761;
+constexpr UINT kCtrlAlt = MOD_CONTROL | MOD_ALT;
+
+TEST(AgentTrayKeys, HeldWhileTheAgentRunsPressedFromTheKeyboardAndGivenBackAtExit) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("start_recorder.exe", "item.exe"));
+    WriteOptions(profile, {kKeyW, kKeyZ});
+    unsigned char item[313] = {};
+    std::memcpy(item, "Item", 5);
+    const std::string path = profile.install() + "item.exe";
+    std::memcpy(item + 50, path.c_str(), path.size() + 1);
+    item[311] = MOD_CONTROL | MOD_SHIFT;
+    item[312] = 'Q';
+    ASSERT_TRUE(SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "trayitems", item, sizeof item));
+
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    ASSERT_TRUE(AgentReady(agent));
+    EXPECT_FALSE(CombinationFree(kCtrlAlt, 'W'));
+    EXPECT_FALSE(CombinationFree(kCtrlAlt, 'Z'));
+    EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_SHIFT, 'Q'));
+    EXPECT_TRUE(CombinationFree(kCtrlAlt, 'Y'));  // its option is off
+
+    Press({VK_CONTROL, VK_MENU, 'Z'});
+    EXPECT_EQ("pellucor.exe|", profile.WaitForStart("pellucor.exe|"));
+    Press({VK_CONTROL, VK_SHIFT, 'Q'});
+    EXPECT_EQ("item.exe|", profile.WaitForStart("item.exe|"));
+
+    // Changed options: Z is given back, W kept.
+    WriteOptions(profile, {kKeyW});
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(agent, links::WM_LINKCOMMAND, links::CmdOptionsChanged, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    EXPECT_TRUE(CombinationFree(kCtrlAlt, 'Z'));
+    EXPECT_FALSE(CombinationFree(kCtrlAlt, 'W'));
+    EXPECT_FALSE(CombinationFree(MOD_CONTROL | MOD_SHIFT, 'Q'));
+
+    ASSERT_TRUE(profile.StopAgent());
+    EXPECT_TRUE(CombinationFree(kCtrlAlt, 'W'));
+    EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_SHIFT, 'Q'));
+}
+
+}  // namespace
+}  // namespace agent_e2e
