@@ -27,24 +27,15 @@ bool IsLoopback(uint32_t address) { return (address >> 24) == 127; }
 bool ReadLoopbackSetting(MessengerState& state) {
     const char* value = std::getenv("FERNWHIT_LOOPBACK");
     if (!value || !*value) return false;
-    std::vector<uint32_t> addresses;
-    std::string text(value);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(';', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string part = text.substr(start, end - start);
-        if (!part.empty()) {
-            const std::optional<uint32_t> a = ParseDottedAddress(part);
-            if (!a || !IsLoopback(*a)) return false;
-            addresses.push_back(*a);
-        }
-        start = end + 1;
-    }
-    if (addresses.empty()) return false;
+    const std::string text(value);
+    const std::size_t split = text.find(';');
+    if (split == std::string::npos) return false;
+    const std::optional<uint32_t> own = ParseDottedAddress(text.substr(0, split));
+    const int port = std::atoi(text.c_str() + split + 1);
+    if (!own || !IsLoopback(*own) || port <= 0 || port > 65535) return false;
     state.loopbackOnly = true;
-    state.core->ownAddress = addresses[0];
-    state.loopbackPeers.assign(addresses.begin() + 1, addresses.end());
+    state.loopbackPort = static_cast<uint16_t>(port);
+    state.core->ownAddress = *own;
     return true;
 }
 
@@ -84,11 +75,6 @@ bool OpenNetwork(MessengerState& state) {
     if (state.sendSocket != INVALID_SOCKET) {
         setsockopt(state.sendSocket, SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on);
         setsockopt(state.sendSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
-        if (state.loopbackOnly) {
-            // Replies go to a datagram's source: on loopback it must be the own address.
-            sockaddr_in own = AddressOf(core.ownAddress, 0);
-            bind(state.sendSocket, reinterpret_cast<sockaddr*>(&own), sizeof own);
-        }
     }
     if (state.receiveSocket != INVALID_SOCKET) {
         setsockopt(state.receiveSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on);
@@ -113,21 +99,17 @@ void CloseNetwork(MessengerState& state) {
 
 bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uint8_t>& datagram) {
     if (state.sendSocket == INVALID_SOCKET) return false;
-    std::vector<uint32_t> targets{address};
+    sockaddr_in to = AddressOf(address, state.port);
     if (state.loopbackOnly) {
-        if (address == kBroadcastAddress) targets = state.loopbackPeers;
-        else if (!IsLoopback(address)) {
+        if (address != kBroadcastAddress && !IsLoopback(address)) {
             WriteDebugLog(state, "Loopback only: nothing sent to " + wire::DottedAddress(address));
             return false;
         }
+        to = AddressOf(address == kBroadcastAddress ? kLoopbackAddress : address, state.loopbackPort);
     }
-    for (uint32_t target : targets) {
-        sockaddr_in to = AddressOf(target, state.port);
-        const int sent = sendto(state.sendSocket, reinterpret_cast<const char*>(datagram.data()),
-                                static_cast<int>(datagram.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        if (sent != static_cast<int>(datagram.size())) return false;
-    }
-    return true;
+    const int sent = sendto(state.sendSocket, reinterpret_cast<const char*>(datagram.data()),
+                            static_cast<int>(datagram.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    return sent == static_cast<int>(datagram.size());
 }
 
 void ReceivePacket(MessengerState& state) {

@@ -21,9 +21,11 @@ bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uin
 // Reads one datagram and hands it to the core with its source address.
 void ReceivePacket(MessengerState& state);
 
-// The test setting FERNWHIT_LOOPBACK="own;peer;peer...": every address in 127.0.0.0/8.
-// The messenger binds to the first, broadcasts go to the peers one by one and nothing
-// leaves loopback. False when the setting is absent or names an address outside it.
+// The test setting FERNWHIT_LOOPBACK="<own address in 127.0.0.0/8>;<port>": the
+// messenger takes that own address, and every datagram goes to loopback at the given
+// port (a broadcast to 127.0.0.1, anything outside 127.0.0.0/8 is not sent). Wine binds
+// a loopback socket to the whole loopback device, so test endpoints differ by port.
+// False when the setting is absent or malformed.
 bool ReadLoopbackSetting(MessengerState& state);
 
 }  // namespace fernwhit

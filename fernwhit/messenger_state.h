@@ -62,10 +62,9 @@ struct MessengerState {
     SOCKET receiveSocket = INVALID_SOCKET;
     bool networkStarted = false;
     bool cleanedUp = false;
-    // Loopback seam for tests: sends to addresses outside 127.0.0.0/8 are replaced by
-    // the listed loopback peers (broadcasts) or dropped.
+    // Test setting: nothing leaves loopback (see ReadLoopbackSetting).
     bool loopbackOnly = false;
-    std::vector<uint32_t> loopbackPeers;
+    uint16_t loopbackPort = 0;
 };
 
 MessengerState& Messenger();

@@ -1,0 +1,390 @@
+// The real messenger under Wine, kept to loopback by its test setting: a peer socket of
+// the test's own (its own port, since Wine binds loopback sockets to the whole device)
+// and a stand-in agent window talk to it over the wire protocol, the shared blocks and
+// the link messages.
+#include "control/control.hpp"
+#include "links/links.h"
+#include "messenger/messenger_constants.h"
+#include "messenger/settings_record.h"
+#include "protocol/wire.h"
+#include "records/registry_names.h"
+
+#include <windows.h>
+#include <winsock.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fernwhit;
+
+constexpr char kMessengerIp[] = "127.0.0.2";
+constexpr char kPeerIp[] = "127.0.0.3";
+constexpr uint32_t kPeerAddress = 0x7F000003;
+constexpr uint32_t kMessengerAddress = 0x7F000002;
+
+// ---- the stand-in agent --------------------------------------------------------------
+
+struct AgentLog {
+    std::vector<std::pair<WPARAM, LPARAM>> commands;
+    std::vector<links::ReceivedMessage> deliveries;
+};
+AgentLog agentLog;
+
+LRESULT CALLBACK AgentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == links::WM_LINKCOMMAND) {
+        agentLog.commands.emplace_back(wParam, lParam);
+        return 0;
+    }
+    if (message == links::WM_LINKDELIVER && wParam == links::kMessageBlockSize) {
+        HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, links::kMessageBlockName);
+        if (mapping) {
+            if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0)) {
+                links::MessageBlock block;
+                std::memcpy(&block, view, sizeof block);
+                agentLog.deliveries.push_back(links::ReadMessageBlock(block));
+                UnmapViewOfFile(view);
+            }
+            CloseHandle(mapping);
+        }
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateAgentWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = AgentProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = links::kAgentClass;
+    RegisterClassA(&wc);
+    return CreateWindowA(links::kAgentClass, links::kAgentCaption, 0, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                         nullptr);
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = 5000) {
+    const DWORD end = GetTickCount() + milliseconds;
+    while (GetTickCount() < end) {
+        Pump();
+        if (done()) return true;
+        Sleep(10);
+    }
+    Pump();
+    return done();
+}
+
+// ---- the peer ----------------------------------------------------------------------------
+
+class Peer {
+public:
+    // Listens on its own port; sends to the messenger's.
+    Peer(uint16_t ownPort, uint16_t messengerPort) : port_(messengerPort) {
+        socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        sockaddr_in own{};
+        own.sin_family = AF_INET;
+        own.sin_port = htons(ownPort);
+        own.sin_addr.s_addr = inet_addr(kPeerIp);
+        bound_ = bind(socket_, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+    }
+    ~Peer() { closesocket(socket_); }
+    bool bound() const { return bound_; }
+
+    void SendRaw(const std::vector<uint8_t>& bytes) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port_);
+        to.sin_addr.s_addr = inet_addr(kMessengerIp);
+        sendto(socket_, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
+               reinterpret_cast<sockaddr*>(&to), sizeof to);
+    }
+    void Send(uint8_t type, const std::string& text = {}, const std::string& addressee = {}, int32_t id = 5,
+              bool confirm = false, bool addMe = false, const std::string& name = "Bob") {
+        wire::Sender s;
+        s.name = name;
+        s.address = kPeerAddress;
+        s.confirmWanted = confirm;
+        wire::PacketContent c;
+        c.type = type;
+        c.text = text;
+        c.addressee = addressee;
+        c.messageId = id;
+        c.addMe = addMe;
+        std::vector<uint8_t> b = wire::BuildPacket(c, s, wire::LocalTime{1, 2, 2024, 3, 4, 5}, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3});
+        wire::Mask(b.data(), b.size());
+        SendRaw(b);
+    }
+    // The next recognised packet of the type, serving window messages while it waits.
+    std::optional<wire::ParsedPacket> Expect(uint8_t type, DWORD milliseconds = 5000) {
+        std::optional<wire::ParsedPacket> found;
+        WaitFor(
+            [&] {
+                while (!found) {
+                    fd_set set;
+                    FD_ZERO(&set);
+                    FD_SET(socket_, &set);
+                    timeval zero{0, 0};
+                    if (select(0, &set, nullptr, nullptr, &zero) <= 0) return false;
+                    std::vector<uint8_t> buffer(10000);
+                    const int n = recv(socket_, reinterpret_cast<char*>(buffer.data()), 9999, 0);
+                    if (n <= 0) continue;
+                    const wire::Reception r = wire::Receive(buffer.data(), static_cast<std::size_t>(n));
+                    if (r.verdict == wire::Verdict::Packet && r.packet.type == type) found = r.packet;
+                }
+                return true;
+            },
+            milliseconds);
+        return found;
+    }
+    void Drain() {
+        while (Expect(0, 50)) {
+        }
+    }
+
+private:
+    SOCKET socket_;
+    uint16_t port_;
+    bool bound_ = false;
+};
+
+// ---- the messenger process ---------------------------------------------------------------
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string p(path);
+    return p.substr(0, p.find_last_of('\\') + 1);
+}
+
+struct Process {
+    PROCESS_INFORMATION info{};
+    bool Start() {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        std::string command = "\"" + ProgramFolder() + "fernwhit.exe\"";
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, ProgramFolder().c_str(), &si,
+                              &info) != 0;
+    }
+    // The exit code, or STILL_ACTIVE when it is still running after the wait.
+    DWORD WaitExit(DWORD milliseconds) {
+        DWORD code = STILL_ACTIVE;
+        WaitFor([&] { return WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0; }, milliseconds);
+        GetExitCodeProcess(info.hProcess, &code);
+        return code;
+    }
+    void Close() {
+        if (info.hProcess) {
+            if (WaitForSingleObject(info.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 9);
+            CloseHandle(info.hProcess);
+            CloseHandle(info.hThread);
+        }
+        info = {};
+    }
+};
+
+HWND MessengerWindow() { return FindWindowA(links::kMessengerClass, links::kMessengerCaption); }
+
+links::UsersOnlineBlock ReadUsersOnline() {
+    links::UsersOnlineBlock block{};
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, links::kUsersOnlineBlockName);
+    if (!mapping) return block;
+    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof block)) {
+        std::memcpy(&block, view, sizeof block);
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return block;
+}
+
+template <class Block>
+void SendAgentRequest(const char* name, const Block& content, WPARAM size) {
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Block), name);
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    std::memcpy(view, &content, sizeof content);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(MessengerWindow(), links::WM_LINKREQUEST, size, 0, SMTO_NORMAL, 5000, &result);
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+}
+
+class MessengerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(1, 1), &data);
+        port_ = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
+        SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port_ + 1)).c_str());
+        {
+            ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+            options.WriteInteger(rec::reg::kTcpIpValue, port_);
+        }
+        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
+        messenger::SetFieldText(settings.UserName, "Ann");
+        {
+            ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
+            const messenger::SettingsImage image = messenger::StoredImage(settings);
+            key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+        }
+        agent_ = CreateAgentWindow();
+        peer_ = new Peer(static_cast<uint16_t>(port_ + 1), port_);
+        messenger_.Start();
+        WaitFor([] { return MessengerWindow() != nullptr; });
+    }
+    static void TearDownTestSuite() {
+        if (HWND w = MessengerWindow()) SendMessageA(w, WM_DESTROY, 0, 0);
+        messenger_.WaitExit(5000);
+        messenger_.Close();
+        delete peer_;
+        DestroyWindow(agent_);
+        WSACleanup();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(peer_->bound());
+        ASSERT_NE(MessengerWindow(), nullptr);
+    }
+    static uint16_t port_;
+    static HWND agent_;
+    static Peer* peer_;
+    static Process messenger_;
+};
+uint16_t MessengerTest::port_ = 0;
+HWND MessengerTest::agent_ = nullptr;
+Peer* MessengerTest::peer_ = nullptr;
+Process MessengerTest::messenger_;
+
+TEST_F(MessengerTest, AnnouncesItselfAndListsAnAnsweringPeer) {
+    const auto presence = peer_->Expect(wire::kPacketPresence);
+    ASSERT_TRUE(presence);
+    EXPECT_EQ(presence->senderName, "Ann");
+    EXPECT_EQ(presence->senderAddress, kMessengerAddress);
+    agentLog.commands.clear();
+    peer_->Send(wire::kPacketPresenceAnswer);
+    ASSERT_TRUE(WaitFor([] { return ReadUsersOnline().count == 2; }));
+    const links::UsersOnlineBlock block = ReadUsersOnline();
+    EXPECT_EQ(links::ReadUsersOnline(block), (std::vector<std::string>{"Ann", "Bob"}));
+    EXPECT_TRUE(WaitFor([] {
+        for (auto& c : agentLog.commands)
+            if (c.first == links::CmdUsersChanged) return true;
+        return false;
+    }));
+    // The peer's own announcement is answered at its source.
+    peer_->Drain();
+    peer_->Send(wire::kPacketPresence);
+    const auto answer = peer_->Expect(wire::kPacketPresenceAnswer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->senderName, "Ann");
+}
+
+TEST_F(MessengerTest, AnswersChecksConfirmsMessagesAndDropsOversizedDatagrams) {
+    peer_->Drain();
+    peer_->SendRaw(std::vector<uint8_t>(10001, 0x41));
+    peer_->SendRaw(std::vector<uint8_t>(40, 0));
+    peer_->Send(wire::kPacketCheck, " ");
+    EXPECT_TRUE(peer_->Expect(wire::kPacketCheckAnswer));
+    peer_->Send(wire::kPacketText, "hello Ann", "Ann", 4242, true);
+    const auto delivered = peer_->Expect(wire::kPacketDelivered);
+    ASSERT_TRUE(delivered);
+    EXPECT_EQ(delivered->messageId, 4242);
+    // The same message again is not confirmed twice.
+    peer_->Send(wire::kPacketText, "hello Ann", "Ann", 4242, true);
+    EXPECT_FALSE(peer_->Expect(wire::kPacketDelivered, 500));
+}
+
+TEST_F(MessengerTest, AgentRequestsGoOutAsOneDatagramEach) {
+    peer_->Drain();
+    links::PhraseBlock phrase{};
+    ASSERT_TRUE(links::FillPhraseBlock(phrase, std::string(kPeerIp) + "\tCoffee?"));
+    SendAgentRequest(links::kPhraseBlockName, phrase, links::kPhraseBlockSize);
+    const auto text = peer_->Expect(wire::kPacketText);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, phrase.phrase);
+    EXPECT_EQ(text->senderName, "Ann");
+
+    links::MessageBlock message{};
+    links::FillMessageBlock(message, {"line one", "line two"}, "bob");  // by name, from the table
+    SendAgentRequest(links::kMessageBlockName, message, links::kMessageBlockSize);
+    const auto agentMessage = peer_->Expect(wire::kPacketAgentMessage);
+    ASSERT_TRUE(agentMessage);
+    EXPECT_EQ(agentMessage->text, "line one\rline two\r");
+
+    // A block size the messenger does not know, and a phrase not marked ready.
+    SendAgentRequest(links::kMessageBlockName, message, links::kMessageBlockSize - 1);
+    phrase.valid = 0;
+    SendAgentRequest(links::kPhraseBlockName, phrase, links::kPhraseBlockSize);
+    EXPECT_FALSE(peer_->Expect(wire::kPacketText, 300));
+    EXPECT_FALSE(peer_->Expect(wire::kPacketAgentMessage, 300));
+}
+
+TEST_F(MessengerTest, IncomingAgentMessagesReachTheAgent) {
+    agentLog.deliveries.clear();
+    peer_->Send(wire::kPacketAgentMessage, "Backup done\rAll fine\r", "Ann", 77);
+    ASSERT_TRUE(WaitFor([] { return !agentLog.deliveries.empty(); }));
+    EXPECT_EQ(agentLog.deliveries[0].lines, (std::vector<std::string>{"Backup done", "All fine"}));
+    EXPECT_EQ(agentLog.deliveries[0].addressee, "Ann");
+    EXPECT_EQ(agentLog.deliveries[0].sender, "Bob");
+}
+
+TEST_F(MessengerTest, ASecondMessengerHandsOverAndEnds) {
+    Process second;
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.WaitExit(10000), 0u);
+    second.Close();
+    EXPECT_EQ(MessengerWindow() != nullptr, true);
+    EXPECT_EQ(WaitForSingleObject(messenger_.info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+TEST_F(MessengerTest, DataFolderIsCreatedWithEveryLevel) {
+    ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
+    const std::string appData = shell.ReadString("AppData");
+    ASSERT_FALSE(appData.empty());
+    const DWORD a = GetFileAttributesA((appData + "\\Corvel Corp\\Fernwhit").c_str());
+    EXPECT_NE(a, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Readers in other processes never see a half-written list while users pour in.
+TEST_F(MessengerTest, TheUsersListIsNeverSeenHalfWritten) {
+    for (int i = 0; i < 200; ++i) {
+        peer_->Send(wire::kPacketPresenceAnswer, {}, {}, i, false, false, "u" + std::to_string(i));
+        for (int read = 0; read < 5; ++read) {
+            const links::UsersOnlineBlock block = ReadUsersOnline();
+            const std::vector<std::string> names = links::ReadUsersOnline(block);
+            ASSERT_LE(static_cast<int32_t>(names.size()), block.count);
+            for (const std::string& name : names) {
+                const bool known = name == "Ann" || name == "Bob" ||
+                                   (name.size() >= 2 && name[0] == 'u' &&
+                                    name.find_first_not_of("0123456789", 1) == std::string::npos);
+                ASSERT_TRUE(known) << "torn name '" << name << "'";
+            }
+        }
+        Pump();
+    }
+    EXPECT_TRUE(WaitFor([] { return ReadUsersOnline().count == 202; }));
+}
+
+// Last: the agent's WM_DESTROY ends the messenger; a second one finds nothing left.
+TEST_F(MessengerTest, TheAgentsDestroyEndsTheMessenger) {
+    HWND w = MessengerWindow();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(w, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    SendMessageTimeoutA(w, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, 1000, &result);
+    EXPECT_EQ(messenger_.WaitExit(10000), 0u);
+    // The options were saved whole.
+    ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, false);
+    messenger::SettingsImage image{};
+    EXPECT_TRUE(key.ReadBinaryExact(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size())));
+}
+
+}  // namespace
