@@ -1,0 +1,192 @@
+// The program itself, started with the arguments the agent and the shell give it. Runs
+// in a Wine prefix of its own, with the personal task folder in the test's temp folder.
+#include "links/links.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
+#include "records/settings_record.h"
+#include "records/task_file.h"
+#include "records/text_field.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kEndMilliseconds = 15000;
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+struct Search {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<Search*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (owner == search->processId && IsWindowVisible(window) && std::strcmp(name, search->className) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct ProgramRun {
+    PROCESS_INFORMATION process = {};
+    ~ProgramRun() {
+        if (process.hProcess != nullptr) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        }
+    }
+    bool Start(const std::string& argument) {
+        std::string line = "\"" + ProgramFolder() + "pellucor.exe\" " + argument;
+        STARTUPINFOA start = {};
+        start.cb = sizeof(start);
+        return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process) != 0;
+    }
+    bool Ended(DWORD milliseconds = kEndMilliseconds) {
+        return WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+    }
+    DWORD ExitCode() {
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return code;
+    }
+    // A visible top-level window of the run with this class ("#32770" for a message box).
+    HWND FindVisible(const char* className, DWORD milliseconds = kEndMilliseconds) {
+        Search search = {process.dwProcessId, className, nullptr};
+        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+            if (search.found != nullptr || Ended(0)) return search.found;
+            Sleep(50);
+        }
+        return nullptr;
+    }
+};
+
+std::string BoxText(HWND box) {
+    // The text of a message box is its static control 0xFFFF.
+    char text[512] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
+    return text;
+}
+
+class ProgramRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "pellucor_run_" + std::to_string(GetCurrentProcessId()) + "\\";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+        rec::SetFieldText(settings.UserTaskFolder, folder_);
+        rec::SaveSettingsRecord(settings);
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task");
+    }
+    void TearDown() override {
+        for (const char* name : {"Junk.tsk", "Job.tsk"}) DeleteFileA((folder_ + name).c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    void SetIndexValue(const char* name, const char* value) {
+        HKEY key;
+        RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", &key);
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+        RegCloseKey(key);
+    }
+    std::string IndexValue(const char* name) {
+        HKEY key;
+        if (RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", &key) != ERROR_SUCCESS)
+            return "<none>";
+        char data[300] = {};
+        DWORD size = sizeof(data) - 1;
+        const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? data : "<none>";
+    }
+    std::string folder_;
+};
+
+TEST_F(ProgramRunTest, OneShotVerbsEndByThemselves) {
+    for (const char* verb : {"setagent", "/SETAGENT", "wallpaper1", "firstconfset"}) {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start(verb));
+        EXPECT_TRUE(run.Ended()) << verb;
+        EXPECT_EQ(run.ExitCode(), 0u) << verb;
+    }
+}
+
+TEST_F(ProgramRunTest, WizardVerbRunEndsWhenItsPagesAreClosed) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(" add_message_task"));
+    // With the wizard built in, its schedule page is on screen until the user closes it.
+    if (HWND page = run.FindVisible("TQVDate", 3000)) PostMessageA(page, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
+    HWND main = FindWindowA(links::kMainClass, links::kMainCaption);
+    EXPECT_TRUE(main == nullptr || !IsWindowVisible(main));
+}
+
+TEST_F(ProgramRunTest, NormalStartShowsTheListAndClosingKeepsThePlace) {
+    HKEY options;
+    RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Options", &options);
+    RegDeleteValueA(options, "Position");
+    RegCloseKey(options);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("not-a-verb-nor-a-file"));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    char caption[64] = {};
+    GetWindowTextA(main, caption, sizeof(caption));
+    EXPECT_STREQ(caption, links::kMainCaption);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.Ended());
+    rec::WindowPositionRecord position;
+    EXPECT_TRUE(rec::LoadWindowPosition(position));
+    EXPECT_GT(position.Width, 100);
+    EXPECT_GT(position.ColumnWidths[0], 0);
+}
+
+TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndexKept) {
+    // A disabled task of the task folder, with its last run.
+    rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+    job.main.Kind = rec::KindSwitchOff;
+    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
+    HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    SetIndexValue("job", "0\rkept");
+
+    const std::string downloads = folder_ + "Downloads\\";
+    CreateDirectoryA(downloads.c_str(), nullptr);
+    file = CreateFileA((downloads + "Junk.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    WriteFile(file, "junk", 4, &written, nullptr);
+    CloseHandle(file);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("\"" + downloads + "Junk.tsk\""));
+    HWND box = run.FindVisible("#32770");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(BoxText(box), "Can not read this task. Probably, it is not supported by this version");
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(IndexValue("job"), "0\rkept") << "the other folder's files never rebuild the index";
+    DeleteFileA((downloads + "Junk.tsk").c_str());
+    RemoveDirectoryA(downloads.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "core_fixture.h"
+
+#include "forms.h"
+#include "link_hub.h"
+#include "links/links.h"
+#include "main_window.h"
+#include "resource.h"
+#include "safe_file_write.h"
+#include "task_commands.h"
+#include "task_list_view.h"
+#include "task_table.h"
+#include "task_writer.h"
+
+namespace pelltest {
+namespace {
+
+using pell::PutTask;
+using pell::TaskDraft;
+
+INT_PTR CALLBACK StandInPage(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TaskDraft Draft(const std::string& name, const std::string& program = "C:\\tools\\report.exe") {
+    TaskDraft draft;
+    draft.name = name;
+    draft.file = CoreTest::SampleTask(rec::KindLoadFile, program);
+    return draft;
+}
+
+std::vector<unsigned char> Bytes(const TaskDraft& draft) { return *rec::EncodeTaskFile(draft.file); }
+
+TEST_F(CoreTest, NewTaskIsWrittenListedAndTheAgentToldToReload) {
+    FakeAgent agent;
+    const TaskDraft draft = Draft("NewTask1");
+    ASSERT_TRUE(PutTask(draft, false, ""));
+    EXPECT_EQ(ReadFileBytes(personal_ + "NewTask1.tsk"), Bytes(draft));
+    EXPECT_EQ(FilesIn(personal_), std::vector<std::string>{"NewTask1.tsk"}) << "no temporary file stays";
+    EXPECT_EQ(agent.Commands(), (std::vector<std::pair<int, int>>{{links::CmdReloadTasks, links::LinkTag}}));
+    EXPECT_EQ(IndexValue("newtask1"), "1\r");
+    ASSERT_EQ(ListCount(), 1);
+    EXPECT_EQ(ListText(0, 0), "1. NewTask1");
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(CoreTest, AllUsersTaskGoesToTheCommonFolderOnlyForAnAdministrator) {
+    FakeAgent agent;
+    TaskDraft draft = Draft("Shared");
+    draft.allUsers = true;
+    ASSERT_TRUE(PutTask(draft, false, ""));
+    EXPECT_TRUE(Exists(common_ + "Shared.tsk"));
+    pell::TheApp().options.isAdmin = false;
+    draft.name = "Own";
+    ASSERT_TRUE(PutTask(draft, false, ""));
+    EXPECT_TRUE(Exists(personal_ + "Own.tsk"));
+}
+
+TEST_F(CoreTest, EditingReplacesTheFileInPlace) {
+    FakeAgent agent;
+    WriteTask(personal_, "Report");
+    pell::LoadAllTask();
+    const TaskDraft draft = Draft("Report", "C:\\tools\\other.exe");
+    ASSERT_TRUE(PutTask(draft, true, personal_ + "Report.tsk"));
+    EXPECT_EQ(ReadFileBytes(personal_ + "Report.tsk"), Bytes(draft));
+    EXPECT_TRUE(boxes_.empty()) << "replacing the edited task asks nothing";
+}
+
+TEST_F(CoreTest, AFileOfTheNameIsReplacedOnlyWhenTheUserSaysSo) {
+    FakeAgent agent;
+    const std::vector<unsigned char> old = WriteTask(personal_, "Unlisted");
+    answers_ = {IDNO};
+    EXPECT_FALSE(PutTask(Draft("unlisted"), false, ""));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The task with such name already exists. You want to replace unlisted.tsk ?");
+    EXPECT_EQ(ReadFileBytes(personal_ + "Unlisted.tsk"), old);
+    EXPECT_TRUE(agent.Commands().empty());
+
+    answers_ = {IDYES};
+    const TaskDraft draft = Draft("Unlisted", "C:\\new.exe");
+    EXPECT_TRUE(PutTask(draft, false, ""));
+    EXPECT_EQ(ReadFileBytes(personal_ + "Unlisted.tsk"), Bytes(draft));
+}
+
+TEST_F(CoreTest, AFailedReplaceKeepsTheOldTask) {
+    FakeAgent agent;
+    const std::vector<unsigned char> old = WriteTask(personal_, "Locked");
+    HANDLE lock = CreateFileA((personal_ + "Locked.tsk").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(PutTask(Draft("Locked", "C:\\changed.exe"), true, personal_ + "Locked.tsk"));
+    CloseHandle(lock);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text,
+              "It is impossible to create a task. The file or is damaged or does not exist or there is no access.");
+    EXPECT_EQ(ReadFileBytes(personal_ + "Locked.tsk"), old);
+    EXPECT_EQ(FilesIn(personal_), std::vector<std::string>{"Locked.tsk"});
+    EXPECT_TRUE(agent.Commands().empty());
+}
+
+TEST_F(CoreTest, AFailedWriteLeavesNeitherAPartFileNorALostOne) {
+    const std::string target = personal_ + "Kept.tsk";
+    const std::vector<unsigned char> old = WriteTask(personal_, "Kept");
+    const std::vector<unsigned char> bytes(5000, 0x41);
+    auto halfWrite = [](HANDLE file, const void* data, DWORD size) { return pell::RealWrite(file, data, size / 2) && false; };
+    EXPECT_EQ(pell::WriteFileSafely(target, bytes, halfWrite), pell::SafeWrite::WriteFailed);
+    EXPECT_EQ(ReadFileBytes(target), old);
+    EXPECT_EQ(FilesIn(personal_), std::vector<std::string>{"Kept.tsk"});
+    EXPECT_EQ(pell::WriteFileSafely(root_ + "no such folder\\x.tsk", bytes), pell::SafeWrite::CannotCreate);
+    EXPECT_EQ(pell::WriteFileSafely(target, bytes), pell::SafeWrite::Written);
+    EXPECT_EQ(ReadFileBytes(target), bytes);
+}
+
+TEST_F(CoreTest, BadNamesTouchNoFile) {
+    FakeAgent agent;
+    WriteTask(root_, "escape");
+    const std::vector<unsigned char> outside = ReadFileBytes(root_ + "escape.tsk");
+    for (const std::string name : {std::string("..\\escape"), std::string(""), std::string("a:b"),
+                                   std::string(51, 'n'), std::string("trailing.")}) {
+        boxes_.clear();
+        EXPECT_FALSE(PutTask(Draft(name), false, "")) << name;
+        ASSERT_EQ(boxes_.size(), 1u) << name;
+        EXPECT_EQ(boxes_[0].text.rfind("The task name is not valid.", 0), 0u) << name;
+    }
+    EXPECT_TRUE(FilesIn(personal_).empty());
+    EXPECT_EQ(ReadFileBytes(root_ + "escape.tsk"), outside);
+    EXPECT_TRUE(agent.Commands().empty());
+}
+
+TEST_F(CoreTest, RenamingKeepsTheEnabledFlagAndTheLastRun) {
+    FakeAgent agent;
+    WriteTask(personal_, "Old name");
+    SetIndexValue("old name", "0\rStarted yesterday");
+    pell::LoadAllTask();
+    ASSERT_TRUE(PutTask(Draft("New name"), true, personal_ + "Old name.tsk"));
+    EXPECT_FALSE(Exists(personal_ + "Old name.tsk"));
+    EXPECT_TRUE(Exists(personal_ + "New name.tsk"));
+    EXPECT_EQ(IndexValue("new name"), "0\rStarted yesterday");
+    EXPECT_EQ(IndexValue("old name"), "<none>");
+    ASSERT_EQ(ListCount(), 1);
+    EXPECT_FALSE(ListChecked(0));
+}
+
+TEST_F(CoreTest, ChainedTaskTextUpToTwoThousandCharacters) {
+    std::string text;
+    std::vector<std::string> names(40, std::string(49, 'c'));  // 40 x 50 = 2000 with the CRs
+    EXPECT_TRUE(pell::JoinChainedTasks(names, text));
+    EXPECT_EQ(text.size(), 2000u);
+    names.push_back("x");
+    EXPECT_FALSE(pell::JoinChainedTasks(names, text));
+}
+
+TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
+    pell::TheApp().options.maxTasks = 2;
+    WriteTask(personal_, "one");
+    WriteTask(personal_, "two");
+    pell::LoadAllTask();
+    int resets = 0;
+    pell::TheApp().wizardArea.resetPages = [&](bool) { ++resets; };
+    EXPECT_FALSE(pell::SetForOrg(true));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The quantity of tasks has reached the maximal limit (2)");
+    EXPECT_EQ(boxes_[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(resets, 0);
+    EXPECT_TRUE(pell::SetForOrg(false));
+    EXPECT_EQ(resets, 1);
+}
+
+TEST_F(CoreTest, FinishWritesTheVisibleKindPageAndClosesIt) {
+    FakeAgent agent;
+    // A stand-in for the message page: any form put where that page goes.
+    if (pell::Form(pell::FormId::MessageTask) == nullptr)
+        ASSERT_TRUE(pell::CreateForm(pell::FormId::MessageTask, {"TQVAbout", IDD_ABOUT, StandInPage}));
+    HWND main = pell::MainWindow();
+    char asked = 0;
+    pell::TheApp().wizardArea.collectTask = [&](char letter, TaskDraft& draft) {
+        asked = letter;
+        draft = Draft("From page");
+        return true;
+    };
+    SendMessageA(main, links::WM_LINKCOMMAND, links::CmdPageRequest, links::PageFinish);
+    EXPECT_EQ(asked, 0) << "no kind page on screen: nothing is written";
+    EXPECT_TRUE(FilesIn(personal_).empty());
+
+    pell::ShowForm(pell::FormId::MessageTask);
+    SendMessageA(main, links::WM_LINKCOMMAND, links::CmdPageRequest, links::PageFinish);
+    EXPECT_EQ(asked, 'A');
+    EXPECT_TRUE(Exists(personal_ + "From page.tsk"));
+    EXPECT_FALSE(pell::FormVisible(pell::FormId::MessageTask));
+
+    // A page check that refuses keeps the page open and writes nothing.
+    pell::ShowForm(pell::FormId::MessageTask);
+    pell::TheApp().wizardArea.collectTask = [](char, TaskDraft&) { return false; };
+    SendMessageA(main, links::WM_LINKCOMMAND, links::CmdPageRequest, links::PageFinish);
+    EXPECT_TRUE(pell::FormVisible(pell::FormId::MessageTask));
+    pell::HideForm(pell::FormId::MessageTask);
+}
+
+}  // namespace
+}  // namespace pelltest
