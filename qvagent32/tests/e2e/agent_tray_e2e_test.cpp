@@ -92,5 +92,34 @@ TEST(AgentTrayKeys, HeldWhileTheAgentRunsPressedFromTheKeyboardAndGivenBackAtExi
     EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_SHIFT, 'Q'));
 }
 
+// The menu's own popup window while the agent tracks it.
+HWND OpenMenuWindow() {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+TEST(AgentTrayMenu, ARightClickOpensTheMenuAndAChosenItemRunsItsCommand) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    ASSERT_TRUE(AgentReady(agent));
+    PostMessageA(agent, 0x0400 + 1, 1, WM_RBUTTONUP);
+    ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }));
+    // From the bottom: Exit, Help, Options (separators are passed over).
+    Press({VK_UP});
+    Press({VK_UP});
+    Press({VK_UP});
+    Press({VK_RETURN});
+    EXPECT_EQ("pellucor.exe|set_options", profile.WaitForStart("pellucor.exe|set_options"));
+    EXPECT_TRUE(WaitUntil([] { return OpenMenuWindow() == nullptr; }));
+
+    // The last item quits the agent.
+    PostMessageA(agent, 0x0400 + 1, 1, WM_RBUTTONUP);
+    ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }));
+    Press({VK_UP});
+    Press({VK_RETURN});
+    EXPECT_TRUE(profile.AgentEnded(5000));
+}
+
 }  // namespace
 }  // namespace agent_e2e
