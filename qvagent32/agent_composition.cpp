@@ -256,6 +256,11 @@ std::int32_t RemindersLeft() {
     return core.scheduler ? core.scheduler->RemindersLeft() : 0;
 }
 
+void DelayIconAnimation() {
+    Core& core = TheCore();
+    if (core.scheduler) core.scheduler->DelayAnimation(LocalClockTime().second);
+}
+
 void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key) {
     std::vector<std::string> names;
     for (const AgentTaskEntry& task : TheCore().tasks.Entries()) {

@@ -33,6 +33,8 @@ const std::vector<AgentTaskEntry>& TaskEntries();
 // The deferred turn-off and the reminders still to come, for the tray menu's texts.
 TurnOffCountdown TurnOffState();
 std::int32_t RemindersLeft();
+// The icon animation begins again five seconds from now.
+void DelayIconAnimation();
 // Runs every task whose hot key is this combination.
 void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key);
 

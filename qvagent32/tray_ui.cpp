@@ -16,7 +16,9 @@ namespace {
 bool g_iconEnabled = false;
 
 void ShowIcon(const AgentState& state) {
-    if (g_iconEnabled) tray::UpdateIcon(state.window, state.instance, state.options, state.perfomance);
+    if (!g_iconEnabled) return;
+    tray::UpdateIcon(state.window, state.instance, state.options, state.perfomance);
+    core::DelayIconAnimation();
 }
 
 }  // namespace

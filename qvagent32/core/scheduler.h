@@ -100,6 +100,13 @@ public:
     const std::vector<Reminder>& Reminders() const { return reminders_; }
     int32_t RemindersLeft() const;
     void StartTurnOff(const TurnOffCountdown& countdown) { turnOff_ = countdown; }
+    // A freshly shown tray icon keeps its own picture for five seconds before the next
+    // animation.
+    void DelayAnimation(int currentSecond) {
+        animationFrame_ = 1;
+        animating_ = false;
+        animationSecond_ = currentSecond + 5;
+    }
     const TurnOffCountdown& TurnOff() const { return turnOff_; }
 
 private:

@@ -504,6 +504,22 @@ TEST(Animation, FourteenFramesEveryFiveSeconds) {
     EXPECT_EQ(h.host.events.front(), "icon QVTURN");
 }
 
+TEST(Animation, AFreshlyShownIconWaitsFiveSecondsEvenMidAnimation) {
+    SchedulerOptions options = Harness::NoPause();
+    options.AnimateIcon = true;
+    Harness h(options);
+    h.StartAt("2026-03-05 10:00:00");
+    h.RunUntil("2026-03-05 10:00:00.500");  // some frames shown
+    ASSERT_FALSE(h.host.events.empty());
+    h.scheduler.DelayAnimation(0);
+    h.host.events.clear();
+    h.RunUntil("2026-03-05 10:00:04.900");
+    EXPECT_TRUE(h.host.events.empty());
+    h.RunUntil("2026-03-05 10:00:05.100");
+    ASSERT_FALSE(h.host.events.empty());
+    EXPECT_EQ(h.host.events.front(), "icon QV1");
+}
+
 TEST(Reload, WaitsForAnOpenRequestAndARunningStart) {
     Harness h;
     h.Add(ExactTask("ask", 10, 0));

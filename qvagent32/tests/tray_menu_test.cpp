@@ -351,6 +351,10 @@ TEST_F(TrayMenuTest, PhrasesBecomeItemsOrLeaveTheItemGrayed) {
     EXPECT_EQ(phrases[1].text, "all\tLunch at noon");
     EXPECT_EQ(phrases[2].id, UINT(ids::kPhraseFirst + 2));
     EXPECT_EQ(phrases[2].text, "lonely");
+    // The window procedure reads a chosen phrase by its command from the whole menu.
+    char chosen[64] = {};
+    GetMenuStringA(menu, ids::kPhraseFirst + 1, chosen, sizeof chosen, MF_BYCOMMAND);
+    EXPECT_STREQ(chosen, "all\tLunch at noon");
 
     const std::optional<std::vector<std::string>> cases[] = {
         std::nullopt, std::vector<std::string>{}, std::vector<std::string>{"ab"}};
