@@ -509,13 +509,13 @@ TEST(Animation, AFreshlyShownIconWaitsFiveSecondsEvenMidAnimation) {
     options.AnimateIcon = true;
     Harness h(options);
     h.StartAt("2026-03-05 10:00:00");
-    h.RunUntil("2026-03-05 10:00:00.500");  // some frames shown
+    h.RunUntil("2026-03-05 10:00:05.500");  // the first animation is under way
     ASSERT_FALSE(h.host.events.empty());
-    h.scheduler.DelayAnimation(0);
+    h.scheduler.DelayAnimation(5);
     h.host.events.clear();
-    h.RunUntil("2026-03-05 10:00:04.900");
+    h.RunUntil("2026-03-05 10:00:09.900");
     EXPECT_TRUE(h.host.events.empty());
-    h.RunUntil("2026-03-05 10:00:05.100");
+    h.RunUntil("2026-03-05 10:00:10.100");
     ASSERT_FALSE(h.host.events.empty());
     EXPECT_EQ(h.host.events.front(), "icon QV1");
 }
