@@ -7,6 +7,7 @@
 #include "records/records_registry.h"
 #include "records/registry_names.h"
 #include "agent_ui_hooks.h"
+#include "tray_menu.h"
 #include "links/links.h"
 
 #include <cstring>
@@ -149,10 +150,12 @@ void OnLinkDeliver(WPARAM size) {
     if (ReadIncomingMessage(message)) ui::ShowIncomingMessage(message.lines, message.sender);
 }
 
+// The user items as the current menu lists them.
 void RunUserItem(int number) {
-    const std::vector<rec::TrayItemRecord> items = rec::LoadTrayItems();
+    const std::vector<tray::UserItem>& items = tray::UserItems();
     if (number < 1 || static_cast<std::size_t>(number) > items.size()) return;
-    ExecuteUserPath(items[number - 1].Path);
+    const std::string path = items[number - 1].path;
+    ExecuteUserPath(path);
 }
 
 void OnMenuCommand(AgentState& state, int id) {
@@ -218,8 +221,10 @@ void OnHotKey(AgentState& state, LPARAM lParam) {
     const UINT key = HIWORD(lParam);
     if (modifiers == kFixedModifiers) OnFixedHotKey(state, key);
     core::RunTasksWithHotKey(state, static_cast<std::uint8_t>(modifiers), static_cast<std::uint8_t>(key));
-    for (const rec::TrayItemRecord& item : rec::LoadTrayItems()) {
-        if (item.Modifiers != 0 && item.Modifiers == modifiers && item.Key == key) ExecuteUserPath(item.Path);
+    // A copy: a started program may pump messages that rebuild the menu.
+    const std::vector<tray::UserItem> items = tray::UserItems();
+    for (const tray::UserItem& item : items) {
+        if (item.modifiers != 0 && item.modifiers == modifiers && item.key == key) ExecuteUserPath(item.path);
     }
 }
 
