@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "forms.h"
 #include "main_window.h"
+#include "options_area.h"
 #include "program.h"
 
 #include <commctrl.h>
@@ -22,7 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // end; each area adds its own forms with one line apiece.
     using pell::FormId;
     if (!pell::CreateForm(FormId::Main, pell::MainForm())) return 1;
-    // Options area: FormId::Options
+    pell::CreateForm(FormId::Options, pell::OptionsForm());
+    pell::InstallOptionsArea();
     pell::CreateForm(FormId::About, pell::AboutForm());
     // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
 
