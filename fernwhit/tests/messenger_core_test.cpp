@@ -1,4 +1,5 @@
 #include "core/messenger_core.h"
+#include "core/user_info.h"
 #include "tests/core_test_support.h"
 
 #include <gtest/gtest.h>
@@ -468,6 +469,28 @@ TEST(MessengerAddress, StrictDottedText) {
     EXPECT_EQ(ParseDottedAddress("0.0.0.0"), 0u);
     for (const char* bad : {"1.2.3", "1.2.3.4.", "1..2.3", "256.1.1.1", "1.2.3.4000", "", "a.b.c.d", "1.2.3.-4"})
         EXPECT_FALSE(ParseDottedAddress(bad).has_value()) << bad;
+}
+
+}  // namespace
+}  // namespace fernwhit
+
+namespace fernwhit {
+namespace {
+
+TEST(MessengerUserInfo, VersionAndHiddenAddress) {
+    EXPECT_EQ(VersionText(216074), "2.16.074");
+    EXPECT_EQ(VersionText(42), "42");
+    EXPECT_EQ(VersionText(-216074), "-216074");
+    UserRecord u;
+    u.name = "Bob";
+    u.address = testing_support::Ip(10, 0, 0, 9);
+    u.version = 216074;
+    EXPECT_EQ(UserInfoText(u, 1, "PC"), "User name: Bob\n\rAddress: 10.0.0.9\n\rComputer: (hidden)\n\rVersion: 2.16.074");
+    u.addressShown = false;
+    EXPECT_EQ(UserInfoText(u, u.address, "PC"),
+              "User name: Bob\n\rAddress: (hidden)\n\rComputer: (hidden)\n\rVersion: 2.16.074");
+    u.addressShown = true;
+    EXPECT_NE(UserInfoText(u, u.address, "PC").find("Computer: PC"), std::string::npos);
 }
 
 }  // namespace

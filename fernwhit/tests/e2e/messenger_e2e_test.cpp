@@ -374,6 +374,26 @@ TEST_F(MessengerTest, TheUsersListIsNeverSeenHalfWritten) {
     EXPECT_TRUE(WaitFor([] { return ReadUsersOnline().count == 202; }));
 }
 
+// The agent's "options changed" makes the messenger read them again.
+TEST_F(MessengerTest, ChangedOptionsAreReadAgainOnTheAgentsWord) {
+    peer_->Drain();
+    messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
+    messenger::SetFieldText(settings.UserName, "Ann");
+    settings.RefuseAllCalls = 1;
+    {
+        ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
+        const messenger::SettingsImage image = messenger::StoredImage(settings);
+        key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+    }
+    peer_->Send(wire::kPacketCheck, " ");
+    ASSERT_TRUE(peer_->Expect(wire::kPacketCheckAnswer));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(MessengerWindow(), links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0, SMTO_NORMAL, 5000,
+                        &result);
+    peer_->Send(wire::kPacketCheck, " ");
+    EXPECT_FALSE(peer_->Expect(wire::kPacketCheckAnswer, 700));
+}
+
 // Last: the agent's WM_DESTROY ends the messenger; a second one finds nothing left.
 TEST_F(MessengerTest, TheAgentsDestroyEndsTheMessenger) {
     HWND w = MessengerWindow();
