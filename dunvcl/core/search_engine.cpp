@@ -76,6 +76,11 @@ private:
             // The last-listed sub-folder is walked first, as the pending list always had it.
             for (std::string& sub : subFolders) pending.push_back(std::move(sub));
             while (control_.paused && control_.running) env_.pauseWait();
+            // Folders with nothing in them poll nothing: a Stop still ends the walk here.
+            if (!control_.running && !pending.empty()) {
+                out_.state = SearchState::Examining;
+                return false;
+            }
             if (out_.count > kMaxFound) {
                 out_.state = SearchState::TooMany;
                 return false;

@@ -156,6 +156,15 @@ TEST(Walk, StopPauseAndCap) {
         EXPECT_EQ(h.sink.found.size(), 2u);
     }
     {
+        // Stopped while paused in a tree of empty folders: nothing else is listed.
+        Harness h;
+        for (int i = 0; i < 10; ++i) h.fs.AddFolder("C:\\r\\e" + std::to_string(i));
+        h.control.paused = true;
+        h.onWait = [&] { h.control.running = false; };
+        EXPECT_EQ(h.Run(Mode3("C:\\r")).state, SearchState::Examining);
+        EXPECT_EQ(h.fs.listed.size(), 1u);
+    }
+    {
         // The cap is checked after a folder: its rows stay, the next folder is not listed.
         Harness h;
         // Listed z, b, a: walked a, b, z.

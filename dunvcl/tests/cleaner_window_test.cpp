@@ -1,0 +1,531 @@
+// The cleaner window under Wine: controls from and to the record, menus, commands, keys,
+// layout, tray mode and the drive picker.
+#include "win_fixture.h"
+
+#include "control/control.hpp"
+#include "records/cleaner_settings_registry.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
+#include "win/cleaner_texts.h"
+#include "win/cleaner_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace dunvcl;
+using namespace dunvcl::testing;
+
+namespace {
+
+// Answers for the window's dialogs, recorded.
+struct Dialogs {
+    std::vector<std::string> browsed;
+    std::string nextFolder;
+    std::vector<std::string> messages;
+    std::vector<std::string> executed;
+};
+
+class CleanerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettings();
+        // Hidden unless a test looks at what is shown: a shown window takes Wine's X driver
+        // two seconds to take down without a window manager.
+        ASSERT_TRUE(CreateCleanerWindow(false));
+        s = Cleaner();
+        auto ui = std::make_unique<RecordingUi>();
+        actions = ui.get();
+        s->actionUi = std::move(ui);
+        s->shell.browseFolder = [this](HWND, const std::string& title) {
+            dialogs.browsed.push_back(title);
+            return dialogs.nextFolder;
+        };
+        s->shell.message = [this](HWND, const std::string& text, const std::string&) { dialogs.messages.push_back(text); };
+        s->shell.executeFile = [this](const std::string& file) { dialogs.executed.push_back(file); };
+        s->drives.removable = [] { return std::string("A"); };
+        s->drives.fixed = [] { return std::string("CD"); };
+        s->drives.cdrom = [] { return std::string("E"); };
+        s->drives.network = [] { return std::string("N"); };
+        s->drives.label = [](char letter) { return std::string("Disk") + letter; };
+    }
+    void TearDown() override {
+        if (Cleaner() != nullptr && Cleaner()->window != nullptr) {
+            PostMessageA(Cleaner()->window, WM_CLOSE, 0, 0);
+            RunCleanerLoop();
+        }
+        DestroyCleaner();
+        ClearSettings();
+    }
+    static void ClearSettings() {
+        for (const char* key : {rec::reg::kCleanerOptionsKey, rec::reg::kCleanerSkipKey, rec::reg::kCleanerRootHistoryKey,
+                                rec::reg::kCleanerMaskHistoryKey, rec::reg::kCleanerTextHistoryKey,
+                                rec::reg::kCleanerSendToHistoryKey}) {
+            ctl_OpenKey(HKEY_CURRENT_USER, "", ctl::kKeyAllAccess, 0);
+            ctl_DeleteKey(key);
+            ctl_CloseKey();
+        }
+    }
+    // Serves the window's messages for a while, or until `done`.
+    static void Pump(DWORD ms, const std::function<bool()>& done = nullptr) {
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (!CleanerPreTranslate(msg)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageA(&msg);
+                }
+            }
+            if (done && done()) return;
+            Sleep(5);
+        }
+    }
+    void WaitForSearch() {
+        Pump(10000, [this] { return !s->search->Busy(); });
+        Pump(50);
+    }
+    std::string StatusText(int part) {
+        char text[512] = {};
+        SendMessageA(s->status, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    RECT ChildRect(HWND child) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, s->window, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    void AddRows(int n) {
+        for (int i = 0; i < n; ++i) {
+            ResultRow row;
+            row.folder = "C:\\x\\";
+            row.name = "f" + std::to_string(i) + ".tmp";
+            s->model.Add(row);
+        }
+    }
+    UINT ItemState(HMENU menu, int id) { return GetMenuState(menu, id, MF_BYCOMMAND); }
+    std::string ItemLabel(HMENU menu, int id) {
+        char text[128] = {};
+        GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+        return text;
+    }
+
+    CleanerState* s = nullptr;
+    RecordingUi* actions = nullptr;
+    Dialogs dialogs;
+};
+
+rec::CleanerTaskRecord FullRecord() {
+    rec::CleanerTaskRecord r;
+    r.WorkMode = 3;
+    std::strcpy(r.SearchRoots, "C:\\data\\;D:\\");
+    r.CleanTemp = 1;
+    r.CleanSetup = 0;
+    r.CleanHelp = 1;
+    r.CleanChkdsk = 1;
+    r.CleanZeroLength = 0;
+    r.CleanLog = 1;
+    std::strcpy(r.FileMasks, "*.txt|*.doc");
+    std::strcpy(r.SearchText, "needle");
+    r.FindText = 1;
+    r.MatchCase = 1;
+    r.WholeWords = 1;
+    r.DateFilterOn = 1;
+    r.DateFromMonth = 3;
+    r.DateFromDay = 4;
+    r.DateFromYear = 2001;
+    r.DateToMonth = 12;
+    r.DateToDay = 25;
+    r.DateToYear = 2020;
+    r.DateKind = 2;
+    r.SizeCompare = 2;
+    r.SizeValue = 640;
+    r.SizeUnit = 1;
+    r.AttrFilterOn = 1;
+    r.AttrExact = 1;
+    r.AttrHidden = 1;
+    r.AttrSystem = 1;
+    r.AutoSaveResult = 1;
+    r.AfterActionOn = 1;
+    r.AfterAction = rec::AfterMoveToFolder;
+    std::strcpy(r.AfterFolder, "C:\\target\\");
+    return r;
+}
+
+}  // namespace
+
+TEST_F(CleanerWindowTest, ControlsFilledFromTheRecordAndBuiltBackByStart) {
+    const rec::CleanerTaskRecord r = FullRecord();
+    FillControlsFromRecord(r);
+    EXPECT_TRUE(Checked(kIdModeSearch));
+    EXPECT_FALSE(Checked(kIdModeClean));
+    EXPECT_EQ(ItemText(kIdPathCombo), "C:\\data\\;D:\\");
+    EXPECT_TRUE(Checked(kIdCatTemp));
+    EXPECT_FALSE(Checked(kIdCatSetup));
+    EXPECT_TRUE(Checked(kIdCatLog));
+    EXPECT_FALSE(Checked(kIdCatZero));
+    EXPECT_EQ(ItemText(kIdMasksCombo), "*.txt|*.doc");
+    EXPECT_EQ(ItemText(kIdTextCombo), "needle");
+    EXPECT_EQ(ItemText(kIdDateFrom), "03.04.2001");
+    EXPECT_EQ(ItemText(kIdDateTo), "12.25.2020");
+    EXPECT_EQ(ComboSelection(kIdDateKind), 1);
+    EXPECT_EQ(ComboSelection(kIdSizeCompare), 2);
+    EXPECT_EQ(ComboSelection(kIdSizeUnit), 1);
+    EXPECT_EQ(ItemText(kIdSizeEdit), "640");
+    EXPECT_TRUE(Checked(kIdAttrExact));
+    EXPECT_FALSE(Checked(kIdAttrAny));
+    EXPECT_TRUE(Checked(kIdAttrHidden));
+    EXPECT_FALSE(Checked(kIdAttrArchive));
+    EXPECT_EQ(ComboSelection(kIdAfterAction), 2);  // Move
+    EXPECT_EQ(ComboSelection(kIdAfterTarget), 0);  // Specified folder
+    EXPECT_EQ(ListItems(kIdAfterTarget, false).size(), 2u);
+    EXPECT_EQ(ItemText(kIdAfterFolder), "C:\\target\\");
+    UpdateEnabledControls();
+    EXPECT_TRUE(IsWindowEnabled(Item(kIdTextCombo)));
+    EXPECT_TRUE(IsWindowEnabled(Item(kIdAfterTarget)));
+
+    const rec::CleanerTaskRecord back = RecordFromControls();
+    rec::CleanerTaskRecord expected = r;
+    EXPECT_EQ(std::memcmp(&back, &expected, sizeof back), 0);
+}
+
+TEST_F(CleanerWindowTest, GroupsWhoseFlagIsOffAreUncheckedAndBadInputTurnsFiltersOff) {
+    FillControlsFromRecord(FullRecord());
+    rec::CleanerTaskRecord off;
+    off.WorkMode = 1;
+    off.AfterActionOn = 1;
+    off.AfterAction = 150;  // outside the table: the combos stay
+    FillControlsFromRecord(off);
+    EXPECT_TRUE(Checked(kIdModeClean));
+    EXPECT_FALSE(Checked(kIdDateOn));
+    EXPECT_FALSE(Checked(kIdSizeOn));
+    EXPECT_FALSE(Checked(kIdAttrOn));
+    EXPECT_FALSE(Checked(kIdFindTextOn));
+    EXPECT_EQ(ComboSelection(kIdAfterAction), 2);
+    EXPECT_EQ(ComboSelection(kIdAfterTarget), 0);
+    UpdateEnabledControls();
+    EXPECT_FALSE(IsWindowEnabled(Item(kIdDateFrom)));
+    EXPECT_FALSE(IsWindowEnabled(Item(kIdSizeEdit)));
+
+    SetChecked(kIdDateOn, true);
+    SetChecked(kIdSizeOn, true);
+    struct Case {
+        const char* from;
+        const char* size;
+        uint8_t dateOn;
+        int32_t sizeValue;
+    } cases[] = {
+        {"01.02.2003", "12", 1, 12}, {"1.2.2003", "12", 0, 12}, {"02.30.2003", "x1", 0, 0},
+        {"ab.cd.efgh", "", 0, 0},    {"01.02.2003", "0", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SetItemText(kIdDateFrom, c.from);
+        SetItemText(kIdDateTo, "01.01.2030");
+        SetItemText(kIdSizeEdit, c.size);
+        const rec::CleanerTaskRecord r = RecordFromControls();
+        EXPECT_EQ(r.DateFilterOn, c.dateOn) << c.from;
+        EXPECT_EQ(r.SizeValue, c.sizeValue) << c.size;
+        if (!c.dateOn) EXPECT_EQ(r.DateFromYear, 0);
+        EXPECT_EQ(r.StartHidden, 0);
+        EXPECT_EQ(r.CloseWhenDone, 0);
+    }
+    // The path is read with at most 255 characters.
+    SetItemText(kIdPathCombo, std::string(300, 'p'));
+    EXPECT_EQ(std::strlen(RecordFromControls().SearchRoots), 255u);
+}
+
+TEST_F(CleanerWindowTest, StartSearchesFromTheControlsAndOnTheSearchPageInFileMode) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    t.File("root\\b.txt");
+    SetItemText(kIdPathCombo, t.Path("root"));
+    SetItemText(kIdMasksCombo, "*.TXT");
+    SetChecked(kIdModeClean, true);
+    SetChecked(kIdModeSearch, false);
+    ShowPage(3);
+    RunCommand(kCmdStart);
+    WaitForSearch();
+    EXPECT_TRUE(Checked(kIdModeSearch));
+    EXPECT_EQ(s->record.WorkMode, 3);
+    ASSERT_EQ(s->model.Size(), 1u);
+    EXPECT_EQ(s->model.At(0)->name, "b.txt");
+    EXPECT_EQ(StatusText(3), LocalText(62));
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1031));
+    // The texts searched for go into the histories.
+    EXPECT_EQ(ListItems(kIdMasksCombo, false), std::vector<std::string>{"*.TXT"});
+    EXPECT_EQ(ListItems(kIdPathCombo, false), std::vector<std::string>{t.Path("root")});
+    // The skip list goes along as CR text.
+    std::string skipText;
+    for (const std::string& entry : ListItems(kIdSkipList, true)) skipText += entry + "\r";
+    EXPECT_EQ(ListItems(kIdSkipList, true).size(), 3u);
+    EXPECT_EQ(s->skipFolderText, skipText);
+}
+
+TEST_F(CleanerWindowTest, StartPausesAndResumesAndStopInterrupts) {
+    TempTree t;
+    for (int i = 0; i < 800; ++i) t.Folder("root\\f" + std::to_string(i));
+    SetItemText(kIdPathCombo, t.Path("root"));
+    RunCommand(kCmdStart);
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdStart, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdStart)));
+    ASSERT_TRUE(s->search->Walking()) << "the walk ended before it could be paused";
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1055));
+    EXPECT_TRUE(ItemLabel(s->actionMenu, kCmdStart).rfind(LocalText(1055), 0) == 0);
+    Pump(150);
+    EXPECT_TRUE(s->search->Walking());  // paused, not ended
+    RunCommand(kCmdStart);
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1054));
+    RunCommand(kCmdStart);  // paused again, so Stop comes before the end
+    ASSERT_TRUE(s->search->Walking());
+    // While it runs, nothing may remove rows under it.
+    AddRows(1);
+    s->model.SelectAll();
+    HMENU del = GetSubMenu(s->actionMenu, 5);
+    InitMenuPopup(del);
+    EXPECT_TRUE(ItemState(del, kCmdDeleteFromList) & MF_GRAYED);
+    RunCommand(kCmdStop);
+    WaitForSearch();
+    EXPECT_EQ(StatusText(3), LocalText(67));
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1031));
+}
+
+TEST_F(CleanerWindowTest, MenuItemsFollowTheSelection) {
+    HMENU view = GetSubMenu(s->menu, 2);
+    HMENU del = GetSubMenu(s->popup, 7);
+    InitMenuPopup(view);
+    InitMenuPopup(del);
+    EXPECT_TRUE(ItemState(view, kCmdOpen) & MF_GRAYED);
+    EXPECT_TRUE(ItemState(del, kCmdDeleteFromDisk) & MF_GRAYED);
+    EXPECT_EQ(ItemLabel(view, kCmdOpen), "Open file\tCtrl+Enter");
+    EXPECT_EQ(ItemLabel(view, kCmdShowOptions), LocalText(1029) + "\tF10");
+    AddRows(3);
+    RunCommand(kCmdSelectAll);
+    EXPECT_EQ(SendMessageA(s->list.Handle(), LVM_GETSELECTEDCOUNT, 0, 0), 3);
+    InitMenuPopup(view);
+    InitMenuPopup(del);
+    for (int id : {kCmdOpen, kCmdEdit, kCmdExplore, kCmdProperties, kCmdOpenWith}) {
+        EXPECT_FALSE(ItemState(view, id) & MF_GRAYED) << id;
+    }
+    EXPECT_FALSE(ItemState(del, kCmdDeleteToBin) & MF_GRAYED);
+    EXPECT_EQ(ItemLabel(del, kCmdDeleteFromList), "From list\tCtrl+Del");
+    EXPECT_TRUE(ItemState(view, kCmdViewFile) & MF_GRAYED);  // created grey, never enabled
+}
+
+TEST_F(CleanerWindowTest, CommandsOnRowsAndFolders) {
+    AddRows(3);
+    s->model.Select(1, true);
+    actions->answer = Answer::Yes;
+    RunCommand(kCmdDeleteFromList);  // asks, then removes the row from the list only
+    EXPECT_EQ(s->model.Size(), 2u);
+    RunCommand(kCmdPopupSelectAll);
+    actions->answer = Answer::No;  // the first selected row only
+    RunCommand(kCmdEdit);
+    EXPECT_EQ(actions->shell, std::vector<std::string>{"edit C:\\x\\f0.tmp"});
+    actions->shell.clear();
+    RunCommand(kCmdExploreTemp);
+    ASSERT_EQ(actions->shell.size(), 1u);
+    EXPECT_EQ(actions->shell[0].rfind("explore ", 0), 0u);
+    // A cancelled folder dialog moves nothing.
+    dialogs.nextFolder = "";
+    RunCommand(kCmdMoveToFolder);
+    EXPECT_EQ(dialogs.browsed, std::vector<std::string>{LocalText(51)});
+    EXPECT_EQ(s->model.Size(), 2u);
+    RunCommand(kCmdAbout);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    RunCommand(kCmdHelp);
+    ASSERT_EQ(dialogs.executed.size(), 1u);
+    EXPECT_NE(dialogs.executed[0].find("dunvesta.hlp"), std::string::npos);
+    RunCommand(kCmdModeSearch);
+    EXPECT_TRUE(Checked(kIdModeSearch));
+    RunCommand(kCmdModeClean);
+    EXPECT_TRUE(Checked(kIdModeClean));
+}
+
+TEST_F(CleanerWindowTest, LayoutOptionsToggleAndMinimumSize) {
+    ShowWindow(s->window, SW_SHOW);
+    RECT frame{};
+    GetWindowRect(s->window, &frame);
+    RECT client{};
+    GetClientRect(s->window, &client);
+    const int extraW = (frame.right - frame.left) - client.right, extraH = (frame.bottom - frame.top) - client.bottom;
+    SetWindowPos(s->window, nullptr, 0, 0, 800 + extraW, 600 + extraH, SWP_NOMOVE | SWP_NOZORDER);
+    RECT list = ChildRect(s->list.Handle());
+    EXPECT_EQ(list.left, 6);
+    EXPECT_EQ(list.top, 257);
+    EXPECT_EQ(list.right - list.left, 790);
+    EXPECT_EQ(list.bottom - list.top, 600 - 284);
+    RECT start = ChildRect(Item(kIdStart));
+    EXPECT_EQ(start.left, 800 - 84);
+    EXPECT_EQ(start.top, 230);
+    RunCommand(kCmdShowOptions);
+    EXPECT_FALSE(IsWindowVisible(s->tab));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdPathCombo)));
+    list = ChildRect(s->list.Handle());
+    EXPECT_EQ(list.top, 92);
+    EXPECT_EQ(list.bottom - list.top, 600 - 119);
+    EXPECT_EQ(ChildRect(Item(kIdStop)).top, 65);
+    RunCommand(kCmdShowOptions);
+    EXPECT_TRUE(IsWindowVisible(s->tab));
+    EXPECT_EQ(ChildRect(s->list.Handle()).top, 257);
+
+    MINMAXINFO info{};
+    SendMessageA(s->window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 550);
+    EXPECT_EQ(info.ptMinTrackSize.y, 350);
+}
+
+TEST_F(CleanerWindowTest, TabsShowOnePageAtATime) {
+    ShowWindow(s->window, SW_SHOW);
+    ShowPage(2);
+    EXPECT_TRUE(IsWindowVisible(Item(kIdDateOn)));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdModeClean)));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdSkipList)));
+    ShowPage(5);
+    EXPECT_TRUE(IsWindowVisible(Item(kIdAfterOn)));
+    EXPECT_FALSE(IsWindowVisible(Item(kIdAfterBrowse)));  // Delete: no folder to browse for
+    SetChecked(kIdAfterOn, true);
+    SetComboSelection(kIdAfterAction, 1);
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdAfterAction, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(kIdAfterAction)));
+    EXPECT_EQ(ListItems(kIdAfterTarget, false), (std::vector<std::string>{LocalText(1045), LocalText(1047)}));
+    EXPECT_TRUE(IsWindowVisible(Item(kIdAfterBrowse)));
+    dialogs.nextFolder = "C:\\chosen";
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdAfterBrowse, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdAfterBrowse)));
+    EXPECT_EQ(ItemText(kIdAfterFolder), "C:\\chosen");
+}
+
+TEST_F(CleanerWindowTest, KeysReachOnlyTheCleanersOwnWindows) {
+    AddRows(2);
+    HWND foreign = CreateWindowExA(0, "EDIT", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr,
+                                   GetModuleHandleA(nullptr), nullptr);
+    MSG enter{foreign, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    EXPECT_FALSE(CleanerPreTranslate(enter));
+    EXPECT_FALSE(s->search->Busy());
+    DestroyWindow(foreign);
+    // F10 in the cleaner's own list hides the options.
+    MSG f10{s->list.Handle(), WM_KEYDOWN, VK_F10, 0, 0, {}};
+    EXPECT_TRUE(CleanerPreTranslate(f10));
+    Pump(50);
+    EXPECT_FALSE(s->optionsShown);
+}
+
+TEST_F(CleanerWindowTest, MasksOfACategorySavedAndSetBackToDefault) {
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdCatSetup, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdCatSetup)));
+    EXPECT_EQ(ItemText(kIdMasksEdit, 998), "mscreate.*|*.dir|*.___");
+    SetItemText(kIdMasksEdit, "*.zz1|*.zz2");
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdMasksSave, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdMasksSave)));
+    EXPECT_EQ(rec::LoadJunkMasks(rec::MaskSetup), "*.zz1|*.zz2");
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdMasksDefault, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdMasksDefault)));
+    EXPECT_EQ(rec::LoadJunkMasks(rec::MaskSetup), "mscreate.*|*.dir|*.___");
+    EXPECT_EQ(ItemText(kIdMasksEdit, 998), "mscreate.*|*.dir|*.___");
+}
+
+TEST_F(CleanerWindowTest, TrayModeHidesAndTheIconBringsTheWindowBack) {
+    ShowWindow(s->window, SW_SHOW);
+    RunCommand(kCmdBackground);
+    EXPECT_FALSE(IsWindowVisible(s->window));
+    EXPECT_TRUE(s->trayIcon);
+    RunCommand(kCmdBackground);  // already there: only changed
+    EXPECT_TRUE(s->trayIcon);
+    SendMessageA(s->window, kMsgTrayCallback, 1, WM_MOUSEMOVE);
+    EXPECT_FALSE(IsWindowVisible(s->window));
+    SendMessageA(s->window, kMsgTrayCallback, 1, WM_LBUTTONDOWN);
+    EXPECT_TRUE(IsWindowVisible(s->window));
+    EXPECT_FALSE(s->trayIcon);
+}
+
+TEST_F(CleanerWindowTest, DrivePickerTicksFixedDrivesAndSetsTheRoots) {
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSelectDrives, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSelectDrives)));
+    ASSERT_NE(s->picker, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(s->window));
+    HWND list = GetDlgItem(s->picker, kIdPickerList);
+    ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 5);
+    const std::vector<bool> ticked{false, true, true, false, false};
+    for (int row = 0; row < 5; ++row) {
+        const UINT state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+        EXPECT_EQ(state == INDEXTOSTATEIMAGEMASK(2), ticked[row]) << row;
+    }
+    char text[64] = {};
+    LVITEMA item{};
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::string(text), "DiskC (C:)");
+    SendMessageA(s->picker, WM_COMMAND, kIdPickerOk, 0);
+    Pump(100, [this] { return s->picker == nullptr; });
+    EXPECT_EQ(s->picker, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(s->window));
+    EXPECT_EQ(ItemText(kIdPathCombo), "C:\\;D:\\;");
+
+    // Every tick removed: an empty root text, which the search refuses.
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSelectDrives, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSelectDrives)));
+    list = GetDlgItem(s->picker, kIdPickerList);
+    LVITEMA clear{};
+    clear.stateMask = LVIS_STATEIMAGEMASK;
+    clear.state = INDEXTOSTATEIMAGEMASK(1);
+    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
+    SendMessageA(s->picker, WM_COMMAND, kIdPickerOk, 0);
+    Pump(100, [this] { return s->picker == nullptr; });
+    EXPECT_EQ(ItemText(kIdPathCombo), "");
+    RunCommand(kCmdStart);
+    WaitForSearch();
+    EXPECT_EQ(StatusText(3), LocalText(63));
+
+    // Cancel leaves the roots alone.
+    SetItemText(kIdPathCombo, "C:\\keep");
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSelectDrives, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSelectDrives)));
+    SendMessageA(s->picker, WM_COMMAND, kIdPickerCancel, 0);
+    Pump(100, [this] { return s->picker == nullptr; });
+    EXPECT_EQ(ItemText(kIdPathCombo), "C:\\keep");
+    EXPECT_TRUE(IsWindowEnabled(s->window));
+}
+
+TEST_F(CleanerWindowTest, SettingsLoadedWithTheirDefaultsAndSavedAtClose) {
+    std::vector<std::string> skip = ListItems(kIdSkipList, true);
+    std::sort(skip.begin(), skip.end());
+    EXPECT_EQ(skip, (std::vector<std::string>{"SendTo", "System Volume Information", "System32"}));
+    EXPECT_EQ(ItemText(kIdDateFrom), "12.31.1999");
+    EXPECT_EQ(ItemText(kIdSizeEdit), "1");
+    SetChecked(kIdModeClean, false);
+    SetChecked(kIdModeSearch, true);
+    SendMessageA(Item(kIdSkipList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("C:\\mine"));
+    SendMessageA(Item(kIdTextCombo), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("hello"));
+    SetComboSelection(kIdSizeUnit, 2);
+    PostMessageA(s->window, WM_CLOSE, 0, 0);
+    RunCleanerLoop();
+    DestroyCleaner();
+    const rec::CleanerOptions o = rec::LoadCleanerOptions();
+    EXPECT_EQ(o.WorkMode, 3);
+    EXPECT_EQ(o.SizeUnitItem, 2);
+    EXPECT_EQ(o.DateFrom, std::string("12.31.1999"));
+    EXPECT_EQ(o.Width, 650);
+    EXPECT_EQ(o.ColumnWidths[0], 50);
+    EXPECT_EQ(rec::LoadSkipFolders().size(), 4u);
+    EXPECT_EQ(rec::LoadRegistryList(rec::reg::kCleanerTextHistoryKey).value_or(std::vector<std::string>{}),
+              std::vector<std::string>{"hello"});
+    // And the next window shows them.
+    ASSERT_TRUE(CreateCleanerWindow(false));
+    s = Cleaner();
+    EXPECT_TRUE(Checked(kIdModeSearch));
+    EXPECT_EQ(ComboSelection(kIdSizeUnit), 2);
+    EXPECT_EQ(ListItems(kIdSkipList, true).size(), 4u);
+}
+
+TEST_F(CleanerWindowTest, ClosingDuringASearchEndsItAtOnceAndStillSaves) {
+    TempTree t;
+    for (int i = 0; i < 800; ++i) t.Folder("root\\f" + std::to_string(i));
+    SetItemText(kIdPathCombo, t.Path("root"));
+    SetChecked(kIdModeClean, false);
+    SetChecked(kIdModeSearch, true);
+    RunCommand(kCmdStart);
+    RunCommand(kCmdStart);  // paused: it would never end by itself
+    const DWORD start = GetTickCount();
+    PostMessageA(s->window, WM_CLOSE, 0, 0);
+    RunCleanerLoop();
+    EXPECT_LT(GetTickCount() - start, 1500u);
+    EXPECT_EQ(Cleaner()->window, nullptr);
+    DestroyCleaner();
+    EXPECT_EQ(rec::LoadCleanerOptions().WorkMode, 3);
+}
+
