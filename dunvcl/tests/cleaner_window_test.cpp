@@ -529,3 +529,36 @@ TEST_F(CleanerWindowTest, ClosingDuringASearchEndsItAtOnceAndStillSaves) {
     EXPECT_EQ(rec::LoadCleanerOptions().WorkMode, 3);
 }
 
+
+TEST_F(CleanerWindowTest, ASearchEndingWhileHiddenChangesTheTrayIcon) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    RunCommand(kCmdBackground);
+    EXPECT_EQ(s->trayIconId, kIconIdle);
+    rec::CleanerTaskRecord r;
+    r.WorkMode = 1;
+    std::strcpy(r.SearchRoots, t.Path("root").c_str());
+    r.CleanTemp = 1;
+    UpdateTrayIcon(kIconSearching, "searching");
+    ASSERT_TRUE(StartTaskSearch(r, ""));
+    WaitForSearch();
+    EXPECT_EQ(s->trayIconId, kIconEnded);
+    EXPECT_EQ(s->model.Size(), 1u);
+    EXPECT_EQ(s->taskEnd, SearchState::Completed);
+}
+
+TEST_F(CleanerWindowTest, ACloseAskedForDuringADialogWaitsForItsEnd) {
+    bool openDuringDialog = false;
+    s->shell.browseFolder = [&](HWND window, const std::string&) {
+        // The search's close request arrives while the dialog's own loop runs.
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        Pump(50);
+        openDuringDialog = IsWindow(window) && Cleaner()->window != nullptr;
+        return std::string("C:\\picked");
+    };
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSkipAdd, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSkipAdd)));
+    EXPECT_TRUE(openDuringDialog);
+    EXPECT_EQ(ListItems(kIdSkipList, true).size(), 4u);
+    RunCleanerLoop();  // the deferred close follows
+    EXPECT_EQ(Cleaner()->window, nullptr);
+}

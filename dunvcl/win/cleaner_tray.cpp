@@ -32,6 +32,7 @@ void UpdateTrayIcon(int icon, const std::string& tip) {
     std::strncpy(data.szTip, tip.c_str(), 63);
     if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
     s->trayIcon = true;
+    s->trayIconId = icon;
 }
 
 void RemoveTrayIcon() {

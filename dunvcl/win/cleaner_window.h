@@ -77,6 +77,7 @@ struct CleanerState {
     DriveSource drives = SystemDriveSource();
 
     bool trayIcon = false;
+    int trayIconId = 0;  // resource of the icon shown
     HWND picker = nullptr;
     std::vector<char> pickerLetters;
     int modal = 0;  // modal dialogs of the window are open
