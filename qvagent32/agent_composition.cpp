@@ -8,6 +8,7 @@
 #include "agent_task_store.h"
 #include "task_store.h"
 #include "agent_ui_hooks.h"
+#include "windows/window_kit.h"
 #include "core/event_log.h"
 #include "event_log_writer.h"
 #include "core/scheduler.h"
@@ -150,8 +151,8 @@ public:
     explicit AgentWindows(AgentState& state) : state_(state) {}
     bool RequestWindowOpen() override { return ui::RequestWindowOpen(); }
     void ShowRequestWindow(const TaskIdentity& task) override { ui::ShowRequestWindow(task.Name); }
-    void ShowAlarmWindow(const TaskIdentity& task, const rec::AlarmTaskRecord&) override {
-        ui::ShowAlarmWindow(task.Name);
+    void ShowAlarmWindow(const TaskIdentity& task, const rec::AlarmTaskRecord& alarm) override {
+        ui::ShowAlarmWindow(task.Name, alarm);
     }
     void PresentMessage(const TaskIdentity& task, const rec::MessageTaskRecord& message,
                         const rec::TaskExtraData& texts) override {
@@ -177,6 +178,11 @@ void Start(AgentState& state) {
     ctl::Out256 user;
     ctl_CurUserName(user.get(), ctl::Lp(state.osFamily).get());
     core.scheduler = std::make_unique<Scheduler>(core.tasks, *core.host, SchedulerOptionsOf(state), user.str());
+    ui::WindowContext windows;
+    windows.tasks = &core.tasks;
+    windows.scheduler = core.scheduler.get();
+    windows.now = LocalClockTime;
+    ui::AttachWindows(windows);
     PlatformHooks hooks;
     hooks.writeLogLine = [&state](const std::string& section, int32_t number, const std::string& extra) {
         WriteLog(state, section, number, extra);

@@ -58,8 +58,13 @@ void ShowUptimeItem();
 void ShowTurnOffCountdown(int minutesLeft);
 void ShowRemindersLeft(int left);
 
-// The request and alarm windows the executors open.
+// The request and alarm windows the executors open (windows/request_window.h).
 bool RequestWindowOpen();
 void ShowRequestWindow(const std::string& taskName);
-void ShowAlarmWindow(const std::string& taskName);
+}  // namespace agent::ui
+
+#include "records/task_kind_records.h"
+
+namespace agent::ui {
+void ShowAlarmWindow(const std::string& taskName, const rec::AlarmTaskRecord& alarm);
 }  // namespace agent::ui

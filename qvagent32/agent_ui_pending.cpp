@@ -11,8 +11,5 @@ void ShowRemindWindow() {}
 void ShowToolsWindow(int) {}
 void ShowIncomingMessage(const std::vector<std::string>&, const std::string&) {}
 void ShowTaskMessage(const std::string&, const std::vector<std::string>&) {}
-bool RequestWindowOpen() { return false; }
-void ShowRequestWindow(const std::string&) {}
-void ShowAlarmWindow(const std::string&) {}
 
 }  // namespace agent::ui

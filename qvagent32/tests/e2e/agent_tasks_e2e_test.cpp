@@ -62,8 +62,7 @@ rec::TaskFile RunNowTask(int32_t kind) {
 
 // A load-file task that starts `program` with `parameters`. With `at` it runs every day
 // at that exact second; without, it never starts by itself (only when run now).
-bool WriteLoadFileTask(const std::string& folder, const std::string& name, const std::string& program,
-                       const std::string& parameters, const Moment* at) {
+rec::TaskFile LoadFileTask(const std::string& program, const std::string& parameters, const Moment* at) {
     rec::TaskFile file{};
     file.main.Kind = 5;
     const Moment today = at != nullptr ? *at : LocalIn(0);
@@ -91,7 +90,12 @@ bool WriteLoadFileTask(const std::string& folder, const std::string& name, const
     record.ShowMode = 1;
     record.Priority = 3;
     file.kind = record;
-    return WriteTask(folder, name, file);
+    return file;
+}
+
+bool WriteLoadFileTask(const std::string& folder, const std::string& name, const std::string& program,
+                       const std::string& parameters, const Moment* at) {
+    return WriteTask(folder, name, LoadFileTask(program, parameters, at));
 }
 
 std::string Hex(const void* data, std::size_t size) {
@@ -187,6 +191,39 @@ TEST_F(AgentTasks, AMessageTaskGoesToEachAddresseeThroughTheMessengerAndDisables
     // Disabled after its run: the index says so and the main window is told.
     EXPECT_EQ("command 3 255", main_.WaitFor("command 3"));
     EXPECT_EQ('0', TaskIndexValue("tell them").c_str()[0]);
+}
+
+// A task marked "ask before run" waits for the request window's answer: OK runs it,
+// Cancel leaves it for today.
+TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
+    rec::TaskFile file = LoadFileTask(Marker(), "asked", nullptr);
+    file.main.AskBeforeRun = 1;
+    ASSERT_TRUE(WriteTask(profile_.tasks(), "Ask First", file));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "ask first"));
+
+    auto answer = [&](int button) {
+        HWND request = nullptr;
+        if (!WaitUntil([&] { return (request = FindWindowA("TQVRequest", "Request")) != nullptr; })) return false;
+        DWORD_PTR reply = 0;
+        SendMessageTimeoutA(request, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(GetDlgItem(request, button)), SMTO_ABORTIFHUNG, 5000, &reply);
+        return WaitUntil([&] { return FindWindowA("TQVRequest", "Request") == nullptr; });
+    };
+    constexpr int kOk = 6001;
+    constexpr int kCancel = 6002;
+
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    Sleep(300);
+    EXPECT_TRUE(profile_.Started().empty());  // waits for the answer
+    ASSERT_TRUE(answer(kOk));
+    EXPECT_EQ("marker.exe|asked", profile_.WaitForStart("marker.exe|asked"));
+
+    // Asked again on the next run; Cancel starts nothing.
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    ASSERT_TRUE(answer(kCancel));
+    Sleep(1500);
+    EXPECT_EQ(1u, profile_.Started().size());
 }
 
 }  // namespace

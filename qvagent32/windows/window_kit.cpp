@@ -1,0 +1,193 @@
+#include "windows/window_kit.h"
+
+#include "agent_state.h"
+#include "control/control.hpp"
+
+#include <commdlg.h>
+#include <mmsystem.h>
+
+#include <vector>
+
+namespace agent::ui {
+
+const char kBoxCaption[] = "Bellomiron";
+
+namespace {
+
+constexpr const char* kFontFace = "Tahoma";
+
+class SystemCalls : public WindowSystem {
+public:
+    void Beep(int hertz, int milliseconds) override {
+        // On the 9x family the speaker is reached through its ports, as control does it.
+        if (IsNtFamily(Agent())) {
+            ::Beep(static_cast<DWORD>(hertz), static_cast<DWORD>(milliseconds));
+        } else {
+            ctl_SpeakerBeep(static_cast<uint16_t>(1193180 / hertz), milliseconds);
+        }
+    }
+    void PlayFile(const std::string& path) override {
+        PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_NOWAIT | SND_FILENAME);
+    }
+    void StopSound() override { PlaySoundA(nullptr, nullptr, 0); }
+    int Ask(HWND owner, const std::string& text, const std::string& caption, UINT flags) override {
+        return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+    }
+    bool PickFile(HWND owner, const std::string& title, std::string& path) override {
+        char file[MAX_PATH] = {};
+        OPENFILENAMEA dialog = {};
+        dialog.lStructSize = sizeof dialog;
+        dialog.hwndOwner = owner;
+        dialog.lpstrFilter = "All files (*.*)\0*.*\0";
+        dialog.lpstrFile = file;
+        dialog.nMaxFile = sizeof file;
+        dialog.lpstrTitle = title.c_str();
+        dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+        if (!GetOpenFileNameA(&dialog)) return false;
+        path = file;
+        return true;
+    }
+};
+
+HFONT MakeFont(int height, int weight) {
+    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kFontFace);
+}
+
+WindowContext& Context() {
+    static WindowContext context;
+    return context;
+}
+
+}  // namespace
+
+WindowSystem& RealWindowSystem() {
+    static SystemCalls calls;
+    return calls;
+}
+
+void AttachWindows(const WindowContext& context) { Context() = context; }
+
+WindowContext& Windows() {
+    WindowContext& context = Context();
+    if (context.system == nullptr) context.system = &RealWindowSystem();
+    return context;
+}
+
+std::string Text(int32_t number) {
+    ctl::Language language;
+    language.name = Agent().language;
+    return language.Message(number);
+}
+
+HFONT NormalFont() {
+    static HFONT font = MakeFont(-11, FW_NORMAL);
+    return font;
+}
+
+HFONT BoldFont() {
+    static HFONT font = MakeFont(-11, FW_BOLD);
+    return font;
+}
+
+HFONT MessageFont() {
+    static HFONT font = MakeFont(-13, FW_NORMAL);
+    return font;
+}
+
+HICON AgentIcon() {
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON");
+    return icon != nullptr ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+}
+
+bool RegisterSmallWindowClass(const char* className, WNDPROC procedure, HICON icon) {
+    WNDCLASSEXA existing = {};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), className, &existing)) return true;
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hIcon = icon;
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = className;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
+HWND AddControl(HWND parent, const char* className, const std::string& text, DWORD style, int x, int y, int width,
+                int height, int id, HFONT font, DWORD exStyle) {
+    HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
+                                   height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                   GetModuleHandleA(nullptr), nullptr);
+    if (control != nullptr && font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    return control;
+}
+
+HWND AddIcon(HWND parent, HICON icon, int x, int y) {
+    HWND control = AddControl(parent, "STATIC", "", SS_ICON, x, y, 32, 32, -1, nullptr);
+    if (control != nullptr) SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    return control;
+}
+
+std::string WindowText(HWND window) {
+    const int length = GetWindowTextLengthA(window);
+    std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+    GetWindowTextA(window, text.data(), length + 1);
+    return std::string(text.data());
+}
+
+bool IsChecked(HWND button) { return SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void Click(HWND parent, int id) { SendMessageA(GetDlgItem(parent, id), BM_CLICK, 0, 0); }
+
+void DestroyChildren(HWND window) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        children.push_back(child);
+    for (HWND child : children) DestroyWindow(child);
+}
+
+std::optional<int32_t> ReadDword(const char* key, const char* name) {
+    ctl::RegKey reg(HKEY_CURRENT_USER, key, false);
+    if (!reg.Has(name)) return std::nullopt;
+    return reg.ReadInteger(name);
+}
+
+void WriteDword(const char* key, const char* name, int32_t value) {
+    ctl::RegKey reg(HKEY_CURRENT_USER, key, true);
+    reg.WriteInteger(name, value);
+}
+
+StoredPlacement ReadPlacement(const char* key) {
+    StoredPlacement stored;
+    ctl::RegKey reg(HKEY_CURRENT_USER, key, false);
+    auto read = [&reg](const char* name) -> std::optional<int32_t> {
+        if (!reg.Has(name)) return std::nullopt;
+        return reg.ReadInteger(name);
+    };
+    stored.width = read("[width]");
+    stored.height = read("[height]");
+    stored.top = read("[top]");
+    stored.left = read("[left]");
+    return stored;
+}
+
+void WritePlacement(const char* key, const WindowPlacement& placement) {
+    ctl::RegKey reg(HKEY_CURRENT_USER, key, true);
+    reg.WriteInteger("[width]", placement.width);
+    reg.WriteInteger("[height]", placement.height);
+    reg.WriteInteger("[top]", placement.top);
+    reg.WriteInteger("[left]", placement.left);
+}
+
+WindowPlacement PlacementOf(HWND window) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    return WindowPlacement{rect.right - rect.left, rect.bottom - rect.top, rect.top, rect.left};
+}
+
+int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+}  // namespace agent::ui
