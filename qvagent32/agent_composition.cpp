@@ -8,6 +8,7 @@
 #include "agent_task_store.h"
 #include "task_store.h"
 #include "agent_ui_hooks.h"
+#include "windows/report_window.h"
 #include "windows/window_kit.h"
 #include "core/event_log.h"
 #include "event_log_writer.h"
@@ -182,6 +183,13 @@ void Start(AgentState& state) {
     windows.tasks = &core.tasks;
     windows.scheduler = core.scheduler.get();
     windows.now = LocalClockTime;
+    windows.logLines = [] { return EventLogLines(); };
+    windows.clearLog = [] { TheCore().log.Log().Clear(); };
+    windows.notifyMain = [&state](int32_t command, int32_t argument, const char* verb) {
+        NotifyMainProgram(state, command, argument, verb);
+    };
+    windows.postToMain = [](int32_t command) { PostToMainWindow(command); };
+    windows.agentWindow = state.window;
     ui::AttachWindows(windows);
     PlatformHooks hooks;
     hooks.writeLogLine = [&state](const std::string& section, int32_t number, const std::string& extra) {
@@ -199,7 +207,7 @@ void Start(AgentState& state) {
     core.log.onStatusWritten = [] { PostToMainWindow(links::CmdTaskLogChanged); };
     core.log.onNotify = [&state](int32_t) {
         if (state.options.Byte(545) != 0) PlayInstalledSound(state, "sound\\clock.wav");
-        if (state.options.Byte(544) != 0) ui::OpenReportWindow();
+        ui::ReportLogChanged();
     };
     ReloadTaskList(state);
     core.scheduler->Start(LocalClockTime());

@@ -4,12 +4,7 @@
 
 namespace agent::ui {
 
-void OpenReportWindow() {}
-void RestoreOrOpenReportWindow() {}
-void ShowMessageWindow() {}
 void ShowRemindWindow() {}
 void ShowToolsWindow(int) {}
-void ShowIncomingMessage(const std::vector<std::string>&, const std::string&) {}
-void ShowTaskMessage(const std::string&, const std::vector<std::string>&) {}
 
 }  // namespace agent::ui

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace agent::ui {
 
@@ -39,6 +40,15 @@ struct WindowContext {
     Scheduler* scheduler = nullptr;
     WindowSystem* system = nullptr;
     std::function<ClockTime()> now;
+    // The event log's lines, oldest first, and emptying it.
+    std::function<std::vector<std::string>()> logLines;
+    std::function<void()> clearLog;
+    // A link command to the main program (started with the verb when absent), and a
+    // command posted to it only when it runs.
+    std::function<void(int32_t command, int32_t argument, const char* verb)> notifyMain;
+    std::function<void(int32_t command)> postToMain;
+    // The agent's hidden window, which hears the agent's own commands.
+    HWND agentWindow = nullptr;
 };
 
 void AttachWindows(const WindowContext& context);
