@@ -9,6 +9,7 @@
 #include "task_store.h"
 #include "agent_ui_hooks.h"
 #include "windows/report_window.h"
+#include "windows/tools_window.h"
 #include "windows/window_kit.h"
 #include "core/event_log.h"
 #include "event_log_writer.h"
@@ -128,7 +129,7 @@ public:
     void ShowTrayIcon(const char* iconName) override { ui::ShowTrayIconFrame(iconName); }
     void ShowUptimeItem() override { ui::ShowUptimeItem(); }
     void ShowTurnOffCountdown(int32_t minutesLeft) override { ui::ShowTurnOffCountdown(minutesLeft); }
-    void OpenTurnOffTools(int32_t action, bool) override { ui::ShowToolsWindow(action); }
+    void OpenTurnOffTools(int32_t action, bool show) override { ui::ShowToolsWindow(action, show); }
     void LockComputer() override {
         if (state_.nt.lockComputer != nullptr) state_.nt.lockComputer();
     }

@@ -31,11 +31,12 @@ void RefreshUsersOnline();
 // deferral starts or stops.
 void TurnOffCountdownText();
 
+// The small windows (windows/): report, message viewer, remind, turn-off tools.
 void OpenReportWindow();
 void RestoreOrOpenReportWindow();
 void ShowMessageWindow();
 void ShowRemindWindow();
-// Preset 0 opens the tools without an action; 1 shut down, 2 restart, 3 stand by,
+// Preset 0 opens the tools with the last preset; 1 shut down, 2 restart, 3 stand by,
 // 4 log off, 5 lock.
 void ShowToolsWindow(int preset);
 
