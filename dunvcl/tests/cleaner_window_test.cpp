@@ -562,3 +562,14 @@ TEST_F(CleanerWindowTest, ACloseAskedForDuringADialogWaitsForItsEnd) {
     RunCleanerLoop();  // the deferred close follows
     EXPECT_EQ(Cleaner()->window, nullptr);
 }
+
+TEST_F(CleanerWindowTest, TheHostsQuitClosesTheWindowAndIsHandedBack) {
+    PostQuitMessage(7);
+    RunCleanerLoop();
+    EXPECT_EQ(Cleaner()->window, nullptr);
+    EXPECT_EQ(rec::LoadCleanerOptions().WorkMode, 1);  // saved as at any close
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}

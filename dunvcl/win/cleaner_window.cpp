@@ -373,10 +373,20 @@ bool CleanerPreTranslate(MSG& msg) {
 
 void RunCleanerLoop() {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    BOOL got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
         if (CleanerPreTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+    }
+    CleanerState* s = g_cleaner.get();
+    if (got == 0 && s != nullptr && s->window != nullptr) {
+        // The host is ending its own loop: close as the user would, then hand its quit back.
+        const WPARAM code = msg.wParam;
+        SendMessageA(s->window, WM_CLOSE, 0, 0);
+        MSG own;
+        PeekMessageA(&own, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        PostQuitMessage(static_cast<int>(code));
     }
 }
 
