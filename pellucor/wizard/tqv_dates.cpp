@@ -1,0 +1,119 @@
+// TQVDates, the calendar the schedule page opens to pick its start or end date.
+#include "wizard/forms_internal.h"
+
+#include "links/links.h"
+#include "wizard_ids.h"
+
+#include <commctrl.h>
+
+namespace wizard {
+
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+HWND Picker() { return GetForms().dates; }
+
+wiz::Date CalendarDate() {
+    SYSTEMTIME time = {};
+    SendDlgItemMessageA(Picker(), IDC_CALENDAR, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
+    return {time.wDay, time.wMonth, time.wYear};
+}
+
+void SetCalendarDate(const wiz::Date& date) {
+    SYSTEMTIME time = {};
+    time.wDay = static_cast<WORD>(date.day);
+    time.wMonth = static_cast<WORD>(date.month);
+    time.wYear = static_cast<WORD>(date.year);
+    SendDlgItemMessageA(Picker(), IDC_CALENDAR, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&time));
+}
+
+// `SetCurDate`: the month name and the year of the calendar.
+void SetCurDate() {
+    const wiz::Date date = CalendarDate();
+    const int month = date.month >= 1 && date.month <= 12 ? date.month : 1;
+    const std::string& name = State().monthNames[month - 1];
+    SetText(Picker(), IDC_CAL_MONTH, name.empty() ? kMonthNames[month - 1] : name);
+    SetText(Picker(), IDC_CAL_YEAR, std::to_string(date.year));
+}
+
+void ClosePicker() {
+    ShowWindow(Picker(), SW_HIDE);
+    SendPage(links::PageClosed);
+    if (IsWindowVisible(GetForms().date)) SetForegroundWindow(GetForms().date);
+}
+
+void OkButtonClick() {
+    SendPage(links::PageDatePicked);
+    ClosePicker();
+}
+
+void SpinDelta(const NMUPDOWN* change) {
+    const wiz::Date date = CalendarDate();
+    const int delta = change->iDelta > 0 ? 1 : -1;
+    SetCalendarDate(change->hdr.idFrom == IDC_CAL_MONTH_SPIN ? wiz::StepMonth(date, delta) : wiz::StepYear(date, delta));
+    SetCurDate();
+}
+
+INT_PTR CALLBACK DatesProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: OkButtonClick(); return TRUE;
+        case IDCANCEL: ClosePicker(); return TRUE;
+        default: return FALSE;
+        }
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == UDN_DELTAPOS) {
+            SpinDelta(reinterpret_cast<const NMUPDOWN*>(lParam));
+            return TRUE;
+        }
+        if (header->idFrom == IDC_CALENDAR && header->code == MCN_SELCHANGE) SetCurDate();
+        return FALSE;
+    }
+    case WM_CLOSE: ClosePicker(); return TRUE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+bool CreateDatesForm(HINSTANCE instance) {
+    Forms& forms = MutableForms();
+    if (!RegisterFormClass(instance, "TQVDates")) return false;
+    forms.dates = CreateForm(instance, IDD_TQVDATES, nullptr, DatesProc);
+    if (forms.dates == nullptr) return false;
+    SendDlgItemMessageA(forms.dates, IDC_CALENDAR, MCM_SETFIRSTDAYOFWEEK, 0, 6);  // Sunday
+    return true;
+}
+
+void OpenDatePicker(bool forStart) {
+    State().datePickTarget = forStart;
+    SetCalendarDate(forStart ? State().startDate : State().endDate);
+    SetCurDate();
+    HWND owner = GetForms().date;
+    RECT ownerRect;
+    RECT pickerRect;
+    GetWindowRect(owner, &ownerRect);
+    GetWindowRect(Picker(), &pickerRect);
+    const int width = pickerRect.right - pickerRect.left;
+    const int height = pickerRect.bottom - pickerRect.top;
+    SetWindowPos(Picker(), HWND_TOP, (ownerRect.left + ownerRect.right - width) / 2,
+                 (ownerRect.top + ownerRect.bottom - height) / 2, 0, 0, SWP_NOSIZE);
+    ShowWindow(Picker(), SW_SHOW);
+}
+
+void ApplyPickedDate() {
+    const wiz::Date picked = CalendarDate();
+    if (State().datePickTarget) {
+        State().startDate = picked;
+    } else {
+        State().endDate = picked;
+    }
+    ShowDateTexts();
+}
+
+}  // namespace wizard

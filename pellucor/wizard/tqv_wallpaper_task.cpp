@@ -1,0 +1,184 @@
+// TQVWallpaperTask, the page of a wallpaper task: a picture, or any picture of a folder.
+#include "wizard/forms_internal.h"
+
+#include "control/control.hpp"
+#include "links/links.h"
+#include "records/registry_names.h"
+#include "wizard_ids.h"
+
+#include <algorithm>
+
+namespace wizard {
+
+namespace {
+
+HWND Form() { return GetForms().wallpaper; }
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The folder's pictures by the masks "*.jpg;*.jpeg;*.bmp".
+std::vector<std::string> Pictures(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const char* mask : {"*.jpg", "*.jpeg", "*.bmp"}) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA(wiz::JoinFolder(folder, mask).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                std::find(names.begin(), names.end(), found.cFileName) == names.end()) {
+                names.push_back(found.cFileName);
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return names;
+}
+
+std::string SelectedPicture() {
+    const int selected = ListBoxSelection(Form(), IDC_WP_FILES);
+    return selected < 0 ? std::string() : ListBoxItem(Form(), IDC_WP_FILES, selected);
+}
+
+std::string SelectedPath() {
+    const std::string name = SelectedPicture();
+    return name.empty() ? std::string() : wiz::JoinFolder(GetText(Form(), IDC_WP_FOLDER), name);
+}
+
+void ShowFolder(const std::string& folder) {
+    if (!IsFolder(folder)) return;
+    ListBoxFill(Form(), IDC_WP_FILES, Pictures(folder));
+}
+
+void FilesChange() {
+    Enable(Form(), IDC_WP_SET_NOW, IsFile(SelectedPath()));
+    InvalidateRect(GetDlgItem(Form(), IDC_WP_PREVIEW), nullptr, TRUE);
+}
+
+void RandomClick() { Enable(Form(), IDC_WP_PROPORTIONAL, Checked(Form(), IDC_WP_RANDOM)); }
+
+// "Set now": the chosen picture becomes the wallpaper at once, through the main window.
+void SetNowClick() {
+    const std::string path = SelectedPath();
+    if (!IsFile(path)) return;
+    {
+        ctl::RegKey key(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+        key.WriteString("Wallpaper", path);
+        key.WriteBool("Wallrandom", false);
+        // Applying needs all three values; a fresh profile has none yet.
+        key.WriteBool("Wallprop", false);
+    }
+    if (MainWindow()) SendMessageA(MainWindow(), links::WM_LINKCOMMAND, links::CmdApplyWallpaper, 0);
+}
+
+// A bitmap is previewed in proportion inside the frame.
+void DrawPreview(const DRAWITEMSTRUCT* draw) {
+    FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    const std::string path = SelectedPath();
+    if (!IsFile(path)) return;
+    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    if (picture == nullptr) return;
+    BITMAP info;
+    GetObjectA(picture, sizeof info, &info);
+    const int frameWidth = draw->rcItem.right - draw->rcItem.left;
+    const int frameHeight = draw->rcItem.bottom - draw->rcItem.top;
+    if (info.bmWidth > 0 && info.bmHeight > 0) {
+        int width = frameWidth;
+        int height = static_cast<int>(static_cast<long long>(info.bmHeight) * frameWidth / info.bmWidth);
+        if (height > frameHeight) {
+            height = frameHeight;
+            width = static_cast<int>(static_cast<long long>(info.bmWidth) * frameHeight / info.bmHeight);
+        }
+        HDC memory = CreateCompatibleDC(draw->hDC);
+        HGDIOBJ old = SelectObject(memory, picture);
+        SetStretchBltMode(draw->hDC, HALFTONE);
+        StretchBlt(draw->hDC, draw->rcItem.left + (frameWidth - width) / 2, draw->rcItem.top + (frameHeight - height) / 2,
+                   width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    DeleteObject(picture);
+}
+
+void NextButtonClick() {
+    const wiz::CheckResult result = wiz::CheckWallpaperPage(ReadWallpaperPage());
+    if (!result.ok()) {
+        CheckBox(Form(), result);
+        return;
+    }
+    SendPage(links::PageFinish);
+}
+
+INT_PTR CALLBACK WallpaperTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_WP_BROWSE: SendPage(links::PageBrowseWallpaperFolder); return TRUE;
+        case IDC_WP_RANDOM: RandomClick(); return TRUE;
+        case IDC_WP_SET_NOW: SetNowClick(); return TRUE;
+        case IDC_WP_FOLDER:
+            if (HIWORD(wParam) == EN_CHANGE) ShowFolder(GetText(form, IDC_WP_FOLDER));
+            return TRUE;
+        case IDC_WP_FILES:
+            if (HIWORD(wParam) == LBN_SELCHANGE) FilesChange();
+            return TRUE;
+        default: return KindPageCommand(form, LOWORD(wParam), NextButtonClick);
+        }
+    case WM_DRAWITEM:
+        if (wParam == IDC_WP_PREVIEW) {
+            DrawPreview(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CLOSE: CloseForm(form); return TRUE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+bool CreateWallpaperForm(HINSTANCE instance) {
+    if (!RegisterFormClass(instance, "TQVWallpaperTask")) return false;
+    MutableForms().wallpaper = CreateForm(instance, IDD_TQVWALLPAPERTASK, nullptr, WallpaperTaskProc);
+    return Form() != nullptr;
+}
+
+wiz::WallpaperPage ReadWallpaperPage() {
+    wiz::WallpaperPage page;
+    page.folder = GetText(Form(), IDC_WP_FOLDER);
+    page.file = SelectedPicture();
+    page.random = Checked(Form(), IDC_WP_RANDOM);
+    page.proportionalOnly = Checked(Form(), IDC_WP_PROPORTIONAL);
+    return page;
+}
+
+void WriteWallpaperPage(const wiz::WallpaperPage& page) {
+    SetText(Form(), IDC_WP_FOLDER, page.folder);
+    if (!IsFolder(page.folder)) ListBoxFill(Form(), IDC_WP_FILES, {});
+    ShowFolder(page.folder);
+    const int index = static_cast<int>(
+        SendDlgItemMessageA(Form(), IDC_WP_FILES, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(page.file.c_str())));
+    SendDlgItemMessageA(Form(), IDC_WP_FILES, LB_SETCURSEL, page.file.empty() ? -1 : index, 0);
+    SetChecked(Form(), IDC_WP_RANDOM, page.random);
+    SetChecked(Form(), IDC_WP_PROPORTIONAL, page.proportionalOnly);
+    RandomClick();
+    FilesChange();
+}
+
+void SetWallpaperFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    SetText(Form(), IDC_WP_FOLDER, folder);
+    ShowFolder(folder);
+    FilesChange();
+}
+
+}  // namespace wizard

@@ -1,0 +1,112 @@
+// The task wizard's forms as the main window sees them: created once at start, shown
+// and hidden, read by the task writer and filled by the task editor. The pages talk to
+// the main window only through CmdPageRequest page codes.
+#pragma once
+
+#include "records/task_file.h"
+#include "wizard/kind_page_rules.h"
+#include "wizard/schedule_rules.h"
+
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wizard {
+
+// State the wizard's forms share with the main window.
+struct WizardState {
+    int wizardKind = 0;  // 1..4, 6..9; 0 after a reset
+    bool editMode = false;
+    std::string editName;                 // the edited task's name, which it may keep
+    std::vector<std::string> taskNames;   // `TaskNameTable`, in task-table order
+    wiz::Date startDate;
+    wiz::Date endDate;
+    bool datePickTarget = true;           // the calendar was opened for the start date
+    std::array<std::string, 12> monthNames;
+};
+WizardState& State();
+
+struct Forms {
+    HWND newTask = nullptr;      // TQVNewTask
+    HWND date = nullptr;         // TQVDate
+    HWND dates = nullptr;        // TQVDates
+    HWND message = nullptr;      // TQVMessageTask
+    HWND copies = nullptr;       // TQVCopiesTask
+    HWND copiesAdv = nullptr;    // TQVCopiesAdv
+    HWND clear = nullptr;        // TQVClearTask
+    HWND switchOff = nullptr;    // TQVSwitchTask
+    HWND load = nullptr;         // TQVLoadTask
+    HWND clock = nullptr;        // TQVClockTask
+    HWND wallpaper = nullptr;    // TQVWallpaperTask
+    HWND findProcess = nullptr;  // TQVFindPrTask
+    HWND drives = nullptr;       // TQVDrives
+    std::array<HWND, wiz::kTabCount> datePages = {};
+    std::array<HWND, 6> clearPages = {};
+};
+const Forms& GetForms();
+
+// Creates every form of the wizard, hidden; page codes go to `mainWindow`.
+bool CreateWizardForms(HINSTANCE instance, HWND mainWindow);
+// Lets a form handle its keys (Tab, Enter, Esc) from the message loop.
+bool IsWizardDialogMessage(MSG* message);
+// True while any wizard form is on screen.
+bool AnyWizardFormVisible();
+
+// ---- Preparing the pages (new task or editor) ----
+struct PrepareInput {
+    wiz::Date today;
+    wiz::ClockTime now;
+    std::vector<std::string> taskNames;
+    std::vector<std::string> onlineUsers;  // the message page's recipient box entries
+    bool allUsersDefault = false;          // the 9x family has only "All users"
+};
+// Resets every page to its defaults for a new task (default name included).
+void ResetPages(const PrepareInput& input);
+// Fills the pages from a stored task for the editor.
+void LoadTaskIntoPages(const rec::TaskFile& file, const std::string& name);
+// Opens the chooser (a new task) or the schedule page (the editor and the add-task verbs,
+// with the kind preset).
+void ShowChooser();
+void ShowSchedulePage(int wizardKind, bool centred);
+
+// ---- What the task writer reads ----
+wiz::ScheduleState ReadSchedulePage();
+void WriteSchedulePage(const wiz::ScheduleState& state);
+wiz::KindPages ReadKindPages();
+void WriteKindPages(const wiz::KindPages& pages);
+// The `WizardKind` of the first visible kind page (in the order of the letters A..I), 0
+// when none is visible.
+int VisibleKindPage();
+HWND KindPageWindow(int wizardKind);
+// The whole task file the visible pages describe, ready for the writer. None (with the
+// reason shown to the user) when the chained tasks run past 2000 characters or a text
+// does not fit its field.
+struct CollectInput {
+    std::string owner;
+    wiz::Date today;
+    wiz::ClockTime now;
+};
+std::optional<rec::TaskFile> CollectTaskFile(int wizardKind, const CollectInput& input);
+std::string TaskName();  // the schedule page's name box
+// Closes (hides) a kind page after the writer succeeded.
+void CloseKindPage(int wizardKind);
+
+// ---- What the main window does for the page codes that concern these forms ----
+void StepBack();                                      // PageBack
+void ApplyPickedDate();                               // PageDatePicked
+void AddSoundFile(const std::string& path);           // PageBrowseSound
+bool SetLoadedText(const std::vector<std::string>& lines);  // PageLoadText: message or comments
+std::optional<std::vector<std::string>> TextToSave();       // PageSaveText
+bool SetBrowsedFile(const std::string& path);         // PageBrowseFile, when the load page shows
+void SetWallpaperFolder(const std::string& folder);   // PageBrowseWallpaperFolder
+void ApplyPickedDrives();                             // PageDrivesPicked
+void EnableCleaningPage();                            // PageDrivesClosed
+void SetOnlineUsers(const std::vector<std::string>& users);  // FillUserMenu
+
+// Captions in the program's language (the language tables name the controls).
+void ApplyLanguage();
+
+}  // namespace wizard
