@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "options_area.h"
 #include "program.h"
+#include "wizard/wizard_forms.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -27,6 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     pell::InstallOptionsArea();
     pell::CreateForm(FormId::About, pell::AboutForm());
     // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
+    wizard::CreateWizardForms();
 
     return pell::RunMessageLoop();
 }

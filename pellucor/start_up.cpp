@@ -60,9 +60,10 @@ void StartWizard(const VerbChoice& choice) {
         CloseMainWindow();
         return;
     }
+    // The page takes its kind from the preset as it shows.
+    app.wizardPreset = choice.wizardPreset;
     CenterOnScreen(Form(FormId::Date));
     ShowForm(FormId::Date);
-    app.wizardPreset = choice.wizardPreset;
     app.programState.clear();
 }
 

@@ -1,7 +1,9 @@
 #include "wizard/form_support.h"
 
-#include "control/control.hpp"
+#include "app_state.h"
+#include "forms.h"
 #include "links/links.h"
+#include "ui.h"
 
 #include <commctrl.h>
 
@@ -9,31 +11,8 @@
 
 namespace wizard {
 
-namespace {
-
-HWND g_mainWindow = nullptr;
-MessageBoxHook g_messageBox;
-FolderHook g_folder;
-MessageTextSource g_text;
-
-}  // namespace
-
-bool RegisterFormClass(HINSTANCE instance, const char* className) {
-    WNDCLASSA existing;
-    if (GetClassInfoA(instance, className, &existing)) return true;
-    WNDCLASSA formClass = {};
-    formClass.lpfnWndProc = DefDlgProcA;
-    formClass.cbWndExtra = DLGWINDOWEXTRA;
-    formClass.hInstance = instance;
-    formClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    formClass.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
-    formClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    formClass.lpszClassName = className;
-    return RegisterClassA(&formClass) != 0;
-}
-
-HWND CreateForm(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure) {
-    return CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), parent, procedure, 0);
+HWND CreatePage(int templateId, HWND form, DLGPROC procedure) {
+    return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), form, procedure, 0);
 }
 
 std::string GetText(HWND dialog, int id) {
@@ -216,38 +195,20 @@ void SetMemoLines(HWND dialog, int id, const std::vector<std::string>& lines) {
     SetText(dialog, id, text);
 }
 
-void SetMainWindow(HWND mainWindow) { g_mainWindow = mainWindow; }
-
-HWND MainWindow() { return g_mainWindow; }
+HWND MainWindow() { return pell::Form(pell::FormId::Main); }
 
 void SendPage(int pageCode) {
-    if (g_mainWindow) SendMessageA(g_mainWindow, links::WM_LINKCOMMAND, links::CmdPageRequest, pageCode);
+    if (HWND main = MainWindow()) SendMessageA(main, links::WM_LINKCOMMAND, links::CmdPageRequest, pageCode);
 }
 
 void PostPage(int pageCode) {
-    if (g_mainWindow) PostMessageA(g_mainWindow, links::WM_LINKCOMMAND, links::CmdPageRequest, pageCode);
+    if (HWND main = MainWindow()) PostMessageA(main, links::WM_LINKCOMMAND, links::CmdPageRequest, pageCode);
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) { g_messageBox = std::move(hook); }
+int ShowBox(HWND owner, const std::string& text, UINT flags) { return pell::Ask(owner, text, flags); }
 
-int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT flags) {
-    if (g_messageBox) return g_messageBox(owner, text, caption, flags);
-    return MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
-}
+std::string ChooseFolder(HWND owner, const std::string& title) { return pell::Ui().browseFolder(owner, title); }
 
-void SetFolderHook(FolderHook hook) { g_folder = std::move(hook); }
-
-std::string ChooseFolder(HWND owner, const std::string& title) {
-    if (g_folder) return g_folder(owner, title);
-    const char* chosen = ctl_BrowseDialog(title.c_str(), 1, owner);
-    return chosen ? std::string(chosen) : std::string();
-}
-
-void SetMessageTextSource(MessageTextSource source) { g_text = std::move(source); }
-
-std::string Text(int number) {
-    if (g_text) return g_text(number);
-    return ctl::Language{}.Message(number);
-}
+std::string Text(int number) { return pell::Text(number); }
 
 }  // namespace wizard

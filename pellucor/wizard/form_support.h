@@ -11,9 +11,8 @@
 
 namespace wizard {
 
-// Registers a form's window class: a dialog class with the name its template names.
-bool RegisterFormClass(HINSTANCE instance, const char* className);
-HWND CreateForm(HINSTANCE instance, int templateId, HWND parent, DLGPROC procedure);
+// A tab page: a child dialog of its form.
+HWND CreatePage(int templateId, HWND form, DLGPROC procedure);
 
 std::string GetText(HWND dialog, int id);
 void SetText(HWND dialog, int id, const std::string& text);
@@ -53,24 +52,16 @@ std::vector<std::string> MemoLines(HWND dialog, int id);
 void SetMemoLines(HWND dialog, int id, const std::vector<std::string>& lines);
 
 // Page codes go to this process's own main window, never to another instance's.
-void SetMainWindow(HWND mainWindow);
 HWND MainWindow();
 void SendPage(int pageCode);
 void PostPage(int pageCode);
 
-// Message boxes pass through here, so tests can answer them.
-using MessageBoxHook = std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT flags)>;
-void SetMessageBoxHook(MessageBoxHook hook);
-int ShowBox(HWND owner, const std::string& text, const std::string& caption, UINT flags);
-
-// Folder choice through control's folder dialog; a seam as well.
-using FolderHook = std::function<std::string(HWND owner, const std::string& title)>;
-void SetFolderHook(FolderHook hook);
+// Message boxes (captioned "Bellomiron") and the folder dialog, through the program's
+// one seam for questions to the user.
+int ShowBox(HWND owner, const std::string& text, UINT flags);
 std::string ChooseFolder(HWND owner, const std::string& title);
 
-// Texts by number in the language the program shows; English until the program sets it.
-using MessageTextSource = std::function<std::string(int number)>;
-void SetMessageTextSource(MessageTextSource source);
+// A text by number in the program's language.
 std::string Text(int number);
 
 }  // namespace wizard

@@ -1,6 +1,7 @@
 // Shared between the wizard's form files only.
 #pragma once
 
+#include "forms.h"
 #include "wizard/form_support.h"
 #include "wizard/wizard_forms.h"
 
@@ -15,14 +16,25 @@ void ShowInPlaceOf(HWND form, HWND place);
 // Error (or warning) box owned by `owner`, captioned "Bellomiron".
 void CheckBox(HWND owner, const wiz::CheckResult& result);
 
-// Per form: creation, and what the writer and the editor read and write.
-bool CreateNewTaskForm(HINSTANCE instance);
-bool CreateDateForm(HINSTANCE instance);
-bool CreateDatesForm(HINSTANCE instance);
-bool CreateKindForms(HINSTANCE instance);
-bool CreateBackupForms(HINSTANCE instance);
-bool CreateClearForms(HINSTANCE instance);
+// Creates a form through the program's form list; nullptr when that failed.
+HWND MakeForm(pell::FormId id, const char* className, int templateId, DLGPROC procedure);
 
+// Per form: creation, and what the writer and the editor read and write.
+bool CreateNewTaskForm();
+bool CreateDateForm();
+bool CreateMessageForm();
+bool CreateCopiesForm();
+bool CreateClearForm();
+bool CreateSwitchForm();
+bool CreateLoadForm();
+bool CreateClockForm();
+bool CreateWallpaperForm();
+bool CreateFindProcessForm();
+bool CreateDatesForm();
+bool CreateCopiesAdvForm();
+bool CreateDrivesForm();
+
+void ResetChooser();
 void OpenDatePicker(bool forStart);
 void ShowDateTexts();
 void ResetSchedulePage(const PrepareInput& input);

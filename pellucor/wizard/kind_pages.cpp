@@ -1,21 +1,14 @@
 // What the kind pages share: creation, their common buttons and their reset.
 #include "wizard/forms_internal.h"
 
+#include "forms.h"
 #include "links/links.h"
 #include "wizard_ids.h"
 
 namespace wizard {
 
-bool CreateMessageForm(HINSTANCE instance);
-bool CreateSwitchForm(HINSTANCE instance);
-bool CreateLoadForm(HINSTANCE instance);
-bool CreateClockForm(HINSTANCE instance);
-bool CreateWallpaperForm(HINSTANCE instance);
-bool CreateFindProcessForm(HINSTANCE instance);
-
-bool CreateKindForms(HINSTANCE instance) {
-    return CreateMessageForm(instance) && CreateSwitchForm(instance) && CreateLoadForm(instance) &&
-           CreateClockForm(instance) && CreateWallpaperForm(instance) && CreateFindProcessForm(instance);
+HWND MakeForm(pell::FormId id, const char* className, int templateId, DLGPROC procedure) {
+    return pell::CreateForm(id, {className, templateId, procedure}) ? pell::Form(id) : nullptr;
 }
 
 INT_PTR KindPageCommand(HWND form, int id, void (*next)()) {

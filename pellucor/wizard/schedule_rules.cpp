@@ -1,6 +1,7 @@
 #include "wizard/schedule_rules.h"
 
 #include "records/task_file.h"
+#include "task_name.h"
 #include "records/text_field.h"
 
 #include <algorithm>
@@ -125,16 +126,7 @@ bool NameKeyAccepted(char typed) {
     return upper >= '0';
 }
 
-bool IsValidTaskName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxTaskName) return false;
-    for (char c : name) {
-        if (static_cast<unsigned char>(c) < 32) return false;
-        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
-    }
-    const char first = name.front();
-    const char last = name.back();
-    return first != ' ' && first != '.' && last != ' ' && last != '.';
-}
+bool IsValidTaskName(std::string_view name) { return pell::IsValidTaskName(name); }
 
 namespace {
 

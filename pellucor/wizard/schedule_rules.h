@@ -156,9 +156,8 @@ std::array<bool, 3> ModifiersAfterClick(std::array<bool, 3> boxes, int clicked, 
 // Whether the name box takes a typed character.
 bool NameKeyAccepted(char typed);
 
-// A task name that can be a file name in the task folder and a registry value name:
-// not empty, at most 50 characters, no control character, none of \ / : * ? " < > |,
-// no blank or dot at either end.
+// A task name that can be a file name in the task folder and a registry value name;
+// the same test the task writer makes.
 constexpr std::size_t kMaxTaskName = 50;
 bool IsValidTaskName(std::string_view name);
 // Whether `name` clashes with a listed task, letter case ignored as the file system

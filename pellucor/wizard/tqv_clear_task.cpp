@@ -200,7 +200,6 @@ void SetupControls() {
     SendDlgItemMessageA(Page(ClearSearch), IDC_CL_MASKS, CB_LIMITTEXT, 999, 0);
     SendDlgItemMessageA(Page(ClearSearch), IDC_CL_FIND_TEXT, CB_LIMITTEXT, 255, 0);
     SendDlgItemMessageA(Page(ClearMode), IDC_CL_PATH, CB_LIMITTEXT, 260, 0);
-    CheckListSetup(Picker(), IDC_DRV_LIST, {260});
 }
 
 std::vector<std::string> HistoryOf(const char* key) {
@@ -219,12 +218,17 @@ std::vector<std::string> HistoryOf(const char* key) {
 
 }  // namespace
 
-bool CreateClearForms(HINSTANCE instance) {
+bool CreateDrivesForm() {
+    MutableForms().drives = MakeForm(pell::FormId::Drives, "TQVDrives", IDD_TQVDRIVES, DrivesProc);
+    if (Picker() == nullptr) return false;
+    CheckListSetup(Picker(), IDC_DRV_LIST, {260});
+    return true;
+}
+
+bool CreateClearForm() {
     Forms& forms = MutableForms();
-    if (!RegisterFormClass(instance, "TQVClearTask") || !RegisterFormClass(instance, "TQVDrives")) return false;
-    forms.clear = CreateForm(instance, IDD_TQVCLEARTASK, nullptr, ClearTaskProc);
-    forms.drives = CreateForm(instance, IDD_TQVDRIVES, nullptr, DrivesProc);
-    if (forms.clear == nullptr || forms.drives == nullptr) return false;
+    forms.clear = MakeForm(pell::FormId::ClearTask, "TQVClearTask", IDD_TQVCLEARTASK, ClearTaskProc);
+    if (forms.clear == nullptr) return false;
     HWND tabs = GetDlgItem(forms.clear, IDC_WIZ_TABS);
     for (int i = 0; i < 6; ++i) {
         TCITEMA item = {};
@@ -237,7 +241,7 @@ bool CreateClearForms(HINSTANCE instance) {
     MapWindowPoints(nullptr, forms.clear, reinterpret_cast<POINT*>(&area), 2);
     TabCtrl_AdjustRect(tabs, FALSE, &area);
     for (int i = 0; i < 6; ++i) {
-        forms.clearPages[i] = CreateForm(instance, kClearTemplates[i], forms.clear, ClearPageProc);
+        forms.clearPages[i] = CreatePage(kClearTemplates[i], forms.clear, ClearPageProc);
         if (forms.clearPages[i] == nullptr) return false;
         SetWindowPos(forms.clearPages[i], HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOACTIVATE);

@@ -33,9 +33,8 @@ void WriteTime(int first, const wiz::ClockTime& time) {
 
 }  // namespace
 
-bool CreateClockForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVClockTask")) return false;
-    MutableForms().clock = CreateForm(instance, IDD_TQVCLOCKTASK, nullptr, ClockTaskProc);
+bool CreateClockForm() {
+    MutableForms().clock = MakeForm(pell::FormId::ClockTask, "TQVClockTask", IDD_TQVCLOCKTASK, ClockTaskProc);
     if (Form() == nullptr) return false;
     for (int first : {IDC_AL_BEGIN_FIRST, IDC_AL_END_FIRST}) {
         SetSpinRange(Form(), first + 1, 0, 23);

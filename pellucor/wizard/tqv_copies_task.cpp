@@ -213,16 +213,19 @@ INT_PTR CALLBACK CopiesAdvProc(HWND form, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-bool CreateBackupForms(HINSTANCE instance) {
-    Forms& forms = MutableForms();
-    if (!RegisterFormClass(instance, "TQVCopiesTask") || !RegisterFormClass(instance, "TQVCopiesAdv")) return false;
-    forms.copies = CreateForm(instance, IDD_TQVCOPIESTASK, nullptr, CopiesTaskProc);
-    forms.copiesAdv = CreateForm(instance, IDD_TQVCOPIESADV, nullptr, CopiesAdvProc);
-    if (forms.copies == nullptr || forms.copiesAdv == nullptr) return false;
+bool CreateCopiesForm() {
+    MutableForms().copies = MakeForm(pell::FormId::CopiesTask, "TQVCopiesTask", IDD_TQVCOPIESTASK, CopiesTaskProc);
+    if (Form() == nullptr) return false;
     ComboFill(Form(), IDC_BK_ARCHIVER, {"WinRAR"});
     ComboFill(Form(), IDC_BK_MODE, {"Compress Only", "Copy & Compress"});
     for (int id : {IDC_BK_SOURCE, IDC_BK_TARGET}) SendDlgItemMessageA(Form(), id, EM_LIMITTEXT, 256, 0);
     for (int id : {IDC_BK_PASSWORD, IDC_BK_CONFIRM}) SendDlgItemMessageA(Form(), id, EM_LIMITTEXT, 254, 0);
+    return true;
+}
+
+bool CreateCopiesAdvForm() {
+    MutableForms().copiesAdv = MakeForm(pell::FormId::CopiesAdv, "TQVCopiesAdv", IDD_TQVCOPIESADV, CopiesAdvProc);
+    if (Advanced() == nullptr) return false;
     CheckListSetup(Advanced(), IDC_ADV_FOLDERS, {40, 190});
     CheckListSetup(Advanced(), IDC_ADV_TYPES, {40, 65});
     ComboFill(Advanced(), IDC_ADV_FILTER,

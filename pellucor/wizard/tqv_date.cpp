@@ -2,6 +2,7 @@
 // events, power options and comments, common to every kind of task.
 #include "wizard/forms_internal.h"
 
+#include "app_state.h"
 #include "control/control.hpp"
 #include "links/links.h"
 #include "records/registry_names.h"
@@ -10,6 +11,8 @@
 #include <commctrl.h>
 
 namespace wizard {
+
+void ApplyKind(int wizardKind);
 
 namespace {
 
@@ -196,7 +199,7 @@ void NextButtonClick() {
     wiz::ScheduleCheckContext context;
     context.wizardKind = State().wizardKind;
     context.taskNames = State().taskNames;
-    context.ownName = State().editMode ? State().editName : std::string();
+    context.ownName = pell::TheApp().editMode ? State().editName : std::string();
     context.fileExists = FileExists;
     const wiz::CheckResult result = wiz::CheckSchedule(state, context);
     if (!result.ok()) {
@@ -213,7 +216,7 @@ void NextButtonClick() {
 }
 
 void BackButtonClick() {
-    if (State().editMode) return;
+    if (pell::TheApp().editMode) return;
     PostPage(links::PageBack);
 }
 
@@ -262,6 +265,13 @@ INT_PTR CALLBACK DatePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// An add-task verb opens this page without the chooser: its kind comes as a preset.
+void FormShow() {
+    pell::App& app = pell::TheApp();
+    if (State().wizardKind == 0 && app.wizardPreset != 0) ApplyKind(app.wizardPreset);
+    Enable(GetForms().date, IDC_WIZ_BACK, !app.editMode);
+}
+
 INT_PTR CALLBACK DateFormProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return FALSE;
@@ -280,6 +290,9 @@ INT_PTR CALLBACK DateFormProc(HWND form, UINT message, WPARAM wParam, LPARAM lPa
         }
         return FALSE;
     }
+    case WM_SHOWWINDOW:
+        if (wParam) FormShow();
+        return FALSE;
     case WM_CLOSE: CloseForm(form); return TRUE;
     default: return FALSE;
     }
@@ -327,10 +340,9 @@ void SetupControls() {
 
 }  // namespace
 
-bool CreateDateForm(HINSTANCE instance) {
+bool CreateDateForm() {
     Forms& forms = MutableForms();
-    if (!RegisterFormClass(instance, "TQVDate")) return false;
-    forms.date = CreateForm(instance, IDD_TQVDATE, nullptr, DateFormProc);
+    forms.date = MakeForm(pell::FormId::Date, "TQVDate", IDD_TQVDATE, DateFormProc);
     if (forms.date == nullptr) return false;
     HWND tabs = GetDlgItem(forms.date, IDC_WIZ_TABS);
     for (int i = 0; i < wiz::kTabCount; ++i) {
@@ -344,7 +356,7 @@ bool CreateDateForm(HINSTANCE instance) {
     MapWindowPoints(nullptr, forms.date, reinterpret_cast<POINT*>(&area), 2);
     TabCtrl_AdjustRect(tabs, FALSE, &area);
     for (int i = 0; i < wiz::kTabCount; ++i) {
-        forms.datePages[i] = CreateForm(instance, kDatePageTemplates[i], forms.date, DatePageProc);
+        forms.datePages[i] = CreatePage(kDatePageTemplates[i], forms.date, DatePageProc);
         if (forms.datePages[i] == nullptr) return false;
         SetWindowPos(forms.datePages[i], HWND_TOP, area.left, area.top, area.right - area.left,
                      area.bottom - area.top, SWP_NOACTIVATE);
@@ -539,11 +551,16 @@ void AddSoundFile(const std::string& path) {
 
 std::string TaskName() { return GetText(MainPage(), IDC_NAME); }
 
-void ShowSchedulePage(int wizardKind, bool centred) {
+void ApplyKind(int wizardKind) {
     State().wizardKind = wizardKind;
-    HWND date = GetForms().date;
+    // A switch-off asks before it runs; the alarm clock's time is on its own page.
     if (wizardKind == 4) SetChecked(ConditionsPage(), IDC_ASK, true);
     SetMode();
+}
+
+void ShowSchedulePage(int wizardKind, bool centred) {
+    ApplyKind(wizardKind);
+    HWND date = GetForms().date;
     if (centred) {
         RECT rect;
         GetWindowRect(date, &rect);
@@ -552,7 +569,6 @@ void ShowSchedulePage(int wizardKind, bool centred) {
         SetWindowPos(date, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     }
-    Enable(date, IDC_WIZ_BACK, !State().editMode);
     ShowWindow(date, SW_SHOW);
     SetForegroundWindow(date);
     SetFocus(GetDlgItem(date, IDC_WIZ_NEXT));

@@ -81,10 +81,9 @@ INT_PTR CALLBACK DatesProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-bool CreateDatesForm(HINSTANCE instance) {
+bool CreateDatesForm() {
     Forms& forms = MutableForms();
-    if (!RegisterFormClass(instance, "TQVDates")) return false;
-    forms.dates = CreateForm(instance, IDD_TQVDATES, nullptr, DatesProc);
+    forms.dates = MakeForm(pell::FormId::Dates, "TQVDates", IDD_TQVDATES, DatesProc);
     if (forms.dates == nullptr) return false;
     SendDlgItemMessageA(forms.dates, IDC_CALENDAR, MCM_SETFIRSTDAYOFWEEK, 0, 6);  // Sunday
     return true;

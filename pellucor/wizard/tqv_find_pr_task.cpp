@@ -46,9 +46,8 @@ INT_PTR CALLBACK FindPrTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM) 
 
 }  // namespace
 
-bool CreateFindProcessForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVFindPrTask")) return false;
-    MutableForms().findProcess = CreateForm(instance, IDD_TQVFINDPRTASK, nullptr, FindPrTaskProc);
+bool CreateFindProcessForm() {
+    MutableForms().findProcess = MakeForm(pell::FormId::FindPrTask, "TQVFindPrTask", IDD_TQVFINDPRTASK, FindPrTaskProc);
     if (Form() == nullptr) return false;
     SendDlgItemMessageA(Form(), IDC_FP_NAME, EM_LIMITTEXT, 256, 0);
     return true;

@@ -18,10 +18,10 @@ bool FileExists(const std::string& path) {
 void NextButtonClick() {
     switch (wiz::CheckLoadPage(ReadLoadPage(), FileExists)) {
     case wiz::LoadCheck::Refuse:
-        ShowBox(Form(), Text(wiz::TextNoLoadFile), wiz::kBoxCaption, MB_OK | MB_ICONERROR);
+        ShowBox(Form(), Text(wiz::TextNoLoadFile), MB_OK | MB_ICONERROR);
         return;
     case wiz::LoadCheck::AskPriority:
-        if (ShowBox(Form(), Text(wiz::TextPriorityNotExe), wiz::kBoxCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        if (ShowBox(Form(), Text(wiz::TextPriorityNotExe), MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
         break;
@@ -51,9 +51,8 @@ INT_PTR CALLBACK LoadTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-bool CreateLoadForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVLoadTask")) return false;
-    MutableForms().load = CreateForm(instance, IDD_TQVLOADTASK, nullptr, LoadTaskProc);
+bool CreateLoadForm() {
+    MutableForms().load = MakeForm(pell::FormId::LoadTask, "TQVLoadTask", IDD_TQVLOADTASK, LoadTaskProc);
     if (Form() == nullptr) return false;
     SetSpinRange(Form(), IDC_LD_MINUTES_SPIN, 1, 999);
     SendDlgItemMessageA(Form(), IDC_LD_FILE, EM_LIMITTEXT, 256, 0);

@@ -15,7 +15,7 @@ void NextButtonClick() {
     const wiz::CheckResult result = wiz::CheckMessagePage(page);
     if (!result.ok()) {
         ListBoxFill(Form(), IDC_RCPT_LIST, page.recipients);
-        ShowBox(Form(), Text(result.message), wiz::kBoxCaption, MB_OK | MB_ICONINFORMATION);
+        ShowBox(Form(), Text(result.message), MB_OK | MB_ICONINFORMATION);
         return;
     }
     SendPage(links::PageFinish);
@@ -52,9 +52,8 @@ INT_PTR CALLBACK MessageTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM)
 
 }  // namespace
 
-bool CreateMessageForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVMessageTask")) return false;
-    MutableForms().message = CreateForm(instance, IDD_TQVMESSAGETASK, nullptr, MessageTaskProc);
+bool CreateMessageForm() {
+    MutableForms().message = MakeForm(pell::FormId::MessageTask, "TQVMessageTask", IDD_TQVMESSAGETASK, MessageTaskProc);
     if (Form() == nullptr) return false;
     SendDlgItemMessageA(Form(), IDC_MSG_TEXT, EM_LIMITTEXT, wiz::kMaxMessageText, 0);
     return true;

@@ -61,10 +61,9 @@ INT_PTR CALLBACK NewTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-bool CreateNewTaskForm(HINSTANCE instance) {
+bool CreateNewTaskForm() {
     Forms& forms = MutableForms();
-    if (!RegisterFormClass(instance, "TQVNewTask")) return false;
-    forms.newTask = CreateForm(instance, IDD_TQVNEWTASK, nullptr, NewTaskProc);
+    forms.newTask = MakeForm(pell::FormId::NewTask, "TQVNewTask", IDD_TQVNEWTASK, NewTaskProc);
     if (forms.newTask == nullptr) return false;
     Enable(forms.newTask, IDC_WIZ_BACK, false);
     HIMAGELIST icons = ImageList_Create(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
@@ -82,13 +81,9 @@ bool CreateNewTaskForm(HINSTANCE instance) {
     return true;
 }
 
-void ShowChooser() {
-    HWND chooser = GetForms().newTask;
+void ResetChooser() {
     ListView_SetItemState(KindList(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    SetText(chooser, IDC_KIND_DESCRIPTION, "");
-    State().editMode = false;
-    ShowWindow(chooser, SW_SHOW);
-    SetForegroundWindow(chooser);
+    SetText(GetForms().newTask, IDC_KIND_DESCRIPTION, "");
 }
 
 }  // namespace wizard

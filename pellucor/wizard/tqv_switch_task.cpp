@@ -23,9 +23,8 @@ INT_PTR CALLBACK SwitchTaskProc(HWND form, UINT message, WPARAM wParam, LPARAM) 
 
 }  // namespace
 
-bool CreateSwitchForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVSwitchTask")) return false;
-    MutableForms().switchOff = CreateForm(instance, IDD_TQVSWITCHTASK, nullptr, SwitchTaskProc);
+bool CreateSwitchForm() {
+    MutableForms().switchOff = MakeForm(pell::FormId::SwitchTask, "TQVSwitchTask", IDD_TQVSWITCHTASK, SwitchTaskProc);
     return Form() != nullptr;
 }
 

@@ -145,9 +145,8 @@ INT_PTR CALLBACK WallpaperTaskProc(HWND form, UINT message, WPARAM wParam, LPARA
 
 }  // namespace
 
-bool CreateWallpaperForm(HINSTANCE instance) {
-    if (!RegisterFormClass(instance, "TQVWallpaperTask")) return false;
-    MutableForms().wallpaper = CreateForm(instance, IDD_TQVWALLPAPERTASK, nullptr, WallpaperTaskProc);
+bool CreateWallpaperForm() {
+    MutableForms().wallpaper = MakeForm(pell::FormId::WallpaperTask, "TQVWallpaperTask", IDD_TQVWALLPAPERTASK, WallpaperTaskProc);
     return Form() != nullptr;
 }
 

@@ -2,7 +2,11 @@
 // main window reads from them.
 #include "wizard/forms_internal.h"
 
+#include "app_state.h"
+#include "control/control.hpp"
+#include "link_hub.h"
 #include "links/links.h"
+#include "ui.h"
 #include "wizard_ids.h"
 
 #include <commctrl.h>
@@ -34,27 +38,172 @@ void ShowInPlaceOf(HWND form, HWND place) {
 }
 
 void CheckBox(HWND owner, const wiz::CheckResult& result) {
-    ShowBox(owner, Text(result.message), wiz::kBoxCaption, MB_OK | (result.error ? MB_ICONERROR : MB_ICONWARNING));
-}
-
-bool CreateWizardForms(HINSTANCE instance, HWND mainWindow) {
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
-                                                        ICC_DATE_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
-    SetMainWindow(mainWindow);
-    return CreateNewTaskForm(instance) && CreateDateForm(instance) && CreateKindForms(instance) &&
-           CreateBackupForms(instance) && CreateClearForms(instance) && CreateDatesForm(instance);
+    ShowBox(owner, Text(result.message), MB_OK | (result.error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
 namespace {
 
 std::vector<HWND> TopLevelForms() {
     const Forms& f = g_forms;
-    return {f.newTask, f.date,      f.dates,     f.message, f.copies,   f.copiesAdv,   f.clear,
-            f.switchOff, f.load,    f.clock,     f.wallpaper, f.findProcess, f.drives};
+    return {f.newTask, f.date,   f.dates, f.message,   f.copies,      f.copiesAdv, f.clear,
+            f.switchOff, f.load, f.clock, f.wallpaper, f.findProcess, f.drives};
+}
+
+wiz::Date Today(const SYSTEMTIME& now) { return {now.wDay, now.wMonth, now.wYear}; }
+wiz::ClockTime Now(const SYSTEMTIME& now) { return {now.wHour, now.wMinute, now.wSecond}; }
+
+// The kind pages' titles: "Add New Task" or "Edit Task", ": " and the kind's word.
+void SetKindTitles(bool editing) {
+    const int words[9] = {1108, 1109, 0, 1111, 0, 1112, 1113, 1114, 1115};
+    for (int wizardKind : {1, 2, 3, 4, 6, 7, 8, 9}) {
+        const int word = words[wizardKind - 1];
+        const std::string kindWord = word == 0 ? std::string("Dunvesta") : Text(word);
+        const std::string title = Text(editing ? 7003 : 7000) + ": " + kindWord;
+        SetWindowTextA(KindPageWindow(wizardKind), title.c_str());
+    }
+    SetWindowTextA(g_forms.date, Text(editing ? 7004 : 7002).c_str());
+    SetText(g_forms.date, IDC_WIZ_BACK, Text(6022));
+}
+
+// The core's reset before a new task or before the editor loads one.
+void ResetForCore(bool editing) {
+    pell::App& app = pell::TheApp();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    PrepareInput input;
+    input.today = Today(now);
+    input.now = Now(now);
+    for (const pell::TaskTableEntry& entry : app.tasks) input.taskNames.push_back(entry.name);
+    if (const auto users = pell::UsersOnline()) input.onlineUsers = *users;
+    input.allUsersDefault = app.options.NineXFamily();
+    const std::string keptName = editing ? TaskName() : std::string();
+    ResetPages(input);
+    if (editing) {
+        wiz::ScheduleState page = ReadSchedulePage();
+        page.name = keptName;
+        WriteSchedulePage(page);
+    }
+    SetKindTitles(editing);
+}
+
+std::string OwnerText(bool allUsers) {
+    const pell::ProgramOptions& options = pell::TheApp().options;
+    if (options.NineXFamily()) return "all";
+    if (allUsers) return std::string();
+    ctl::Out256 out;
+    ctl_CurUserName(out.get(), ctl::Lp(options.osFamily).get());
+    return out.str();
+}
+
+bool CollectForCore(char letter, pell::TaskDraft& draft) {
+    const int wizardKind = letter - 'A' + 1;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const wiz::ScheduleState schedule = ReadSchedulePage();
+    CollectInput input;
+    input.owner = OwnerText(schedule.allUsers);
+    input.today = Today(now);
+    input.now = Now(now);
+    std::optional<rec::TaskFile> file = CollectTaskFile(wizardKind, input);
+    if (!file) return false;
+    draft.name = schedule.name;
+    draft.allUsers = schedule.allUsers;
+    draft.file = *file;
+    return true;
+}
+
+bool LoadForCore(const std::string& name, const rec::TaskFile& file) {
+    if (rec::WizardKindFromKind(file.main.Kind) == 0) return false;
+    LoadTaskIntoPages(file, name);
+    return true;
+}
+
+std::string FileOf(const std::string& filter, bool save) {
+    return pell::Ui().fileDialog(MainWindow(), filter, save, std::string());
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return lines;
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    // More than either memo holds is never needed.
+    while (text.size() < 64 * 1024 && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    CloseHandle(file);
+    return wiz::SplitLines(text);
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+    const std::string text = wiz::JoinLines(lines) + (lines.empty() ? "" : "\r\n");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool EndsWithTxt(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return tail == ".txt";
+}
+
+void RegisterWithCore() {
+    pell::App& app = pell::TheApp();
+    app.wizardArea.resetPages = ResetForCore;
+    app.wizardArea.collectTask = CollectForCore;
+    app.wizardArea.loadTask = LoadForCore;
+    pell::RegisterPageHandler(links::PageDatePicked, ApplyPickedDate);
+    pell::RegisterPageHandler(links::PageBrowseSound, [] {
+        const std::string path = FileOf(pell::kFilterSound, false);
+        if (!path.empty()) AddSoundFile(path);
+    });
+    pell::RegisterPageHandler(links::PageLoadText, [] {
+        const std::string path = FileOf(pell::kFilterText, false);
+        if (!path.empty()) SetLoadedText(ReadLines(path));
+    });
+    pell::RegisterPageHandler(links::PageSaveText, [] {
+        const auto lines = TextToSave();
+        if (!lines) return;
+        std::string path = FileOf(pell::kFilterText, true);
+        if (path.empty()) return;
+        if (!EndsWithTxt(path)) path += ".txt";
+        WriteLines(path, *lines);
+    });
+    // The options dialog's program boxes may take the same request: the load page first.
+    auto& handlers = app.pageHandlers;
+    const auto earlier = handlers.find(links::PageBrowseFile);
+    std::function<void()> otherBrowse = earlier != handlers.end() ? earlier->second : nullptr;
+    pell::RegisterPageHandler(links::PageBrowseFile, [otherBrowse] {
+        if (!IsWindowVisible(g_forms.load)) {
+            if (otherBrowse) otherBrowse();
+            return;
+        }
+        const std::string path = FileOf(pell::kFilterFiles, false);
+        if (!path.empty()) SetBrowsedFile(path);
+    });
+    pell::RegisterPageHandler(links::PageBrowseWallpaperFolder, [] {
+        SetWallpaperFolder(ChooseFolder(MainWindow(), Text(wiz::TextChooseDirectory)));
+    });
+    pell::RegisterPageHandler(links::PageDrivesPicked, ApplyPickedDrives);
+    pell::RegisterPageHandler(links::PageDrivesClosed, EnableCleaningPage);
 }
 
 }  // namespace
+
+bool CreateWizardForms() {
+    const bool created = CreateNewTaskForm() && CreateDateForm() && CreateMessageForm() && CreateCopiesForm() &&
+                         CreateClearForm() && CreateSwitchForm() && CreateLoadForm() && CreateClockForm() &&
+                         CreateWallpaperForm() && CreateFindProcessForm() && CreateDatesForm() &&
+                         CreateCopiesAdvForm() && CreateDrivesForm();
+    if (created) RegisterWithCore();
+    return created;
+}
 
 bool IsWizardDialogMessage(MSG* message) {
     for (HWND form : TopLevelForms()) {
@@ -65,17 +214,10 @@ bool IsWizardDialogMessage(MSG* message) {
     return false;
 }
 
-bool AnyWizardFormVisible() {
-    for (HWND form : TopLevelForms()) {
-        if (form != nullptr && IsWindowVisible(form)) return true;
-    }
-    return false;
-}
-
 void ResetPages(const PrepareInput& input) {
     g_state.wizardKind = 0;
-    g_state.editMode = false;
     g_state.editName.clear();
+    ResetChooser();
     ResetSchedulePage(input);
     ResetKindPages();
     ResetBackupPages();
@@ -90,7 +232,6 @@ void LoadTaskIntoPages(const rec::TaskFile& file, const std::string& name) {
     wiz::KindPages pages = ReadKindPages();
     wiz::PagesFromKindPart(file, name, pages);
     WriteKindPages(pages);
-    state.editMode = true;
     state.editName = name;
 }
 
@@ -161,7 +302,7 @@ std::optional<rec::TaskFile> CollectTaskFile(int wizardKind, const CollectInput&
     if (wiz::ChainedTasksText(schedule, context.taskNames).size() > wiz::kMaxChainText) {
         ShowBox(g_forms.date,
                 "It is too much tasks for start is given in it to a task (item \"Execute other task\")",
-                wiz::kBoxCaption, MB_OK | MB_ICONERROR);
+                MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
     if (!wiz::FillMainPacket(schedule, context, file.main)) return std::nullopt;
@@ -170,29 +311,6 @@ std::optional<rec::TaskFile> CollectTaskFile(int wizardKind, const CollectInput&
     file.kind = part->packet;
     file.extra = part->extra;
     return file;
-}
-
-void StepBack() {
-    HWND date = g_forms.date;
-    if (IsWindowVisible(date)) {
-        PlaceAt(g_forms.newTask, date);
-        ShowWindow(g_forms.newTask, SW_SHOW);
-        ShowWindow(date, SW_HIDE);
-        return;
-    }
-    if (IsWindowVisible(g_forms.copiesAdv)) {
-        PlaceAt(g_forms.copies, g_forms.copiesAdv);
-        ShowWindow(g_forms.copies, SW_SHOW);
-        ShowWindow(g_forms.copiesAdv, SW_HIDE);
-        SetFocus(GetDlgItem(g_forms.copies, IDC_WIZ_NEXT));
-        return;
-    }
-    const int visible = VisibleKindPage();
-    if (visible == 0) return;
-    HWND page = KindPageWindow(visible);
-    PlaceAt(date, page);
-    ShowWindow(date, SW_SHOW);
-    ShowWindow(page, SW_HIDE);
 }
 
 bool SetLoadedText(const std::vector<std::string>& lines) {

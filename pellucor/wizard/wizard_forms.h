@@ -19,7 +19,6 @@ namespace wizard {
 // State the wizard's forms share with the main window.
 struct WizardState {
     int wizardKind = 0;  // 1..4, 6..9; 0 after a reset
-    bool editMode = false;
     std::string editName;                 // the edited task's name, which it may keep
     std::vector<std::string> taskNames;   // `TaskNameTable`, in task-table order
     wiz::Date startDate;
@@ -48,9 +47,10 @@ struct Forms {
 };
 const Forms& GetForms();
 
-// Creates every form of the wizard, hidden; page codes go to `mainWindow`.
-bool CreateWizardForms(HINSTANCE instance, HWND mainWindow);
-// Lets a form handle its keys (Tab, Enter, Esc) from the message loop.
+// Creates every form of the wizard, hidden, in the program's form order, and gives the
+// main window what it asks of the wizard (reset, collect, load, page requests).
+bool CreateWizardForms();
+// Lets a form handle its keys (Tab, Enter, Esc) while a scan keeps the window alive.
 bool IsWizardDialogMessage(MSG* message);
 // True while any wizard form is on screen.
 bool AnyWizardFormVisible();
@@ -67,9 +67,7 @@ struct PrepareInput {
 void ResetPages(const PrepareInput& input);
 // Fills the pages from a stored task for the editor.
 void LoadTaskIntoPages(const rec::TaskFile& file, const std::string& name);
-// Opens the chooser (a new task) or the schedule page (the editor and the add-task verbs,
-// with the kind preset).
-void ShowChooser();
+// Shows the schedule page for a kind (the chooser's step).
 void ShowSchedulePage(int wizardKind, bool centred);
 
 // ---- What the task writer reads ----
@@ -95,7 +93,6 @@ std::string TaskName();  // the schedule page's name box
 void CloseKindPage(int wizardKind);
 
 // ---- What the main window does for the page codes that concern these forms ----
-void StepBack();                                      // PageBack
 void ApplyPickedDate();                               // PageDatePicked
 void AddSoundFile(const std::string& path);           // PageBrowseSound
 bool SetLoadedText(const std::vector<std::string>& lines);  // PageLoadText: message or comments

@@ -121,7 +121,7 @@ TEST(TaskNames, ValidationDuplicatesAndDefaultName) {
     }
     const std::string tooLong(51, 'n');
     for (const std::string& bad : {std::string(), tooLong, std::string(" lead"), std::string("trail "),
-                                  std::string("dot."), std::string(".dot"), std::string("..\\..\\x"),
+                                  std::string("dot."), std::string("CON"), std::string("..\\..\\x"),
                                   std::string("a:b"), std::string("a/b"), std::string("a*"), std::string("a?"),
                                   std::string("a\"b"), std::string("<a>"), std::string("a|b"), std::string("a\tb")}) {
         EXPECT_FALSE(wiz::IsValidTaskName(bad)) << bad;
