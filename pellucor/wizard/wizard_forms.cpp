@@ -158,6 +158,13 @@ void RegisterWithCore() {
     app.wizardArea.resetPages = ResetForCore;
     app.wizardArea.collectTask = CollectForCore;
     app.wizardArea.loadTask = LoadForCore;
+    // The wizard's captions follow the language each time the options are applied.
+    if (std::function<void()> apply = app.optionsArea.apply) {
+        app.optionsArea.apply = [apply] {
+            apply();
+            ApplyLanguage();
+        };
+    }
     pell::RegisterPageHandler(links::PageDatePicked, ApplyPickedDate);
     pell::RegisterPageHandler(links::PageBrowseSound, [] {
         const std::string path = FileOf(pell::kFilterSound, false);
