@@ -1,0 +1,212 @@
+// The program itself with the options and wallpaper verbs, in a Wine prefix of its own:
+// first options, the options dialog driven from outside, and a wallpaper from the stored
+// choice. A stand-in agent window takes the program's commands.
+#include "links/links.h"
+#include "options/options_ids.h"
+#include "records/records_registry.h"
+#include "records/registry_names.h"
+#include "records/settings_record.h"
+#include "records/text_field.h"
+#include "wallpaper/picture.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> g_agentCommands;
+
+LRESULT CALLBACK AgentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == links::WM_LINKCOMMAND) {
+        g_agentCommands.emplace_back(wParam, lParam);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// Serves this thread's messages (the stand-in agent's) until the condition holds.
+template <class Done>
+bool WaitServing(DWORD milliseconds, Done&& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    return true;
+}
+
+struct ProgramRun {
+    PROCESS_INFORMATION process = {};
+    ~ProgramRun() {
+        if (process.hProcess == nullptr) return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    bool Start(const std::string& verb) {
+        std::string line = "\"" + ProgramFolder() + "pellucor.exe\" " + verb;
+        STARTUPINFOA start = {};
+        start.cb = sizeof start;
+        return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process) != 0;
+    }
+    bool Ended() {
+        return WaitServing(20000, [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
+    }
+    HWND Visible(const char* className) {
+        HWND found = nullptr;
+        WaitServing(15000, [&] {
+            HWND window = nullptr;
+            while ((window = FindWindowExA(nullptr, window, className, nullptr)) != nullptr) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == process.dwProcessId && IsWindowVisible(window)) found = window;
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+};
+
+struct FindChild {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchChild(HWND child, LPARAM data) {
+    auto* find = reinterpret_cast<FindChild*>(data);
+    if (GetDlgCtrlID(child) != find->id) return TRUE;
+    find->found = child;
+    return FALSE;
+}
+
+HWND Descendant(HWND parent, int id) {
+    FindChild find{id, nullptr};
+    EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+std::string ReadValue(const char* key, const char* name) {
+    HKEY handle;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, key + 1, &handle) != ERROR_SUCCESS) return "<no key>";
+    char data[512] = {};
+    DWORD size = sizeof data - 1;
+    const LONG result = RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(handle);
+    return result == ERROR_SUCCESS ? data : "<none>";
+}
+
+class OptionsRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        folder_ = std::string(temp) + "pellucor_options_run_" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        // The program's documents folder is the test's: task folder and wallpaper land there.
+        HKEY shell;
+        RegCreateKeyA(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey + 1, &shell);
+        RegSetValueExA(shell, "Personal", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder_.c_str()),
+                       static_cast<DWORD>(folder_.size() + 1));
+        RegCloseKey(shell);
+        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Corvel Corporation");
+        WNDCLASSA agent{};
+        agent.lpfnWndProc = AgentProc;
+        agent.hInstance = GetModuleHandleA(nullptr);
+        agent.lpszClassName = links::kAgentClass;
+        RegisterClassA(&agent);
+        agent_ = CreateWindowA(links::kAgentClass, links::kAgentCaption, 0, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        g_agentCommands.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(agent_);
+        for (const char* name : {"\\Bellomiron Wallpaper.bmp", "\\picture.bmp"}) DeleteFileA((folder_ + name).c_str());
+        RemoveDirectoryA((folder_ + "\\My Task").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    std::string folder_;
+    HWND agent_ = nullptr;
+};
+
+TEST_F(OptionsRun, FirstOptionsAreTheFormDefaults) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("firstconfset"));
+    ASSERT_TRUE(run.Ended());
+    rec::SettingsRecord stored;
+    ASSERT_TRUE(rec::LoadSettingsRecord(stored));
+    rec::SettingsRecord expected = rec::DefaultSettingsRecord();
+    rec::SetFieldText(expected.UserTaskFolder, folder_ + "\\My Task\\");
+    EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0);
+    HKEY messenger;
+    ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, rec::reg::kMessengerOptionsKey + 1, &messenger), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(messenger, "Settings216", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 1692u);
+    RegCloseKey(messenger);
+    EXPECT_EQ(ReadValue(rec::reg::kOptionsKey, "trayitems"), "<none>");
+}
+
+TEST_F(OptionsRun, OptionsVerbDialogOkStoresAndTellsTheAgent) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("set_options"));
+    HWND dialog = run.Visible("TQVOptions");
+    ASSERT_NE(dialog, nullptr);
+    HWND hints = Descendant(dialog, IDC_OPT_SHOW_HINTS);
+    ASSERT_NE(hints, nullptr);
+    SendMessageA(hints, BM_CLICK, 0, 0);
+    SendMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(run.Ended());
+    rec::SettingsRecord stored;
+    ASSERT_TRUE(rec::LoadSettingsRecord(stored));
+    EXPECT_EQ(stored.ShowHints, 0);
+    EXPECT_EQ(stored.ListGrid, 1);
+    const std::pair<WPARAM, LPARAM> optionsChanged{links::CmdOptionsChanged, links::LinkTag};
+    EXPECT_NE(std::find(g_agentCommands.begin(), g_agentCommands.end(), optionsChanged), g_agentCommands.end());
+}
+
+TEST_F(OptionsRun, WallpaperVerbSetsTheStoredChoice) {
+    wallpaper::Picture picture;
+    picture.width = 1600;
+    picture.height = 1200;
+    picture.bgr.assign(1600u * 1200 * 3, 0x40);
+    const std::vector<uint8_t> bytes = wallpaper::EncodeBitmapFile(picture);
+    const std::string path = folder_ + "\\picture.bmp";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    HKEY options;
+    RegCreateKeyA(HKEY_CURRENT_USER, rec::reg::kOptionsKey + 1, &options);
+    RegSetValueExA(options, "Wallpaper", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    const DWORD off = 0;
+    RegSetValueExA(options, "Wallrandom", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegSetValueExA(options, "Wallprop", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
+    RegCloseKey(options);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("wallpaper1"));
+    ASSERT_TRUE(run.Ended());
+    EXPECT_EQ(ReadValue(rec::reg::kOptionsKey, "[lastwallpaper]"), path);
+    EXPECT_EQ(ReadValue("\\Control Panel\\Desktop", "WallpaperStyle"), "2");
+    EXPECT_EQ(ReadValue("\\Control Panel\\Desktop", "TileWallpaper"), "0");
+    const std::string bitmap = folder_ + "\\Bellomiron Wallpaper.bmp";
+    EXPECT_NE(GetFileAttributesA(bitmap.c_str()), INVALID_FILE_ATTRIBUTES);
+    char shown[MAX_PATH] = {};
+    SystemParametersInfoA(SPI_GETDESKWALLPAPER, MAX_PATH, shown, 0);
+    EXPECT_STREQ(shown, bitmap.c_str());
+}
+
+}  // namespace
