@@ -83,6 +83,7 @@ void ResetForCore(bool editing) {
         page.name = keptName;
         WriteSchedulePage(page);
     }
+    if (!editing) SetWallpaperFolder(app.options.installFolder);
     SetKindTitles(editing);
 }
 
