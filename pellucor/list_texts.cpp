@@ -148,6 +148,12 @@ std::string ReturnName(std::string_view caption) {
     return std::string(rest);
 }
 
+std::string DrivesText(const std::vector<char>& letters) {
+    std::string text;
+    for (char letter : letters) text += std::string(1, letter) + ":\\; ";
+    return text;
+}
+
 std::string StatusClockText(const std::string& dayName, int day, const std::string& ofWord,
                             const std::string& monthName, int year, int hour, int minute) {
     const std::string of = ofWord.empty() ? " " : " " + ofWord + " ";

@@ -44,6 +44,9 @@ std::vector<std::size_t> DisplayOrder(const std::vector<SortRow>& rows, std::str
 // The task name of a list caption "3. Backup": the text after the first ". ".
 std::string ReturnName(std::string_view caption);
 
+// The drive box text of the ticked drives, in list order: "C:\; D:\; ".
+std::string DrivesText(const std::vector<char>& letters);
+
 // The clock of the status bar: "Sunday, 5 of January 2003, 09:07".
 std::string StatusClockText(const std::string& dayName, int day, const std::string& ofWord,
                             const std::string& monthName, int year, int hour, int minute);

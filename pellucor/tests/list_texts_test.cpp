@@ -113,6 +113,8 @@ TEST(ListTexts, CaptionsAndClock) {
     EXPECT_EQ(pell::ReturnName("3. Backup"), "Backup");
     EXPECT_EQ(pell::ReturnName("12. a.b"), "a.b");
     EXPECT_EQ(pell::ReturnName("no dot"), "");
+    EXPECT_EQ(pell::DrivesText({'C', 'D'}), "C:\\; D:\\; ");
+    EXPECT_EQ(pell::DrivesText({}), "");
     EXPECT_EQ(pell::StatusClockText("Sunday", 5, "of", "January", 2003, 9, 7), "Sunday, 5 of January 2003, 09:07");
     EXPECT_EQ(pell::StatusClockText("Monday", 1, "", "May", 2026, 0, 0), "Monday, 1 May 2026, 00:00");
 }
