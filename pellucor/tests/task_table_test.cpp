@@ -147,6 +147,9 @@ TEST_F(CoreTest, AgentNoticesRefreshTheList) {
     EXPECT_TRUE(ListChecked(0));
     SendMessageA(main, links::WM_LINKCOMMAND, links::CmdTaskStatesChanged, links::LinkTag);
     EXPECT_FALSE(ListChecked(0));
+    SetIndexValue("nightly", "");  // an empty value says nothing about the flag
+    SendMessageA(main, links::WM_LINKCOMMAND, links::CmdTaskStatesChanged, links::LinkTag);
+    EXPECT_FALSE(ListChecked(0));
 
     WriteTask(personal_, "Added");
     SendMessageA(main, links::WM_LINKCOMMAND, links::CmdTaskListChanged, links::LinkTag);
