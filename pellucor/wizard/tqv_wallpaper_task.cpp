@@ -6,7 +6,10 @@
 #include "records/registry_names.h"
 #include "wizard_ids.h"
 
+#include "wallpaper/jpeg_decoder.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace wizard {
 
@@ -78,33 +81,93 @@ void SetNowClick() {
     if (MainWindow()) SendMessageA(MainWindow(), links::WM_LINKCOMMAND, links::CmdApplyWallpaper, 0);
 }
 
-// A bitmap is previewed in proportion inside the frame.
+// The previewed picture, decoded once per selection.
+struct Preview {
+    std::string path;
+    std::vector<uint8_t> bitmap;  // a bitmap file's bytes; empty when it could not be read
+};
+Preview g_preview;
+
+std::vector<uint8_t> ReadSmallFile(const std::string& path) {
+    constexpr DWORD kMaxPreviewFile = 32 * 1024 * 1024;
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size != INVALID_FILE_SIZE && size <= kMaxPreviewFile) {
+        bytes.resize(size);
+        DWORD read = 0;
+        if (!ReadFile(file, bytes.data(), size, &read, nullptr) || read != size) bytes.clear();
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+bool IsJpegName(const std::string& name) {
+    std::string extension = wiz::ExtensionOf(name);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return extension.size() > 3 && extension.compare(0, 3, ".jp") == 0;
+}
+
+// A JPEG picture as bitmap-file bytes, scaled down for the frame, or a bitmap file as it is.
+const std::vector<uint8_t>& PreviewBitmap(const std::string& path, int frameWidth, int frameHeight) {
+    if (g_preview.path == path) return g_preview.bitmap;
+    g_preview = {path, {}};
+    std::vector<uint8_t> bytes = ReadSmallFile(path);
+    if (!IsJpegName(path)) {
+        g_preview.bitmap = std::move(bytes);
+        return g_preview.bitmap;
+    }
+    wallpaper::Picture picture;
+    std::string error;
+    if (bytes.empty() || !wallpaper::DecodeJpeg(bytes.data(), bytes.size(), picture, error)) return g_preview.bitmap;
+    if (picture.width > frameWidth || picture.height > frameHeight) {
+        int width = frameWidth;
+        int height = static_cast<int>(static_cast<long long>(picture.height) * frameWidth / picture.width);
+        if (height > frameHeight) {
+            height = frameHeight;
+            width = static_cast<int>(static_cast<long long>(picture.width) * frameHeight / picture.height);
+        }
+        picture = wallpaper::Stretch(picture, width > 0 ? width : 1, height > 0 ? height : 1);
+    }
+    g_preview.bitmap = wallpaper::EncodeBitmapFile(picture);
+    return g_preview.bitmap;
+}
+
+// The picture in proportion inside the frame.
 void DrawPreview(const DRAWITEMSTRUCT* draw) {
     FillRect(draw->hDC, &draw->rcItem, GetSysColorBrush(COLOR_BTNFACE));
     const std::string path = SelectedPath();
     if (!IsFile(path)) return;
-    HBITMAP picture = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (picture == nullptr) return;
-    BITMAP info;
-    GetObjectA(picture, sizeof info, &info);
     const int frameWidth = draw->rcItem.right - draw->rcItem.left;
     const int frameHeight = draw->rcItem.bottom - draw->rcItem.top;
-    if (info.bmWidth > 0 && info.bmHeight > 0) {
-        int width = frameWidth;
-        int height = static_cast<int>(static_cast<long long>(info.bmHeight) * frameWidth / info.bmWidth);
-        if (height > frameHeight) {
-            height = frameHeight;
-            width = static_cast<int>(static_cast<long long>(info.bmWidth) * frameHeight / info.bmHeight);
-        }
-        HDC memory = CreateCompatibleDC(draw->hDC);
-        HGDIOBJ old = SelectObject(memory, picture);
-        SetStretchBltMode(draw->hDC, HALFTONE);
-        StretchBlt(draw->hDC, draw->rcItem.left + (frameWidth - width) / 2, draw->rcItem.top + (frameHeight - height) / 2,
-                   width, height, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+    const std::vector<uint8_t>& file = PreviewBitmap(path, frameWidth, frameHeight);
+    constexpr std::size_t kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    if (file.size() < kHeaders || file[0] != 'B' || file[1] != 'M') return;
+    BITMAPFILEHEADER header;
+    std::memcpy(&header, file.data(), sizeof header);
+    BITMAPINFOHEADER info;
+    std::memcpy(&info, file.data() + sizeof header, sizeof info);
+    const int pictureHeight = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    if (info.biWidth <= 0 || pictureHeight <= 0 || header.bfOffBits >= file.size()) return;
+    // Only 24-bit pictures whose rows are all there are drawn from memory.
+    const std::size_t stride = ((static_cast<std::size_t>(info.biWidth) * 3 + 3) / 4) * 4;
+    if (info.biBitCount != 24 || info.biCompression != BI_RGB ||
+        file.size() - header.bfOffBits < stride * static_cast<std::size_t>(pictureHeight)) {
+        return;
     }
-    DeleteObject(picture);
+    int width = frameWidth;
+    int height = static_cast<int>(static_cast<long long>(pictureHeight) * frameWidth / info.biWidth);
+    if (height > frameHeight) {
+        height = frameHeight;
+        width = static_cast<int>(static_cast<long long>(info.biWidth) * frameHeight / pictureHeight);
+    }
+    BITMAPINFO bitmapInfo = {};
+    bitmapInfo.bmiHeader = info;
+    SetStretchBltMode(draw->hDC, HALFTONE);
+    StretchDIBits(draw->hDC, draw->rcItem.left + (frameWidth - width) / 2, draw->rcItem.top + (frameHeight - height) / 2,
+                  width, height, 0, 0, info.biWidth, pictureHeight, file.data() + header.bfOffBits, &bitmapInfo,
+                  DIB_RGB_COLORS, SRCCOPY);
 }
 
 void NextButtonClick() {

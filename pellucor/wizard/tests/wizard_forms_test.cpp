@@ -12,6 +12,7 @@
 #include "records/text_field.h"
 #include "control/control.hpp"
 #include "ui.h"
+#include "wallpaper/tests/jpeg_fixtures.h"
 #include "wizard_ids.h"
 
 #include <commctrl.h>
@@ -550,6 +551,39 @@ TEST_F(WizardForms, FindProcessAndWallpaperPages) {
     EXPECT_EQ(options.ReadString("Wallpaper"), pictures + "one.bmp");
     EXPECT_TRUE(options.Has("Wallrandom"));
     EXPECT_TRUE(options.Has("Wallprop"));
+}
+
+// The preview draws a JPEG picture (decoded by the wallpaper module) into its frame.
+TEST_F(WizardForms, WallpaperPreviewDrawsAJpegPicture) {
+    const std::string pictures = TempFolder("wizard-preview");
+    const std::vector<unsigned char> jpeg = wallpaper::test::MakeJpeg(200, 100);
+    WriteFile(pictures + "two.jpg", std::string(jpeg.begin(), jpeg.end()));
+    HWND page = FormOf(pell::FormId::WallpaperTask);
+    g_folderAnswer = pictures;
+    Click(page, IDC_WP_BROWSE);
+    SendDlgItemMessageA(page, IDC_WP_FILES, LB_SETCURSEL, 0, 0);
+
+    HWND frame = GetDlgItem(page, IDC_WP_PREVIEW);
+    RECT area;
+    GetClientRect(frame, &area);
+    HDC screen = GetDC(frame);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateCompatibleBitmap(screen, area.right, area.bottom);
+    HGDIOBJ old = SelectObject(memory, canvas);
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_STATIC;
+    draw.CtlID = IDC_WP_PREVIEW;
+    draw.hwndItem = frame;
+    draw.hDC = memory;
+    draw.rcItem = area;
+    SendMessageA(page, WM_DRAWITEM, IDC_WP_PREVIEW, reinterpret_cast<LPARAM>(&draw));
+    const COLORREF middle = GetPixel(memory, area.right / 4, area.bottom / 2);
+    SelectObject(memory, old);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(frame, screen);
+    EXPECT_NE(middle, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(middle, CLR_INVALID);
 }
 
 }  // namespace
