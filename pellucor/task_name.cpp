@@ -27,7 +27,8 @@ bool IsValidTaskName(std::string_view name) {
         if (static_cast<unsigned char>(c) < 32) return false;
         if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
     }
-    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.') return false;
+    for (char end : {name.front(), name.back()})
+        if (end == ' ' || end == '.') return false;
     return !IsDeviceName(name);
 }
 

@@ -10,7 +10,7 @@ namespace pell {
 constexpr std::size_t kMaxTaskNameLength = 50;
 
 // 1 to 50 characters, no control character and none of \ / : * ? " < > |, no blank
-// at either end, no dot at the end, not one of the system's device names.
+// or dot at either end, not one of the system's device names.
 bool IsValidTaskName(std::string_view name);
 
 // Task names compare as the file system and the task index do: ignoring letter case.

@@ -20,6 +20,7 @@ TEST(TaskName, NamesThatCanBeFileAndValueNames) {
         {" lead", false},
         {"trail ", false},
         {"dot.", false},
+        {".hidden", false},
         {"a.b", true},
         {"..\\..\\x", false},
         {"a/b", false},
