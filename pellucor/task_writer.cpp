@@ -16,7 +16,6 @@
 namespace pell {
 namespace {
 
-constexpr std::size_t kMaxChainedText = 2000;
 constexpr int32_t kMsgCannotCreateFolder = 5002;
 constexpr int32_t kMsgForTasks = 5003;
 constexpr int32_t kMsgCannotCreateTask = 5004;
@@ -43,12 +42,6 @@ void MoveIndexValue(const std::string& oldName, const std::string& newName) {
 }
 
 }  // namespace
-
-bool JoinChainedTasks(const std::vector<std::string>& names, std::string& text) {
-    text.clear();
-    for (const std::string& name : names) text += name + "\r";
-    return text.size() <= kMaxChainedText;
-}
 
 bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath) {
     App& app = TheApp();

@@ -13,8 +13,4 @@ namespace pell {
 // leaves files and index as they were. True when the file was written.
 bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath);
 
-// The chained-task text of the ticked names, each followed by CR; false when it would
-// be longer than the 2000 characters the task file holds.
-bool JoinChainedTasks(const std::vector<std::string>& names, std::string& text);
-
 }  // namespace pell

@@ -137,15 +137,6 @@ TEST_F(CoreTest, RenamingKeepsTheEnabledFlagAndTheLastRun) {
     EXPECT_FALSE(ListChecked(0));
 }
 
-TEST_F(CoreTest, ChainedTaskTextUpToTwoThousandCharacters) {
-    std::string text;
-    std::vector<std::string> names(40, std::string(49, 'c'));  // 40 x 50 = 2000 with the CRs
-    EXPECT_TRUE(pell::JoinChainedTasks(names, text));
-    EXPECT_EQ(text.size(), 2000u);
-    names.push_back("x");
-    EXPECT_FALSE(pell::JoinChainedTasks(names, text));
-}
-
 TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
     pell::TheApp().options.maxTasks = 2;
     WriteTask(personal_, "one");

@@ -1,5 +1,6 @@
 #include "wizard/kind_page_rules.h"
 
+#include "list_texts.h"
 #include "records/text_field.h"
 
 #include <algorithm>
@@ -234,13 +235,10 @@ DriveRow MakeDriveRow(DriveType type, char letter, std::string_view label) {
 }
 
 std::string DrivesText(const std::vector<DriveRow>& rows) {
-    std::string text;
-    for (const DriveRow& row : rows) {
-        if (!row.checked) continue;
-        text += row.letter;
-        text += ":\\; ";
-    }
-    return text;
+    std::vector<char> letters;
+    for (const DriveRow& row : rows)
+        if (row.checked) letters.push_back(row.letter);
+    return pell::DrivesText(letters);
 }
 
 // ---- Kind packets -------------------------------------------------------------------
