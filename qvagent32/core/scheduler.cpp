@@ -209,7 +209,7 @@ void Scheduler::StartOne() {
 
 bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
     const ClockTime now = WithFullYear(reading);
-    if (!task.Enabled || task.DateMode == kNotAutoStart) return false;
+    if (!task.Enabled || task.DateMode == rec::DateNotAutoStart) return false;
     if (!task.AllUsers && LowerAscii(task.Owner) != currentUserLower_) return false;
 
     const int64_t today = DateKey(now);
@@ -248,11 +248,11 @@ bool Scheduler::TimeMatches(const AgentTaskEntry& task, const ClockTime& now) co
     const int begin = MinuteOfDay(task.TimeHour, task.TimeMinute);
     switch (task.TimeMode) {
     case kExact0:
-    case kExact:
+    case rec::TimeExact:
         return now.hour == task.TimeHour && now.minute == task.TimeMinute && now.second == task.TimeSecond;
-    case kAfter:
+    case rec::TimeAfter:
         return current >= begin;
-    case kInPeriod: {
+    case rec::TimeInPeriod: {
         const int end = MinuteOfDay(task.EndHour, task.EndMinute);
         if (begin <= end) return current >= begin && current <= end;
         return current >= begin || current <= end;  // the period crosses midnight
@@ -268,11 +268,11 @@ bool Scheduler::DateMatches(AgentTaskEntry& task, const ClockTime& now) const {
     const int weekday = WeekdayMon1(today);
     switch (task.DateMode) {
     case kEveryDay0:
-    case kEveryNDays: {
+    case rec::DateEveryDay: {
         const int32_t days = today - start;
         return days < 1 || days % Period(task.EveryN) == 0;
     }
-    case kEveryNWeeks: {
+    case rec::DateEveryWeek: {
         const int32_t firstMonday = start - (WeekdayMon1(start) - 1);
         const int32_t thisMonday = today - (weekday - 1);
         int32_t weeks = thisMonday - firstMonday;
@@ -280,7 +280,7 @@ bool Scheduler::DateMatches(AgentTaskEntry& task, const ClockTime& now) const {
         if (weeks > 0 && weeks % Period(task.EveryN) != 0) return false;
         return task.WeekdayFlags[weekday - 1] != 0;
     }
-    case kMonthly: {
+    case rec::DateEveryMonth: {
         if (now.month < 1 || now.month > 12 || !task.MonthFlags[now.month - 1]) return false;
         if (task.MonthByDayList == 1) return task.DayFlags[now.day - 1] != 0;
         if (!task.WeekdayFlags[weekday - 1]) return false;
@@ -288,11 +288,11 @@ bool Scheduler::DateMatches(AgentTaskEntry& task, const ClockTime& now) const {
         if (task.WeekOfMonth == 0) task.WeekOfMonth = 1;
         return (now.day - 1) / 7 == task.WeekOfMonth - 1;
     }
-    case kYearly:
+    case rec::DateEveryYear:
         return now.day == task.StartDay && now.month == task.StartMonth;
-    case kOnce:
+    case rec::DateOnce:
         return now.day == task.StartDay && now.month == task.StartMonth && now.year == FullYear(task.StartYear);
-    case kAtStartup:
+    case rec::DateAtSystemStartup:
         return true;
     default:
         return false;

@@ -2,6 +2,8 @@
 // scheduler keeps for it.
 #pragma once
 
+#include "records/task_main_packet.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,18 +33,10 @@ constexpr unsigned kInformational = 1;
 constexpr uint8_t kNotYet = 255;  // LastStartDay before the first successful test of a day
 constexpr uint8_t kNoPostpone = 255;
 
-enum DateModeValue : uint8_t {
-    kEveryDay0 = 0,
-    kEveryNDays = 1,
-    kEveryNWeeks = 2,
-    kMonthly = 3,
-    kYearly = 4,
-    kOnce = 5,
-    kAtStartup = 6,
-    kNotAutoStart = 7,
-};
-
-enum TimeModeValue : uint8_t { kExact0 = 0, kExact = 1, kAfter = 2, kInPeriod = 3 };
+// Date and time modes are the task file's (rec::DateModeValue, rec::TimeModeValue). A 0,
+// which only a hand-made file holds, reads as every day and as an exact time.
+constexpr uint8_t kEveryDay0 = 0;
+constexpr uint8_t kExact0 = 0;
 
 struct AgentTaskEntry {
     TaskId Id = kNoTask;
@@ -80,7 +74,7 @@ struct AgentTaskEntry {
     int32_t EndDay = 1;
     int32_t EndMonth = 1;
     int32_t EndYear = 2000;
-    uint8_t DateMode = kEveryNDays;
+    uint8_t DateMode = rec::DateEveryDay;
     uint8_t WeekOfMonth = 0;
     uint8_t MonthByDayList = 0;
     int32_t EveryN = 1;

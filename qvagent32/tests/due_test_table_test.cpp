@@ -42,7 +42,7 @@ void Time(AgentTaskEntry& t, uint8_t mode, int h, int m, int s = 0) {
     t.TimeSecond = static_cast<uint8_t>(s);
 }
 void Monthly(AgentTaskEntry& t, int week, std::initializer_list<int> mon1) {
-    t.DateMode = kMonthly;
+    t.DateMode = rec::DateEveryMonth;
     t.WeekOfMonth = static_cast<uint8_t>(week);
     Weekdays(t, mon1);
     StartDate(t, 2025, 1, 1);
@@ -63,23 +63,23 @@ const std::vector<DueCase>& Cases() {
         {"D6 EveryN 0 from a hand-made file counts as 1", [](auto& t) { t.DateMode = kEveryDay0; t.EveryN = 0; },
          {{"2026-03-05 08:00:00", true}, {"2026-03-06 08:00:01", true}}},
         {"D6 negative EveryN", [](auto& t) { t.EveryN = -4; }, {{"2026-03-05 08:00:00", true}}},
-        {"year below 100 in the file", [](auto& t) { t.DateMode = kOnce; StartDate(t, 26, 3, 5); },
+        {"year below 100 in the file", [](auto& t) { t.DateMode = rec::DateOnce; StartDate(t, 26, 3, 5); },
          {{"2026-03-04 08:00:00", false}, {"2026-03-05 08:00:01", true}}},
         {"year below 100 on the clock", [](auto& t) { StartDate(t, 2026, 3, 5); },
          {{"26-03-04 08:00:00", false}, {"26-03-05 08:00:01", true}}},
         // Every N weeks.
         {"D7 every 2 weeks on Monday from a Wednesday",
-         [](auto& t) { t.DateMode = kEveryNWeeks; t.EveryN = 2; Weekdays(t, {1}); StartDate(t, 2026, 3, 4); },
+         [](auto& t) { t.DateMode = rec::DateEveryWeek; t.EveryN = 2; Weekdays(t, {1}); StartDate(t, 2026, 3, 4); },
          {{"2026-03-02 08:00:00", false}, {"2026-03-09 08:00:01", false}, {"2026-03-16 08:00:02", true}}},
         {"D8 weekly Monday and Friday, the start week counts",
-         [](auto& t) { t.DateMode = kEveryNWeeks; t.EveryN = 1; Weekdays(t, {1, 5}); StartDate(t, 2026, 3, 4); },
+         [](auto& t) { t.DateMode = rec::DateEveryWeek; t.EveryN = 1; Weekdays(t, {1, 5}); StartDate(t, 2026, 3, 4); },
          {{"2026-03-05 08:00:00", false}, {"2026-03-06 08:00:01", true}, {"2026-03-09 08:00:02", true}}},
         {"every 0 weeks counts as weekly",
-         [](auto& t) { t.DateMode = kEveryNWeeks; t.EveryN = 0; Weekdays(t, {1}); StartDate(t, 2026, 3, 4); },
+         [](auto& t) { t.DateMode = rec::DateEveryWeek; t.EveryN = 0; Weekdays(t, {1}); StartDate(t, 2026, 3, 4); },
          {{"2026-03-09 08:00:00", true}, {"2026-03-16 08:00:01", true}}},
         // Months.
         {"D9 day list, months January and February, day 31",
-         [](auto& t) { t.DateMode = kMonthly; t.MonthByDayList = 1; Months(t, {1, 2}); t.DayFlags[30] = 1; },
+         [](auto& t) { t.DateMode = rec::DateEveryMonth; t.MonthByDayList = 1; Months(t, {1, 2}); t.DayFlags[30] = 1; },
          {{"2026-01-31 08:00:00", true}, {"2026-02-28 08:00:01", false}, {"2026-03-31 08:00:02", false}}},
         {"D10 fourth Friday", [](auto& t) { Monthly(t, 4, {5}); },
          {{"2025-02-21 08:00:00", false}, {"2025-02-28 08:00:01", true}}},
@@ -96,44 +96,44 @@ const std::vector<DueCase>& Cases() {
         {"last day in a leap February", [](auto& t) { Monthly(t, 5, {2}); },
          {{"2028-02-22 08:00:00", false}, {"2028-02-29 08:00:01", true}}},
         // Year, once, start-up, never.
-        {"D15 yearly on a leap day", [](auto& t) { t.DateMode = kYearly; StartDate(t, 2024, 2, 29); },
+        {"D15 yearly on a leap day", [](auto& t) { t.DateMode = rec::DateEveryYear; StartDate(t, 2024, 2, 29); },
          {{"2025-02-28 08:00:00", false}, {"2025-03-01 08:00:01", false}, {"2028-02-29 08:00:02", true}}},
-        {"D16 once", [](auto& t) { t.DateMode = kOnce; StartDate(t, 2026, 3, 5); },
+        {"D16 once", [](auto& t) { t.DateMode = rec::DateOnce; StartDate(t, 2026, 3, 5); },
          {{"2026-03-05 08:00:00", true}, {"2027-03-05 08:00:01", false}}},
-        {"D17 at start-up and every midnight", [](auto& t) { t.DateMode = kAtStartup; },
+        {"D17 at start-up and every midnight", [](auto& t) { t.DateMode = rec::DateAtSystemStartup; },
          {{"2026-03-05 10:20:06", true}, {"2026-03-05 15:00:00", false}, {"2026-03-06 00:00:01", true}}},
-        {"D18 not auto start", [](auto& t) { t.DateMode = kNotAutoStart; },
+        {"D18 not auto start", [](auto& t) { t.DateMode = rec::DateNotAutoStart; },
          {{"2026-03-05 10:00:00", false}, {"2026-03-06 00:00:01", false}}},
         {"D19 unknown date mode", [](auto& t) { t.DateMode = 9; }, {{"2026-03-05 10:00:00", false}}},
         // Time of day.
-        {"T1 exact time", [](auto& t) { Time(t, kExact, 10, 0, 0); },
+        {"T1 exact time", [](auto& t) { Time(t, rec::TimeExact, 10, 0, 0); },
          {{"2026-03-05 09:59:59", false}, {"2026-03-05 10:00:00", true}, {"2026-03-05 10:00:01", false}}},
         {"T1 exact time, mode 0", [](auto& t) { Time(t, kExact0, 10, 0, 30); },
          {{"2026-03-05 10:00:00", false}, {"2026-03-05 10:00:30", true}}},
-        {"T2 exact second never scanned", [](auto& t) { Time(t, kExact, 10, 0, 0); },
+        {"T2 exact second never scanned", [](auto& t) { Time(t, rec::TimeExact, 10, 0, 0); },
          {{"2026-03-05 09:59:59", false}, {"2026-03-05 10:00:01", false}, {"2026-03-05 23:59:59", false}}},
-        {"T4 after, agent starts late", [](auto& t) { Time(t, kAfter, 10, 0); },
+        {"T4 after, agent starts late", [](auto& t) { Time(t, rec::TimeAfter, 10, 0); },
          {{"2026-03-05 10:20:08", true}, {"2026-03-05 10:20:09", false}}},
-        {"T4 after, not before", [](auto& t) { Time(t, kAfter, 10, 0); },
+        {"T4 after, not before", [](auto& t) { Time(t, rec::TimeAfter, 10, 0); },
          {{"2026-03-05 09:59:59", false}, {"2026-03-05 10:00:00", true}}},
-        {"T5 period", [](auto& t) { Time(t, kInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
+        {"T5 period", [](auto& t) { Time(t, rec::TimeInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
          {{"2026-03-05 09:59:59", false}, {"2026-03-05 10:00:00", true}}},
-        {"T5 period, end minute inclusive", [](auto& t) { Time(t, kInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
+        {"T5 period, end minute inclusive", [](auto& t) { Time(t, rec::TimeInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
          {{"2026-03-05 10:30:59", true}}},
-        {"T5 period, after the end", [](auto& t) { Time(t, kInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
+        {"T5 period, after the end", [](auto& t) { Time(t, rec::TimeInPeriod, 10, 0); t.EndHour = 10; t.EndMinute = 30; },
          {{"2026-03-05 10:31:00", false}, {"2026-03-05 23:00:01", false}}},
         {"T6 period across midnight, evening part",
-         [](auto& t) { Time(t, kInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
+         [](auto& t) { Time(t, rec::TimeInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
          {{"2026-03-05 12:00:00", false}, {"2026-03-05 23:39:59", false}, {"2026-03-05 23:40:00", true}}},
         {"T6 period across midnight, morning part",
-         [](auto& t) { Time(t, kInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
+         [](auto& t) { Time(t, rec::TimeInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
          {{"2026-03-05 00:30:00", true}}},
         {"T6 period across midnight, past its end",
-         [](auto& t) { Time(t, kInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
+         [](auto& t) { Time(t, rec::TimeInPeriod, 23, 40); t.EndHour = 1; t.EndMinute = 40; },
          {{"2026-03-05 01:41:00", false}, {"2026-03-05 12:00:01", false}}},
         {"T7 unknown time mode has no time condition", [](auto& t) { Time(t, 5, 10, 0); },
          {{"2026-03-05 03:00:00", true}}},
-        {"time off: the first scan of the day", [](auto& t) { t.TimeOn = 0; Time(t, kExact, 10, 0); t.TimeOn = 0; },
+        {"time off: the first scan of the day", [](auto& t) { t.TimeOn = 0; Time(t, rec::TimeExact, 10, 0); t.TimeOn = 0; },
          {{"2026-03-05 03:00:00", true}}},
     };
     return cases;
@@ -167,7 +167,7 @@ TEST(DueTestTable, EveryCase) {
 TEST(DueTest, MarksTheDayOnlyWhenTheTimeMatched) {
     Harness h;
     AgentTaskEntry task = DailyTask("exact");
-    Time(task, kExact, 10, 0, 0);
+    Time(task, rec::TimeExact, 10, 0, 0);
     h.Add(task);
     AgentTaskEntry later = DailyTask("later");
     StartDate(later, 2026, 3, 10);

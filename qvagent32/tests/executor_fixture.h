@@ -175,7 +175,7 @@ protected:
         entry.Name = name;
         entry.Path = path;
         entry.Kind = rec::KindOf(rec::TaskKindPacket(record));
-        entry.DateMode = agent::kNotAutoStart;
+        entry.DateMode = rec::DateNotAutoStart;
         entry.AskBeforeRun = main.AskBeforeRun;
         entry.StartSound = main.StartSound;
         entry.AfterRunAction = main.AfterRunAction;

@@ -225,7 +225,7 @@ TEST_F(LoadFileSleeperTest, AutoCloseClosesTheProgramAfterItsMinutes) {
     platform.now = agent::ClockTime{2026, 3, 10, 10, 0, 0, 0};
     scheduler.Start(platform.now);
     const auto task = AddTask("Watch", LoadFile(sleeper.path(), 1, 3, 90));
-    Entry("Watch").DateMode = agent::kEveryNDays;  // scheduled, not started by its time
+    Entry("Watch").DateMode = rec::DateEveryDay;  // scheduled, not started by its time
     Entry("Watch").LastStartDay = 10;              // already tested today
     ASSERT_TRUE(executor.RunTaskNow("WATCH"));
     ASSERT_TRUE(TickUntil([&] { return !host.runs.empty(); }, 3));

@@ -16,7 +16,7 @@ namespace {
 AgentTaskEntry ExactTask(const std::string& name, int h, int m, int s = 0) {
     AgentTaskEntry task = DailyTask(name);
     task.TimeOn = 1;
-    task.TimeMode = kExact;
+    task.TimeMode = rec::TimeExact;
     task.TimeHour = static_cast<uint8_t>(h);
     task.TimeMinute = static_cast<uint8_t>(m);
     task.TimeSecond = static_cast<uint8_t>(s);
@@ -198,7 +198,7 @@ TEST(StartOrder, NothingStartableEndsTheTickQuietly) {
 TEST(RunNow, StartsAtTheNextScanWithPerformanceOn) {
     Harness h;
     AgentTaskEntry manual = DailyTask("manual");
-    manual.DateMode = kNotAutoStart;
+    manual.DateMode = rec::DateNotAutoStart;
     h.Add(manual);
     h.StartAt("2026-03-05 09:59:58");
     h.RunUntil("2026-03-05 10:00:00.300");
@@ -385,13 +385,13 @@ TEST(ClockJumps, SummerTimeStartsAndEnds) {
     h.Add(ExactTask("exact0230", 2, 30));
     AgentTaskEntry after = DailyTask("after0230");
     after.TimeOn = 1;
-    after.TimeMode = kAfter;
+    after.TimeMode = rec::TimeAfter;
     after.TimeHour = 2;
     after.TimeMinute = 30;
     h.Add(after);
     AgentTaskEntry window = DailyTask("window0200");
     window.TimeOn = 1;
-    window.TimeMode = kInPeriod;
+    window.TimeMode = rec::TimeInPeriod;
     window.TimeHour = 2;
     window.EndHour = 2;
     window.EndMinute = 45;

@@ -49,7 +49,7 @@ AgentTaskEntry DailyTask(const std::string& name) {
     task.StartDay = 1;
     task.StartMonth = 1;
     task.StartYear = 2026;
-    task.DateMode = kEveryNDays;
+    task.DateMode = rec::DateEveryDay;
     task.EveryN = 1;
     std::fill(std::begin(task.MonthFlags), std::end(task.MonthFlags), 1);
     return task;

@@ -23,33 +23,33 @@ TEST(Simulation, FortyEightHoursGiveTheExpectedStarts) {
     SchedulerOptions options;  // pause between starts on, 5 seconds
     Harness h(options);
 
-    h.Add(Timed(DailyTask("exact"), kExact, 8, 30, 0));
+    h.Add(Timed(DailyTask("exact"), rec::TimeExact, 8, 30, 0));
 
-    AgentTaskEntry after = Timed(DailyTask("every other day"), kAfter, 12, 0);
+    AgentTaskEntry after = Timed(DailyTask("every other day"), rec::TimeAfter, 12, 0);
     after.EveryN = 2;
     after.StartDay = 5;
     after.StartMonth = 3;
     h.Add(after);
 
-    AgentTaskEntry window = Timed(DailyTask("friday window"), kInPeriod, 21, 0);
+    AgentTaskEntry window = Timed(DailyTask("friday window"), rec::TimeInPeriod, 21, 0);
     window.EndHour = 21;
     window.EndMinute = 30;
-    window.DateMode = kEveryNWeeks;
+    window.DateMode = rec::DateEveryWeek;
     window.WeekdayFlags[4] = 1;
     h.Add(window);
 
-    AgentTaskEntry repeat = Timed(DailyTask("repeat"), kExact, 23, 0, 0);
+    AgentTaskEntry repeat = Timed(DailyTask("repeat"), rec::TimeExact, 23, 0, 0);
     repeat.RepeatOn = 1;
     repeat.RepeatMinutes = 45;
     repeat.RepeatTimes = repeat.RepeatsLeft = 3;
     h.Add(repeat);
 
     AgentTaskEntry startup = DailyTask("startup");
-    startup.DateMode = kAtStartup;
+    startup.DateMode = rec::DateAtSystemStartup;
     h.Add(startup);
 
-    AgentTaskEntry once = Timed(DailyTask("once"), kAfter, 8, 30);
-    once.DateMode = kOnce;
+    AgentTaskEntry once = Timed(DailyTask("once"), rec::TimeAfter, 8, 30);
+    once.DateMode = rec::DateOnce;
     once.StartDay = 6;
     once.StartMonth = 3;
     h.Add(once);

@@ -22,7 +22,7 @@ protected:
         entry.Name = name;
         entry.Path = path;
         entry.Kind = rec::KindOf(rec::TaskKindPacket(record));
-        entry.DateMode = agent::kNotAutoStart;
+        entry.DateMode = rec::DateNotAutoStart;
         tasks.Replace({entry});
         return agent::IdentityOf(*tasks.FindByName(name));
     }

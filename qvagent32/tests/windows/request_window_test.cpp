@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         LoadTasks({{"Other", 1}, {"Switch off", 4}});
-        Task("Other").DateMode = agent::kNotAutoStart;
+        Task("Other").DateMode = rec::DateNotAutoStart;
         // As the executor leaves it: due, asked, sound played.
         Task("Switch off").RunFlags = Bit(0) | Bit(1) | Bit(4);
         Task("Switch off").WatchFlags = Bit(1);
