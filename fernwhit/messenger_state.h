@@ -7,6 +7,7 @@
 #include "core/messenger_core.h"
 #include "core/users_table.h"
 #include "options/options_store.h"
+#include "window/messenger_ui.h"
 
 #include <windows.h>
 #include <winsock.h>
@@ -62,6 +63,10 @@ struct MessengerState {
     SOCKET receiveSocket = INVALID_SOCKET;
     bool networkStarted = false;
     bool cleanedUp = false;
+    // The messenger window, its inbox and small windows (messenger_window_bridge.cpp
+    // points it at the options, lists and folders above).
+    MessengerUi ui;
+
     // Test setting: nothing leaves loopback (see ReadLoopbackSetting).
     bool loopbackOnly = false;
     uint16_t loopbackPort = 0;

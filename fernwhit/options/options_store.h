@@ -14,11 +14,12 @@ class RegKey;
 
 namespace fernwhit {
 
-// The three keys under HKEY_CURRENT_USER; tests point them at a scratch key.
+// The keys under HKEY_CURRENT_USER; tests point them at a scratch key.
 struct MessengerKeys {
     std::string options = messenger::kOptionsKey;
     std::string addressBook = messenger::kAddressBookKey;
     std::string blockList = messenger::kBlockListKey;
+    std::string phrases = messenger::kPhrasesKey;
 };
 
 // Sounds and record (the first-run record is written at once when there is none), the

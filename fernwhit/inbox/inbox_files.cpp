@@ -1,0 +1,86 @@
+#include "inbox/inbox_files.h"
+
+#include "control/control.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace fernwhit {
+
+bool FileThere(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+namespace {
+
+struct FileHandle {
+    HANDLE h;
+    explicit FileHandle(HANDLE handle) : h(handle) {}
+    ~FileHandle() {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+};
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
+        done += written;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const std::string& path, const std::string& bytes) {
+    const std::string temp = path + ".new";
+    {
+        FileHandle file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file.h == INVALID_HANDLE_VALUE) return false;
+        if (!WriteAll(file.h, bytes)) {
+            CloseHandle(file.h);
+            file.h = INVALID_HANDLE_VALUE;
+            DeleteFileA(temp.c_str());
+            return false;
+        }
+    }
+    if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileA(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string ControlText(HWND control) {
+    const int length = GetWindowTextLengthA(control);
+    if (length <= 0) return {};
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(control, buffer.data(), length + 1);
+    return std::string(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+}
+
+bool LoadRichText(const std::string& path, HWND control) {
+    const int32_t size = ctl_GetFileSize(path.c_str());
+    if (size < 0) return false;
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.h == INVALID_HANDLE_VALUE) return false;
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
+    DWORD read = 0;
+    if (size > 0 && !ReadFile(file.h, buffer.data(), static_cast<DWORD>(size), &read, nullptr)) return false;
+    buffer[read] = '\0';
+    SetWindowTextA(control, buffer.data());
+    SendMessageA(control, EM_SETSEL, 0, 0);
+    return true;
+}
+
+bool SaveRichText(const std::string& path, HWND control) {
+    return ReplaceFileWith(path, ControlText(control));
+}
+
+}  // namespace fernwhit

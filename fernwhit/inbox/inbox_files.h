@@ -1,0 +1,26 @@
+// Files of the messenger's data folder: whole-file writes that never leave a half-written
+// file behind, and text files in and out of edit controls.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace fernwhit {
+
+bool FileThere(const std::string& path);
+
+// Writes the bytes to a new file beside the target, then puts it in the target's place,
+// so the old file stays whole until the new one is. False when nothing was replaced.
+bool ReplaceFileWith(const std::string& path, const std::string& bytes);
+
+// The whole text of an edit or rich-edit control.
+std::string ControlText(HWND control);
+
+// The file's text into the control, caret at the start; false when it cannot be read.
+bool LoadRichText(const std::string& path, HWND control);
+
+// The control's whole text (or the given bytes) as the file.
+bool SaveRichText(const std::string& path, HWND control);
+
+}  // namespace fernwhit

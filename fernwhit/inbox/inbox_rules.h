@@ -1,0 +1,133 @@
+// How an inbox entry is put together, held while the window is closed, and where the
+// history files are: the platform-free half of the inbox.
+#pragma once
+
+#include "core/inbox_entry.h"
+#include "messenger/settings_record.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fernwhit {
+
+// The messenger's own literals for the inbox and its files.
+namespace inbox_literal {
+constexpr const char kMessageFile[] = "inbox.rtf";  // the current message file
+constexpr const char kSavedInboxRtf[] = "inbox.rtf";
+constexpr const char kSavedInboxTxt[] = "inbox.txt";
+constexpr const char kOutboxFile[] = "outbox.txt";
+constexpr const char kQuickSaveFile[] = "quicksave.txt";
+constexpr const char kLogFile[] = "log.txt";
+constexpr const char kHistoryPrefix[] = "history";
+constexpr const char kHistoryExtension[] = ".rtf";
+constexpr const char kDateSeparator[] = ".";
+constexpr const char kTimeSeparator[] = ":";
+constexpr const char kAddresseeWord[] = "to";
+constexpr const char kOpenBracket[] = "[";
+constexpr const char kCloseBracket[] = "]";
+constexpr const char kAddresseeMark[] = "(private)";
+constexpr const char kCutSuffix[] = " (...)";
+constexpr const char kSystemLabel[] = "Fernwhit";
+constexpr const char kCurrentFileCaption[] = "Current file";
+constexpr const char kRolledOverNote[] = "Earlier messages were moved to a history file.";
+}  // namespace inbox_literal
+
+// The inbox view holds at most this many characters; a message file larger than this is
+// moved to a history file.
+constexpr std::size_t kInboxLimit = 250000;
+constexpr int kMaxPendingEntries = 500;
+constexpr int kMaxHistoryMenuItems = 99;
+
+// An RGB colour as COLORREF holds it: red in the low byte.
+constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16);
+}
+
+// The fixed colour of a system line.
+uint32_t SystemColour(EntryKind kind);
+
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// "HH:MM", hours and minutes with two digits each.
+std::string TimeText(const LocalTime& time);
+
+// The heading of an entry from the three heading flags: "MM.DD.YY", the time, the
+// addressee word and the addressee, each after a blank when something stands before it.
+std::string EntryHeading(const messenger::MessengerSettingsRecord& settings, const LocalTime& time,
+                         const std::string& addressee);
+
+// One run of text of an entry with its own character format.
+struct EntrySegment {
+    std::string text;
+    uint32_t colour = 0;
+    bool bold = false;
+};
+
+// The runs an entry is appended as: the sender (bold, name colour), the bracketed
+// heading, the addressee mark, then a line feed, the text and two line feeds.
+std::vector<EntrySegment> EntrySegments(const messenger::MessengerSettingsRecord& settings, const InboxEntry& entry,
+                                        const LocalTime& time);
+
+// Entries that arrive while the window does not exist, oldest first.
+class PendingEntries {
+public:
+    // False, and the entry dropped, when the list is full.
+    bool Add(const InboxEntry& entry);
+    std::vector<InboxEntry> TakeAll();
+    std::size_t size() const { return entries_.size(); }
+    void clear() { entries_.clear(); }
+
+private:
+    std::deque<InboxEntry> entries_;
+};
+
+// ---- History files ----------------------------------------------------------------------
+
+// "history<n>.rtf".
+std::string HistoryFileName(int number);
+
+// The folder history files live in: the option, else the data folder; with its backslash.
+std::string HistoryFolderOf(const messenger::MessengerSettingsRecord& settings, const std::string& dataFolder);
+
+using FileExistsFn = std::function<bool(const std::string& path)>;
+
+// The first number from 1 whose history file is not in the folder.
+int FirstFreeHistoryNumber(const std::string& folder, const FileExistsFn& exists);
+
+// The history menu: file names from number 1 on while they exist, at most 99; `notice`
+// tells that the limit was reached.
+struct HistoryMenu {
+    std::vector<std::string> names;
+    bool limitReached = false;
+};
+HistoryMenu ListHistoryFiles(const std::string& folder, const FileExistsFn& exists);
+
+// ---- Debug log ----------------------------------------------------------------------------
+
+// The log as one text in memory, its oldest lines dropped past the limit.
+class DebugLog {
+public:
+    explicit DebugLog(std::size_t limit = 1000000) : limit_(limit) {}
+    // Adds "[d/m/yyyy h:m:s] text" and a line feed with a carriage return.
+    void Add(const std::string& text, const LocalTime& time);
+    const std::string& text() const { return text_; }
+
+private:
+    std::size_t limit_;
+    std::string text_;
+};
+
+std::string LogLine(const std::string& text, const LocalTime& time);
+
+}  // namespace fernwhit

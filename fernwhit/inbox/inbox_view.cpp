@@ -1,0 +1,273 @@
+#include "inbox/inbox_view.h"
+
+#include "inbox/inbox_files.h"
+#include "links/links.h"
+#include "window/messenger_window.h"
+#include "window/window_ids.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace fernwhit {
+
+using messenger::FieldText;
+
+LocalTime NowLocal() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}
+
+namespace {
+
+void SetInboxCharFormat(MessengerUi& ui, bool bold, int height, uint32_t colour) {
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_BOLD | CFM_COLOR | CFM_FACE | CFM_SIZE | CFM_CHARSET;
+    format.dwEffects = bold ? CFE_BOLD : 0;
+    format.yHeight = std::abs(height) * 15;
+    format.crTextColor = colour;
+    const int charset = ui.settings().FontCharset;
+    format.bCharSet = static_cast<BYTE>(charset == 0 ? DEFAULT_CHARSET : charset);
+    const std::string face = FieldText(ui.settings().FontFace);
+    lstrcpynA(format.szFaceName, face.c_str(), LF_FACESIZE);
+    SendMessageA(ui.window.inbox, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+void MoveCaretToEnd(HWND view) {
+    const int length = GetWindowTextLengthA(view);
+    CHARRANGE end{length, length};
+    SendMessageA(view, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&end));
+}
+
+DWORD CALLBACK WriteBlock(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* out = reinterpret_cast<std::string*>(cookie);
+    out->append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    *done = size;
+    return 0;
+}
+
+struct ReadState {
+    HANDLE file;
+};
+
+DWORD CALLBACK ReadBlock(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* state = reinterpret_cast<ReadState*>(cookie);
+    DWORD read = 0;
+    if (!ReadFile(state->file, buffer, static_cast<DWORD>(size), &read, nullptr)) return 1;
+    *done = static_cast<LONG>(read);
+    return 0;
+}
+
+// The view as rich text.
+std::string StreamOut(HWND view) {
+    std::string rtf;
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&rtf);
+    stream.pfnCallback = WriteBlock;
+    SendMessageA(view, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    return rtf;
+}
+
+std::string MessageFilePath(MessengerUi& ui, const std::string& folder) {
+    std::string base = folder.empty() ? ui.dataFolder : folder;
+    if (!base.empty() && base.back() != '\\') base += '\\';
+    return base + inbox_literal::kMessageFile;
+}
+
+std::string HistoryFolder(MessengerUi& ui) {
+    return HistoryFolderOf(ui.settings(), ui.dataFolder);
+}
+
+void AddRolledOverNote(MessengerUi& ui) {
+    AppendInboxText(ui, std::string(inbox_literal::kRolledOverNote) + "\n\n\n", 0, ui.settings().FontSize, true);
+}
+
+// A view about to pass its limit is moved whole to the next history file first, so no
+// entry is cut off or refused by a full control.
+void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
+    const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthA(ui.window.inbox));
+    if (length + adding <= kInboxLimit) return;
+    const std::string folder = HistoryFolder(ui);
+    const int n = FirstFreeHistoryNumber(folder, FileThere);
+    if (!ReplaceFileWith(folder + HistoryFileName(n), StreamOut(ui.window.inbox))) {
+        WriteDebugLog(ui, "History file not written: " + folder + HistoryFileName(n));
+        return;
+    }
+    SetWindowTextA(ui.window.inbox, "");
+    AddRolledOverNote(ui);
+    FillHistoryMenu(ui);
+}
+
+}  // namespace
+
+void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, int height, bool bold) {
+    if (ui.window.inbox == nullptr) return;
+    ResetInboxView(ui);
+    MoveCaretToEnd(ui.window.inbox);
+    SetInboxCharFormat(ui, bold, height, colour);
+    SendMessageA(ui.window.inbox, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
+    const messenger::MessengerSettingsRecord& s = ui.settings();
+    if (entry.kind != EntryKind::Message && s.ShowSystemMessages == 0) {
+        SetStatusText(ui, entry.text, 60);
+        return;
+    }
+    if (ui.window.window == nullptr) {
+        if (entry.bringToFront && ui.hiddenWindow != nullptr) {
+            SendMessageA(ui.hiddenWindow, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0);
+        }
+        if (ui.window.window == nullptr) {
+            if (!ui.pending.Add(entry)) WriteDebugLog(ui, "Inbox queue full, entry dropped");
+            return;
+        }
+    }
+    const auto segments = EntrySegments(s, entry, NowLocal());
+    std::size_t adding = 0;
+    // A line feed may take two characters in the view.
+    for (const auto& segment : segments) {
+        adding += segment.text.size() + static_cast<std::size_t>(std::count(segment.text.begin(), segment.text.end(), '\n'));
+    }
+    RollOverWhenFull(ui, adding);
+    for (const auto& segment : segments) {
+        AppendInboxText(ui, segment.text, segment.colour, s.FontSize, segment.bold);
+    }
+    SendMessageA(ui.window.inbox, WM_VSCROLL, SB_BOTTOM, 0);
+    if (entry.bringToFront) BringWindowToFront(ui.window.window, true);
+}
+
+bool WriteMessageFile(MessengerUi& ui, const std::string& folder) {
+    if (ui.window.inbox == nullptr) return false;
+    const std::string path = MessageFilePath(ui, folder);
+    if (ReplaceFileWith(path, StreamOut(ui.window.inbox))) return true;
+    if (ui.agentWindow != nullptr) {
+        PostMessageA(ui.agentWindow, links::WM_LINKCOMMAND, links::CmdMessengerFailed, links::MessengerInboxNotSaved);
+    }
+    return false;
+}
+
+bool StreamFileIn(MessengerUi& ui, const std::string& path) {
+    ReadState state{CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (state.file == INVALID_HANDLE_VALUE) return false;
+    EDITSTREAM stream{};
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
+    stream.pfnCallback = ReadBlock;
+    SendMessageA(ui.window.inbox, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    SendMessageA(ui.window.inbox, WM_VSCROLL, SB_BOTTOM, 0);
+    CloseHandle(state.file);
+    return true;
+}
+
+void StartInbox(MessengerUi& ui) {
+    const std::string path = MessageFilePath(ui, {});
+    if (!FileThere(path)) return;
+    if (ctl_GetFileSize(path.c_str()) > static_cast<int32_t>(kInboxLimit)) {
+        const std::string folder = HistoryFolder(ui);
+        const int n = FirstFreeHistoryNumber(folder, FileThere);
+        if (MoveFileExA(path.c_str(), (folder + HistoryFileName(n)).c_str(), MOVEFILE_COPY_ALLOWED)) {
+            SetWindowTextA(ui.window.inbox, "");
+            AddRolledOverNote(ui);
+            FillHistoryMenu(ui);
+            return;
+        }
+        WriteDebugLog(ui, "Message file not moved to " + folder + HistoryFileName(n));
+    }
+    StreamFileIn(ui, path);
+}
+
+void FillHistoryMenu(MessengerUi& ui) {
+    HMENU menu = ui.window.historyMenu;
+    if (menu == nullptr) return;
+    for (int id = ids::kCmdHistoryFirst; id <= ids::kCmdHistoryLast; ++id) DeleteMenu(menu, id, MF_BYCOMMAND);
+    const HistoryMenu files = ListHistoryFiles(HistoryFolder(ui), FileThere);
+    for (std::size_t i = 0; i < files.names.size(); ++i) {
+        AppendMenuA(menu, MF_STRING, ids::kCmdHistoryFirst + static_cast<int>(i), files.names[i].c_str());
+    }
+    if (files.limitReached && ui.settings().HistoryWarningShown == 0) {
+        ui.settings().HistoryWarningShown = 1;
+        InboxEntry notice;
+        notice.text = ui.Text(ids::text::kTooManyHistoryFiles);
+        notice.addressee = messenger::kAllUsersWord;
+        notice.kind = EntryKind::NotFound;
+        AddInboxEntry(ui, notice);
+    }
+}
+
+namespace {
+
+void SetReturnItem(MessengerUi& ui, bool historyShown) {
+    HMENU menu = ui.window.historyMenu;
+    if (menu == nullptr) return;
+    const std::string caption =
+        ui.Text(historyShown ? ids::text::kReturnCurrentFile : ids::text::kReturnCurrentFileMenu);
+    ModifyMenuA(menu, ids::kCmdReturnCurrentFile, MF_BYCOMMAND | MF_STRING | (historyShown ? MF_ENABLED : MF_GRAYED),
+                ids::kCmdReturnCurrentFile, caption.c_str());
+    SetMenuDefaultItem(menu, ids::kCmdReturnCurrentFile, FALSE);
+}
+
+}  // namespace
+
+void ShowHistoryFile(MessengerUi& ui, int command) {
+    char caption[256] = {};
+    if (GetMenuStringA(ui.window.historyMenu, command, caption, 255, MF_BYCOMMAND) < 2) return;
+    if (ui.window.shownHistoryCommand == 0) WriteMessageFile(ui);
+    SetWindowTextA(ui.window.inbox, "");
+    const std::string path = HistoryFolder(ui) + caption;
+    if (FileThere(path)) {
+        ui.window.shownHistoryCommand = command;
+        StreamFileIn(ui, path);
+        SetReturnItem(ui, true);
+        return;
+    }
+    InboxEntry missing;
+    missing.text = ui.Text(ids::text::kFileNotFound) + " " + caption;
+    missing.addressee = messenger::kAllUsersWord;
+    missing.kind = EntryKind::Failure;
+    AddInboxEntry(ui, missing);
+}
+
+void ResetInboxView(MessengerUi& ui) {
+    if (ui.window.shownHistoryCommand == 0 || ui.window.inbox == nullptr) return;
+    ui.window.shownHistoryCommand = 0;
+    SetWindowTextA(ui.window.inbox, "");
+    const std::string path = MessageFilePath(ui, {});
+    if (FileThere(path)) StreamFileIn(ui, path);
+    SetReturnItem(ui, false);
+}
+
+void OpenInboxFile(MessengerUi& ui) {
+    std::string path = ui.dataFolder + inbox_literal::kSavedInboxRtf;
+    if (!FileThere(path)) path = ui.dataFolder + inbox_literal::kSavedInboxTxt;
+    if (ui.hooks.execute) ui.hooks.execute(path, "", ui.dataFolder);
+}
+
+void WriteDebugLog(MessengerUi& ui, const std::string& text) {
+    ui.log.Add(text, NowLocal());
+    if (!ui.dataFolder.empty()) ReplaceFileWith(ui.dataFolder + inbox_literal::kLogFile, ui.log.text());
+}
+
+void BringWindowToFront(HWND window, bool force) {
+    if (window == nullptr) return;
+    if (IsIconic(window) || !IsWindowVisible(window)) {
+        ShowWindow(window, SW_RESTORE);
+        return;
+    }
+    if (!force) {
+        SetForegroundWindow(window);
+        return;
+    }
+    const HWND foreground = GetForegroundWindow();
+    const DWORD foreignThread = foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+    const DWORD ownThread = GetCurrentThreadId();
+    const bool attach = foreignThread != 0 && foreignThread != ownThread;
+    if (attach) AttachThreadInput(ownThread, foreignThread, TRUE);
+    SetForegroundWindow(window);
+    if (attach) AttachThreadInput(ownThread, foreignThread, FALSE);
+}
+
+}  // namespace fernwhit

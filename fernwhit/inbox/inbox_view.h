@@ -1,0 +1,45 @@
+// The inbox view: entries appended with their formats, the current message file, the
+// history files and the debug log.
+#pragma once
+
+#include "window/messenger_ui.h"
+
+#include <string>
+
+namespace fernwhit {
+
+LocalTime NowLocal();
+
+// Appends an entry, or holds it while the window does not exist.
+void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry);
+
+// Appends one run of text at the end of the view in its own format.
+void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, int height, bool bold);
+
+// Writes the view as rich text to the current message file in the folder (the data folder
+// when empty). False when nothing was written; a file that cannot be replaced is
+// reported to the agent.
+bool WriteMessageFile(MessengerUi& ui, const std::string& folder = {});
+
+// The file's rich text into the view, which then shows its end.
+bool StreamFileIn(MessengerUi& ui, const std::string& path);
+
+// At window creation: an oversized message file goes to the next history file, a
+// smaller one is shown.
+void StartInbox(MessengerUi& ui);
+
+// Fills the histories pop-up from the history folder.
+void FillHistoryMenu(MessengerUi& ui);
+
+void ShowHistoryFile(MessengerUi& ui, int command);
+void ResetInboxView(MessengerUi& ui);
+
+// Opens the saved inbox ("inbox.rtf", else "inbox.txt") with its program.
+void OpenInboxFile(MessengerUi& ui);
+
+void WriteDebugLog(MessengerUi& ui, const std::string& text);
+
+// Shows the window: restores it when minimised or hidden, else brings it forward.
+void BringWindowToFront(HWND window, bool force);
+
+}  // namespace fernwhit

@@ -1,0 +1,150 @@
+// The inbox's entry layout, pending list, history numbering and debug log.
+#include "inbox/inbox_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace fernwhit {
+namespace {
+
+using messenger::FirstRunSettings;
+using messenger::MessengerSettingsRecord;
+
+const LocalTime kMarch7{2024, 3, 7, 14, 5, 9};
+
+MessengerSettingsRecord Headings(bool date, bool time, bool whom) {
+    MessengerSettingsRecord s = FirstRunSettings();
+    s.HeadingDate = date;
+    s.HeadingTime = time;
+    s.HeadingWhom = whom;
+    return s;
+}
+
+TEST(InboxEntry, HeadingFollowsItsThreeFlags) {
+    struct Case {
+        bool date, time, whom;
+        const char* heading;
+    } cases[] = {
+        {false, false, false, ""},
+        {true, true, false, "03.07.24 14:05"},
+        {true, false, false, "03.07.24"},
+        {false, true, false, "14:05"},
+        {false, false, true, "to bob"},
+        {true, true, true, "03.07.24 14:05 to bob"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryHeading(Headings(c.date, c.time, c.whom), kMarch7, "bob"), c.heading) << c.heading;
+    }
+}
+
+TEST(InboxEntry, WithoutHeadingAnEntryIsNameLineFeedTextAndTwoLineFeeds) {
+    InboxEntry e;
+    e.text = "   hello";
+    e.sender = "Ann";
+    e.nameColour = 0x0000FF;
+    e.textColour = 0x123456;
+    const auto segments = EntrySegments(Headings(false, false, false), e, kMarch7);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].text, "Ann");
+    EXPECT_TRUE(segments[0].bold);
+    EXPECT_EQ(segments[0].colour, 0x0000FFu);
+    EXPECT_EQ(segments[1].text, "\nhello\n\n");  // leading blanks go
+    EXPECT_EQ(segments[1].colour, 0x123456u);
+    EXPECT_FALSE(segments[1].bold);
+}
+
+TEST(InboxEntry, HeadingMarkColoursAndSystemKinds) {
+    MessengerSettingsRecord s = Headings(false, true, false);
+    InboxEntry e;
+    e.text = "hi";
+    e.sender = "Bob";
+    e.addresseeMark = true;
+    e.headingColour = 7;
+    e.nameColour = 8;
+    e.textColour = 9;
+    auto seg = EntrySegments(s, e, kMarch7);
+    ASSERT_EQ(seg.size(), 4u);
+    EXPECT_EQ(seg[1].text, " [14:05]");
+    EXPECT_EQ(seg[1].colour, 7u);
+    EXPECT_EQ(seg[2].text, "  (private)");
+    EXPECT_EQ(seg[2].colour, 8u);
+
+    s.SameColourForAll = 1;
+    seg = EntrySegments(s, e, kMarch7);
+    EXPECT_EQ(seg[0].colour, static_cast<uint32_t>(s.NameColour));
+    EXPECT_EQ(seg[0].colour, 255u);
+    EXPECT_EQ(seg[1].colour, static_cast<uint32_t>(s.HeadingColour));
+    EXPECT_EQ(seg[3].colour, static_cast<uint32_t>(s.TextColour));
+
+    const uint32_t kinds[] = {Rgb(100, 0, 0), Rgb(0, 0, 100), Rgb(0, 100, 100)};
+    for (int kind = 1; kind <= 3; ++kind) {
+        e.kind = static_cast<EntryKind>(kind);
+        seg = EntrySegments(s, e, kMarch7);
+        EXPECT_EQ(seg[0].text, "Fernwhit");
+        for (const auto& part : seg) EXPECT_EQ(part.colour, kinds[kind - 1]) << kind;
+    }
+
+    e.kind = EntryKind::Message;
+    e.keepText = false;
+    seg = EntrySegments(s, e, kMarch7);
+    EXPECT_EQ(seg.back().text, "\nhi (...)\n\n");
+}
+
+TEST(PendingEntriesList, HoldsFiveHundredInArrivalOrderAndDropsTheRest) {
+    PendingEntries pending;
+    for (int i = 0; i < 501; ++i) {
+        InboxEntry e;
+        e.text = std::to_string(i);
+        EXPECT_EQ(pending.Add(e), i < 500) << i;
+    }
+    EXPECT_EQ(pending.size(), 500u);
+    const auto all = pending.TakeAll();
+    ASSERT_EQ(all.size(), 500u);
+    EXPECT_EQ(all.front().text, "0");
+    EXPECT_EQ(all.back().text, "499");
+    EXPECT_EQ(pending.size(), 0u);
+}
+
+TEST(HistoryFiles, NumberingFolderAndMenuLimit) {
+    MessengerSettingsRecord s = FirstRunSettings();
+    EXPECT_EQ(HistoryFolderOf(s, "C:\\data\\"), "C:\\data\\");
+    messenger::SetFieldText(s.HistoryFolder, "D:\\hist");
+    EXPECT_EQ(HistoryFolderOf(s, "C:\\data\\"), "D:\\hist\\");
+
+    std::set<std::string> files;
+    const FileExistsFn exists = [&](const std::string& p) { return files.count(p) != 0; };
+    EXPECT_EQ(FirstFreeHistoryNumber("F\\", exists), 1);
+    files = {"F\\history1.rtf", "F\\history2.rtf", "F\\history4.rtf"};
+    EXPECT_EQ(FirstFreeHistoryNumber("F\\", exists), 3);
+    HistoryMenu menu = ListHistoryFiles("F\\", exists);
+    EXPECT_EQ(menu.names, (std::vector<std::string>{"history1.rtf", "history2.rtf"}));
+    EXPECT_FALSE(menu.limitReached);
+
+    files.clear();
+    for (int n = 1; n <= 98; ++n) files.insert("F\\" + HistoryFileName(n));
+    menu = ListHistoryFiles("F\\", exists);
+    EXPECT_EQ(menu.names.size(), 98u);
+    EXPECT_FALSE(menu.limitReached);  // 98 files are below the limit
+    for (int n = 99; n <= 120; ++n) files.insert("F\\" + HistoryFileName(n));
+    menu = ListHistoryFiles("F\\", exists);
+    EXPECT_EQ(menu.names.size(), 99u);
+    EXPECT_EQ(menu.names.back(), "history99.rtf");
+    EXPECT_TRUE(menu.limitReached);
+}
+
+TEST(DebugLogText, LineFormatAndTheOldestLineDroppedPastTheLimit) {
+    EXPECT_EQ(LogLine("Begin usersmenu", LocalTime{2024, 3, 7, 4, 5, 9}), "[7/3/2024 4:5:9] Begin usersmenu\n\r");
+    DebugLog log(50);
+    const LocalTime t{2024, 12, 31, 23, 59, 58};
+    log.Add("first", t);
+    log.Add("second", t);
+    EXPECT_EQ(log.text(), LogLine("first", t) + LogLine("second", t));
+    log.Add("third", t);  // 59 characters before it: the first line goes
+    // The carriage return after a line feed stays at the head of the remaining text.
+    EXPECT_EQ(log.text(), "\r" + LogLine("second", t) + LogLine("third", t));
+}
+
+}  // namespace
+}  // namespace fernwhit
