@@ -7,6 +7,8 @@
 #include "window/window_ids.h"
 #include "window/window_rules.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,6 +44,15 @@ TEST_F(MessengerWindowTest, ControlsSitWhereTheLayoutPutsThemWithAndWithoutTheTr
     EXPECT_EQ(StoredSettings().at(36), 0);
     SendMessageA(w, WM_COMMAND, ids::kCmdShowUsersTree, 0);
     EXPECT_EQ(RectIn(w, ui_.window.inbox), (ControlRect{134, 0, client.right - 135, client.bottom - 143}));
+
+    // The status texts' part has room of its own.
+    int edges[4] = {};
+    ASSERT_EQ(SendMessageA(ui_.window.statusBar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 4);
+    EXPECT_EQ(edges[0], 90);
+    EXPECT_EQ(edges[1], 150);
+    RECT part{};
+    SendMessageA(ui_.window.statusBar, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
+    EXPECT_GT(part.right - part.left, 200);
 
     MINMAXINFO info{};
     SendMessageA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));

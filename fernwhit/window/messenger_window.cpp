@@ -28,7 +28,9 @@ constexpr const char* kModeButtonTexts[4] = {"A", "R", "B", "C"};
 constexpr const char* kModeButtonTips[4] = {"Accept messages", "Redirect messages", "Busy", "Configuration"};
 constexpr const char kSendCaption[] = "Send";
 constexpr const char kClearCaption[] = "Clear";
-constexpr int kStatusEdges[4] = {90, 150, -1, -1};
+// The state, the clock, a narrow borderless gap and the status texts to the right edge
+// (with two parts running to the edge the last one would have no room at all).
+constexpr int kStatusEdges[4] = {90, 150, 160, -1};
 
 MessengerUi* UiOf(HWND window) {
     return reinterpret_cast<MessengerUi*>(GetWindowLongPtrA(window, GWLP_USERDATA));
