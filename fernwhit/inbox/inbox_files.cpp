@@ -56,6 +56,12 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+bool AppendToFile(const std::string& path, const std::string& bytes) {
+    FileHandle file(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.h != INVALID_HANDLE_VALUE && WriteAll(file.h, bytes);
+}
+
 std::string ControlText(HWND control) {
     const int length = GetWindowTextLengthA(control);
     if (length <= 0) return {};

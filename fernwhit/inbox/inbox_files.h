@@ -14,6 +14,9 @@ bool FileThere(const std::string& path);
 // so the old file stays whole until the new one is. False when nothing was replaced.
 bool ReplaceFileWith(const std::string& path, const std::string& bytes);
 
+// Adds the bytes at the end of an existing file; false when it cannot.
+bool AppendToFile(const std::string& path, const std::string& bytes);
+
 // The whole text of an edit or rich-edit control.
 std::string ControlText(HWND control);
 

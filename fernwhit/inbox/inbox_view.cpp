@@ -247,8 +247,17 @@ void OpenInboxFile(MessengerUi& ui) {
 }
 
 void WriteDebugLog(MessengerUi& ui, const std::string& text) {
-    ui.log.Add(text, NowLocal());
-    if (!ui.dataFolder.empty()) ReplaceFileWith(ui.dataFolder + inbox_literal::kLogFile, ui.log.text());
+    const std::size_t before = ui.log.text().size();
+    const LocalTime now = NowLocal();
+    const std::string line = LogLine(text, now);
+    ui.log.Add(text, now);
+    if (ui.dataFolder.empty()) return;
+    const std::string path = ui.dataFolder + inbox_literal::kLogFile;
+    // The file always equals the log in memory. While the log only grows, the new line is
+    // appended; the first line of a run and a trimmed log rewrite the file whole.
+    const bool grewByLine = ui.logWritten && ui.log.text().size() == before + line.size();
+    if (grewByLine && AppendToFile(path, line)) return;
+    ui.logWritten = ReplaceFileWith(path, ui.log.text());
 }
 
 void BringWindowToFront(HWND window, bool force) {

@@ -251,12 +251,14 @@ TEST_F(InboxFilesTest, OutboxQuickSaveSavedInboxAndDebugLogFiles) {
     SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdOpenInboxFile, 0);
     EXPECT_EQ(executed_.back(), Path("inbox.rtf"));
 
-    WriteDebugLog(ui_, "Begin usersmenu");
-    WriteDebugLog(ui_, "Done usersmenu");
+    WriteFile(Path("log.txt"), "a log of an earlier run\n\r");
+    WriteDebugLog(ui_, "Begin usersmenu");  // replaces the earlier run's log
+    WriteDebugLog(ui_, "Done usersmenu");   // appended
     const std::string log = ReadFile(Path("log.txt"));
     EXPECT_EQ(log, ui_.log.text());
     EXPECT_NE(log.find("] Begin usersmenu\n\r["), std::string::npos);
     EXPECT_EQ(log.substr(log.size() - 16), "Done usersmenu\n\r");
+    EXPECT_EQ(log.find("earlier run"), std::string::npos);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ struct MessengerUi {
     int statusTicks = 0;
     PendingEntries pending;
     DebugLog log;
+    bool logWritten = false;  // log.txt holds the log of this run
     MessengerWindowState window;
 
     std::string Text(int32_t number) const { return language.Message(number); }
