@@ -187,8 +187,9 @@ void SetAddressBoxText(MessengerState& state, const std::string& text) {
 }
 
 void WriteDebugLog(MessengerState& state, const std::string& line) {
-    if (!state.core) return;
-    WriteDebugLog(Ui(state), line);
+    MessengerUi& ui = state.ui;
+    if (ui.dataFolder.empty()) ui.dataFolder = state.dataFolder;
+    WriteDebugLog(ui, line);
 }
 
 void SaveWindowFilesForExit(MessengerState& state) {
@@ -203,6 +204,7 @@ void SaveWindowFilesForExit(MessengerState& state) {
 void DestroyMessengerWindow(MessengerState& state) {
     if (state.ui.window.window != nullptr) ShowWindow(state.ui.window.window, SW_HIDE);
     DestroyMessengerWindow(state.ui);
+    CloseDebugLog(state.ui);
     state.window = nullptr;
     state.statusBar = nullptr;
 }

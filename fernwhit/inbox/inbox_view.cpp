@@ -252,12 +252,26 @@ void WriteDebugLog(MessengerUi& ui, const std::string& text) {
     const std::string line = LogLine(text, now);
     ui.log.Add(text, now);
     if (ui.dataFolder.empty()) return;
-    const std::string path = ui.dataFolder + inbox_literal::kLogFile;
     // The file always equals the log in memory. While the log only grows, the new line is
-    // appended; the first line of a run and a trimmed log rewrite the file whole.
-    const bool grewByLine = ui.logWritten && ui.log.text().size() == before + line.size();
-    if (grewByLine && AppendToFile(path, line)) return;
-    ui.logWritten = ReplaceFileWith(path, ui.log.text());
+    // added to the file kept open; the first line of a run and a trimmed log rewrite it.
+    const bool grewByLine = ui.log.text().size() == before + line.size();
+    if (grewByLine && ui.logFile != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        if (WriteFile(ui.logFile, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+            written == line.size()) {
+            return;
+        }
+    }
+    CloseDebugLog(ui);
+    const std::string path = ui.dataFolder + inbox_literal::kLogFile;
+    if (!ReplaceFileWith(path, ui.log.text())) return;
+    ui.logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void CloseDebugLog(MessengerUi& ui) {
+    if (ui.logFile != INVALID_HANDLE_VALUE) CloseHandle(ui.logFile);
+    ui.logFile = INVALID_HANDLE_VALUE;
 }
 
 void BringWindowToFront(HWND window, bool force) {

@@ -38,6 +38,8 @@ void ResetInboxView(MessengerUi& ui);
 void OpenInboxFile(MessengerUi& ui);
 
 void WriteDebugLog(MessengerUi& ui, const std::string& text);
+// Lets go of log.txt (the program's exit).
+void CloseDebugLog(MessengerUi& ui);
 
 // Shows the window: restores it when minimised or hidden, else brings it forward.
 void BringWindowToFront(HWND window, bool force);

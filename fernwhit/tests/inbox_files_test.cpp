@@ -254,6 +254,7 @@ TEST_F(InboxFilesTest, OutboxQuickSaveSavedInboxAndDebugLogFiles) {
     WriteFile(Path("log.txt"), "a log of an earlier run\n\r");
     WriteDebugLog(ui_, "Begin usersmenu");  // replaces the earlier run's log
     WriteDebugLog(ui_, "Done usersmenu");   // appended
+    CloseDebugLog(ui_);
     const std::string log = ReadFile(Path("log.txt"));
     EXPECT_EQ(log, ui_.log.text());
     EXPECT_NE(log.find("] Begin usersmenu\n\r["), std::string::npos);

@@ -62,6 +62,7 @@ void UiTest::SetUp() {
 
 void UiTest::TearDown() {
     DestroyMessengerWindow(ui_);
+    CloseDebugLog(ui_);
     if (keys_ != nullptr) DestroyAcceleratorTable(keys_);
     ctl_DeleteKey(root_.c_str());
     WIN32_FIND_DATAA found;

@@ -110,7 +110,7 @@ struct MessengerUi {
     int statusTicks = 0;
     PendingEntries pending;
     DebugLog log;
-    bool logWritten = false;  // log.txt holds the log of this run
+    HANDLE logFile = INVALID_HANDLE_VALUE;  // log.txt of this run, kept open for appending
     MessengerWindowState window;
 
     std::string Text(int32_t number) const { return language.Message(number); }
