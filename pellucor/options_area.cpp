@@ -62,11 +62,6 @@ const std::map<int, int32_t> kDialogHints = {
     {IDC_OPT_AUTO_WALLPAPER, 6421},
 };
 
-std::vector<CaptionRow>& CaptionRows() {
-    static std::vector<CaptionRow> rows;
-    return rows;
-}
-
 // The library's entry points that only the NT family has, bound by name.
 struct NtExports {
     ctl::LockComputerFn lockComputer = nullptr;
@@ -223,10 +218,6 @@ wallpaper::WallpaperSystem Desktop() { return wallpaper::DesktopSystem(); }
 
 FormSpec OptionsForm() { return {"TQVOptions", IDD_OPTIONS, options::OptionsDialogProc}; }
 
-void AddCaptionRows(const std::vector<CaptionRow>& rows) {
-    CaptionRows().insert(CaptionRows().end(), rows.begin(), rows.end());
-}
-
 void SetOptions() {
     App& app = TheApp();
     ProgramOptions& program = app.options;
@@ -273,17 +264,8 @@ void SetOptions() {
         dialog.commonFolderAllowed = false;
     }
     options::UpdateEnables();
+    // The wizard's forms take their captions in the new language right after this.
     SetColumnCaptions();
-    SetMainLang();
-}
-
-void SetMainLang() {
-    for (const CaptionRow& row : CaptionRows()) {
-        HWND form = Form(row.form);
-        if (form == nullptr) continue;
-        HWND target = row.control == 0 ? form : GetDlgItem(form, row.control);
-        if (target != nullptr) SetWindowTextA(target, (Text(row.message) + row.suffix).c_str());
-    }
 }
 
 void OpenOptionsDialog() {

@@ -5,9 +5,6 @@
 
 #include "forms.h"
 
-#include <cstdint>
-#include <string>
-#include <vector>
 
 namespace pell {
 
@@ -19,17 +16,5 @@ void InstallOptionsArea();
 void SetOptions();
 void OpenOptionsDialog();
 void SetDefaults();
-void SetMainLang();
-
-// A caption or hint taken from the message table: the control, the number, and text
-// that follows the looked-up text.
-struct CaptionRow {
-    FormId form;
-    int control;        // 0: the form's own caption
-    int32_t message;
-    const char* suffix;
-};
-// Rows an area adds for its own forms; SetMainLang applies them all.
-void AddCaptionRows(const std::vector<CaptionRow>& rows);
 
 }  // namespace pell
