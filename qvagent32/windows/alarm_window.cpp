@@ -44,10 +44,7 @@ void FinishAlarm() {
     state.window = nullptr;
     state.task = kNoTask;
     if (window != nullptr) {
-        ShowWindow(window, SW_HIDE);
-        ShowWindow(window, SW_MINIMIZE);
-        DestroyChildren(window);
-        DestroyWindow(window);
+        HideAndDestroy(window);
     }
     UnregisterClassA(kClassName, GetModuleHandleA(nullptr));
 }

@@ -250,10 +250,7 @@ void CloseMessageViewer() {
         if (state.timer != 0) KillTimer(nullptr, state.timer);
         state.timer = 0;
         state.window = nullptr;
-        ShowWindow(window, SW_HIDE);
-        ShowWindow(window, SW_MINIMIZE);
-        DestroyChildren(window);
-        DestroyWindow(window);
+        HideAndDestroy(window);
     }
     state.store.Clear();
 }

@@ -265,10 +265,7 @@ void CloseReportWindow() {
     state.timer = 0;
     state.window = nullptr;
     state.autoClose = false;
-    ShowWindow(window, SW_HIDE);
-    ShowWindow(window, SW_MINIMIZE);
-    DestroyChildren(window);
-    DestroyWindow(window);
+    HideAndDestroy(window);
     UnregisterClassA(kClassName, GetModuleHandleA(nullptr));
 }
 

@@ -56,10 +56,7 @@ void CloseRequestWindow() {
     state.task = kNoTask;
     state.remind = false;
     if (window != nullptr) {
-        ShowWindow(window, SW_HIDE);
-        ShowWindow(window, SW_MINIMIZE);
-        DestroyChildren(window);
-        DestroyWindow(window);
+        HideAndDestroy(window);
     }
     UnregisterClassA(kClassName, GetModuleHandleA(nullptr));
 }

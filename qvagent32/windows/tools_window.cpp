@@ -204,10 +204,7 @@ void CloseToolsWindow() {
     if (state.timer != 0) KillTimer(nullptr, state.timer);
     state.timer = 0;
     state.window = nullptr;
-    ShowWindow(window, SW_HIDE);
-    ShowWindow(window, SW_MINIMIZE);
-    DestroyChildren(window);
-    DestroyWindow(window);
+    HideAndDestroy(window);
     UnregisterClassA(kClassName, GetModuleHandleA(nullptr));
 }
 

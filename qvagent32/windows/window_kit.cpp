@@ -148,6 +148,13 @@ void DestroyChildren(HWND window) {
     for (HWND child : children) DestroyWindow(child);
 }
 
+void HideAndDestroy(HWND window) {
+    ShowWindow(window, SW_HIDE);
+    ShowWindow(window, SW_MINIMIZE);
+    DestroyChildren(window);
+    DestroyWindow(window);
+}
+
 std::optional<int32_t> ReadDword(const char* key, const char* name) {
     ctl::RegKey reg(HKEY_CURRENT_USER, key, false);
     if (!reg.Has(name)) return std::nullopt;

@@ -81,6 +81,10 @@ void Click(HWND parent, int id);
 // Destroys every child control of a window.
 void DestroyChildren(HWND window);
 
+// Closes one of the agent's small windows: hidden and minimized first, so it leaves no
+// trace on the screen, then its controls and the window itself.
+void HideAndDestroy(HWND window);
+
 // Placement values "[width]", "[height]", "[top]", "[left]" (REG_DWORD) under a key of
 // the current user; extra values by name.
 StoredPlacement ReadPlacement(const char* key);
