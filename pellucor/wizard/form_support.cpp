@@ -15,6 +15,28 @@ HWND CreatePage(int templateId, HWND form, DLGPROC procedure) {
     return CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), form, procedure, 0);
 }
 
+bool CreateTabPages(HWND form, int tabsId, const char* const names[], const int templates[], int count,
+                    DLGPROC procedure, HWND pages[]) {
+    HWND tabs = GetDlgItem(form, tabsId);
+    for (int i = 0; i < count; ++i) {
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<char*>(names[i]);
+        SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+    RECT area;
+    GetWindowRect(tabs, &area);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&area), 2);
+    TabCtrl_AdjustRect(tabs, FALSE, &area);
+    for (int i = 0; i < count; ++i) {
+        pages[i] = CreatePage(templates[i], form, procedure);
+        if (pages[i] == nullptr) return false;
+        SetWindowPos(pages[i], HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_NOACTIVATE);
+    }
+    return true;
+}
+
 std::string GetText(HWND dialog, int id) {
     HWND item = GetDlgItem(dialog, id);
     const int length = GetWindowTextLengthA(item);

@@ -14,6 +14,11 @@ namespace wizard {
 // A tab page: a child dialog of its form.
 HWND CreatePage(int templateId, HWND form, DLGPROC procedure);
 
+// Fills the form's tab control with the names and puts one page per tab
+// over its display area; false when a page could not be made.
+bool CreateTabPages(HWND form, int tabsId, const char* const names[], const int templates[], int count,
+                    DLGPROC procedure, HWND pages[]);
+
 std::string GetText(HWND dialog, int id);
 void SetText(HWND dialog, int id, const std::string& text);
 bool Checked(HWND dialog, int id);

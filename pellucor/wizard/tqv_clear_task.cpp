@@ -229,23 +229,9 @@ bool CreateClearForm() {
     Forms& forms = MutableForms();
     forms.clear = MakeForm(pell::FormId::ClearTask, "TQVClearTask", IDD_TQVCLEARTASK, ClearTaskProc);
     if (forms.clear == nullptr) return false;
-    HWND tabs = GetDlgItem(forms.clear, IDC_WIZ_TABS);
-    for (int i = 0; i < 6; ++i) {
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(kClearTabNames[i]);
-        SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-    }
-    RECT area;
-    GetWindowRect(tabs, &area);
-    MapWindowPoints(nullptr, forms.clear, reinterpret_cast<POINT*>(&area), 2);
-    TabCtrl_AdjustRect(tabs, FALSE, &area);
-    for (int i = 0; i < 6; ++i) {
-        forms.clearPages[i] = CreatePage(kClearTemplates[i], forms.clear, ClearPageProc);
-        if (forms.clearPages[i] == nullptr) return false;
-        SetWindowPos(forms.clearPages[i], HWND_TOP, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOACTIVATE);
-    }
+    if (!CreateTabPages(forms.clear, IDC_WIZ_TABS, kClearTabNames, kClearTemplates, 6, ClearPageProc,
+                        forms.clearPages.data()))
+        return false;
     SetupControls();
     SelectTab(0);
     return true;

@@ -344,23 +344,9 @@ bool CreateDateForm() {
     Forms& forms = MutableForms();
     forms.date = MakeForm(pell::FormId::Date, "TQVDate", IDD_TQVDATE, DateFormProc);
     if (forms.date == nullptr) return false;
-    HWND tabs = GetDlgItem(forms.date, IDC_WIZ_TABS);
-    for (int i = 0; i < wiz::kTabCount; ++i) {
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = const_cast<char*>(kTabNames[i]);
-        SendMessageA(tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-    }
-    RECT area;
-    GetWindowRect(tabs, &area);
-    MapWindowPoints(nullptr, forms.date, reinterpret_cast<POINT*>(&area), 2);
-    TabCtrl_AdjustRect(tabs, FALSE, &area);
-    for (int i = 0; i < wiz::kTabCount; ++i) {
-        forms.datePages[i] = CreatePage(kDatePageTemplates[i], forms.date, DatePageProc);
-        if (forms.datePages[i] == nullptr) return false;
-        SetWindowPos(forms.datePages[i], HWND_TOP, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_NOACTIVATE);
-    }
+    if (!CreateTabPages(forms.date, IDC_WIZ_TABS, kTabNames, kDatePageTemplates, wiz::kTabCount, DatePageProc,
+                        forms.datePages.data()))
+        return false;
     SetupControls();
     SelectTab(0);
     return true;
