@@ -24,6 +24,11 @@ bool RealWrite(HANDLE file, const void* data, DWORD size);
 SafeWrite WriteFileSafely(const std::string& target, const std::vector<unsigned char>& bytes,
                           const WriteCall& write = RealWrite);
 
+// Removes the temporary files that a writer of a task folder left behind when it died
+// mid-save: only the writer's own names, only when no running process owns them, and
+// never one that is still open. Returns how many went.
+int RemoveLeftoverTempFiles(const std::string& folder);
+
 // Creates a folder and the folders above it; true when it exists afterwards.
 bool MakeFolder(const std::string& folder);
 bool FolderExists(const std::string& folder);

@@ -109,11 +109,19 @@ void NormalStart() {
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
+// What a writer killed mid-save left in the task folders goes at the next start.
+void RemoveWriterLeftovers() {
+    const ProgramOptions& options = TheApp().options;
+    for (const std::string& folder : {options.personalFolder, options.commonFolder})
+        if (!folder.empty() && folder != " ") RemoveLeftoverTempFiles(folder);
+}
+
 void FirstTick() {
     App& app = TheApp();
     app.programState = "Wait";
     ApplyOptions();
     app.commandMode = false;
+    RemoveWriterLeftovers();
 
     const VerbChoice choice = ParseVerb(app.firstArgument);
     switch (choice.verb) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -187,6 +188,64 @@ TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndex
     EXPECT_EQ(IndexValue("job"), "0\rkept") << "the other folder's files never rebuild the index";
     DeleteFileA((downloads + "Junk.tsk").c_str());
     RemoveDirectoryA(downloads.c_str());
+}
+
+std::string TempNameOf(DWORD processId, int attempt) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "tsk%08lX-%X.tmp", static_cast<unsigned long>(processId), attempt);
+    return name;
+}
+
+bool MakeFile(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(file, "part of a task", 14, &written, nullptr);
+    CloseHandle(file);
+    return true;
+}
+
+TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns) {
+    // A writer that has ended: its process stays known (the handle is kept) but no longer runs.
+    ProgramRun ended;
+    ASSERT_TRUE(ended.Start("setagent"));
+    ASSERT_TRUE(ended.Ended());
+    const DWORD gone = ended.process.dwProcessId;
+    const std::string other = folder_ + "Other\\";
+    CreateDirectoryA(other.c_str(), nullptr);
+
+    struct Case {
+        std::string path;
+        bool removed;
+        const char* what;
+    };
+    const Case cases[] = {
+        {folder_ + TempNameOf(gone, 0), true, "left by a writer that ended"},
+        {folder_ + "tsk1A2B.tmp", true, "left by an older writer"},
+        {folder_ + TempNameOf(GetCurrentProcessId(), 0), false, "owned by a running writer"},
+        {folder_ + TempNameOf(gone, 1), false, "still open"},
+        {other + TempNameOf(gone, 0), false, "in another folder"},
+        {folder_ + "tsk1A2B3.tmp", false, "not the writer's name"},
+        {folder_ + "notes.tmp", false, "not the writer's name"},
+    };
+    for (const Case& c : cases) ASSERT_TRUE(MakeFile(c.path)) << c.path;
+    // Open as the writer holds its file: shared for reading and writing, not for deletion.
+    HANDLE open = CreateFileA(cases[3].path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(open, INVALID_HANDLE_VALUE);
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(""));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    CloseHandle(open);
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFileAttributesA(c.path.c_str()) == INVALID_FILE_ATTRIBUTES, c.removed) << c.what << ": " << c.path;
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
+    for (const Case& c : cases) DeleteFileA(c.path.c_str());
+    RemoveDirectoryA(other.c_str());
 }
 
 }  // namespace
