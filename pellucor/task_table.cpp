@@ -122,8 +122,10 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
             if (entry.name == candidate.name) duplicate = true;
         if (duplicate) continue;
         const std::string path = candidate.folder + candidate.name + ".tsk";
+        // A task is listed when its main packet loads: one whose kind part is damaged
+        // stays visible, so it can be deleted, and says so when it is opened.
         const rec::TaskFileLoadResult loaded = rec::LoadTaskFile(path.c_str());
-        if (loaded.status != rec::TaskFileLoad::Loaded) {
+        if (loaded.status != rec::TaskFileLoad::Loaded && !loaded.decode.mainLoaded) {
             if (loaded.status == rec::TaskFileLoad::Invalid) foreignSeen = true;
             continue;
         }

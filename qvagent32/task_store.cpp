@@ -3,6 +3,7 @@
 #include "control/control.hpp"
 #include "executor_rules.h"
 #include "core/event_log.h"
+#include "records/records_registry.h"
 #include "records/registry_names.h"
 #include "records/task_index.h"
 
@@ -53,7 +54,7 @@ std::unordered_map<std::string, rec::TaskIndexValue> ReadOldIndex() {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
     if (!index) return old;
     for (const std::string& name : IndexValueNames()) {
-        old.emplace(LowerAscii(name), rec::ParseTaskIndexValue(index.ReadString(name.c_str())));
+        old.emplace(rec::TaskIndexValueName(name), rec::ParseTaskIndexValue(index.ReadString(name.c_str())));
     }
     return old;
 }
@@ -92,7 +93,7 @@ TaskSelection LoadTaskFiles(const TaskFolders& folders) {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
     std::unordered_map<std::string, bool> kept;
     for (AgentTaskEntry& task : selection.tasks) {
-        const std::string lower = LowerAscii(task.Name);
+        const std::string lower = rec::TaskIndexValueName(task.Name);
         const auto found = old.find(lower);
         task.Enabled = found == old.end() ? true : found->second.enabled;
         const std::string text = found == old.end() ? std::string() : found->second.lastRunText;
@@ -132,9 +133,9 @@ void ReadTaskStates(std::vector<AgentTaskEntry>& tasks) {
         for (char c : name) {
             if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
         }
-        const std::string lower = LowerAscii(clean);
+        const std::string lower = rec::TaskIndexValueName(clean);
         for (AgentTaskEntry& task : tasks) {
-            if (LowerAscii(task.Name) != lower) continue;
+            if (rec::TaskIndexValueName(task.Name) != lower) continue;
             const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
             if (!value.empty) task.Enabled = value.enabled;
         }
@@ -143,7 +144,7 @@ void ReadTaskStates(std::vector<AgentTaskEntry>& tasks) {
 
 bool SetEnabledChar(const std::string& taskName, bool enabled) {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-    const std::string name = LowerAscii(taskName);
+    const std::string name = rec::TaskIndexValueName(taskName);
     if (!index.Has(name.c_str())) return false;
     const std::string value = index.ReadString(name.c_str());
     const std::optional<std::string> updated = rec::WithEnabledChar(value, enabled);
@@ -161,7 +162,7 @@ bool SetTaskEnabled(TaskList& tasks, TaskId id, bool enabled) {
 
 bool SetLastRunText(const std::string& taskName, const std::string& text) {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-    const std::string name = LowerAscii(taskName);
+    const std::string name = rec::TaskIndexValueName(taskName);
     const std::optional<std::string> updated = rec::WithLastRunText(index.ReadString(name.c_str()), text);
     if (!updated) return false;
     index.WriteString(name.c_str(), *updated);

@@ -3,6 +3,7 @@
 #include "links/links.h"
 #include "main_window.h"
 #include "status_bar.h"
+#include "task_commands.h"
 #include "task_list_view.h"
 #include "task_table.h"
 
@@ -56,6 +57,33 @@ TEST_F(CoreTest, TableFromBothFoldersAndTheIndexRebuilt) {
     EXPECT_EQ(IndexValue("blank"), "0\r");
     EXPECT_EQ(IndexValue("gone"), "<none>");
     EXPECT_EQ(IndexValue("foreign"), "<none>");
+}
+
+// A task whose main packet loads is listed even when the part after it is damaged, so the
+// user can see and delete it; opening it says it cannot be read.
+TEST_F(CoreTest, TaskWithADamagedKindPartIsListedAndRefusedWhenOpened) {
+    WriteTask(personal_, "Sound");
+    std::vector<unsigned char> bytes = WriteTask(personal_, "Cut short", 5);
+    bytes.resize(4792 + 100);  // the load-file packet is 524 bytes
+    HANDLE file = CreateFileA((personal_ + "Cut short.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    SetIndexValue("cut short", "0\rFailed");
+
+    EXPECT_EQ(LoadAllTask(), 2);
+    ASSERT_NE(Entry("Cut short"), nullptr);
+    EXPECT_EQ(Entry("Cut short")->main.Kind, 5);
+    EXPECT_FALSE(Entry("Cut short")->enabled);
+    EXPECT_EQ(IndexValue("cut short"), "0\rFailed");
+    pell::PrintAll();
+    EXPECT_EQ(ListCount(), 2);
+
+    EXPECT_FALSE(pell::EditTask("Cut short"));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "Can not read this task. Probably, it is not supported by this version");
+    EXPECT_EQ(boxes_[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
 TEST_F(CoreTest, TaskLimitCutsTheListAndTheIndex) {

@@ -4,6 +4,7 @@
 #include "core/date_texts.h"
 #include "executor_rules.h"
 #include "links/links.h"
+#include "records/records_registry.h"
 #include "records/registry_names.h"
 #include "task_store.h"
 #include "windows/window_ids.h"
@@ -225,7 +226,7 @@ void DisableTaskByName(const std::string& taskName) {
     std::string value;
     {
         ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-        value = index.ReadString(LowerAscii(taskName).c_str());
+        value = index.ReadString(rec::TaskIndexValueName(taskName).c_str());
     }
     if (value.empty()) return;
     WindowContext& context = Windows();

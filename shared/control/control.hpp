@@ -4,6 +4,7 @@
 
 #include "control/control_api.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +73,9 @@ std::vector<std::string> ListCall(std::size_t bytes, Call&& call) {
 class RegKey {
 public:
     RegKey(HKEY root, const char* path, bool create)
-        : open_(ctl_OpenKey(root, path, create ? kKeyAllAccess : kKeyRead, create ? 1 : 0) != 0) {}
+        : open_(ctl_OpenKey(root, path, create ? kKeyAllAccess : kKeyRead, create ? 1 : 0) != 0),
+          root_(root),
+          path_(path != nullptr && path[0] == '\\' ? path + 1 : (path != nullptr ? path : "")) {}
     ~RegKey() {
         if (open_) ctl_CloseKey();
     }
@@ -82,10 +85,17 @@ public:
     explicit operator bool() const { return open_; }
 
     bool Has(const char* name) const { return open_ && ctl_ValueExists(name) != 0; }
+    // The whole value. The export cuts its result at 255 characters, so a longer value
+    // (junk masks, folder paths, list texts) is read here by the same rule: a string
+    // ends at its first NUL, any other kind gives all its bytes.
     std::string ReadString(const char* name) const {
-        Out256 out;
-        if (open_) ctl_ReadString(out.get(), name);
-        return out.str();
+        if (!open_) return {};
+        if (ctl_GetValueSize(name) <= static_cast<int32_t>(sizeof(Out256::bytes))) {
+            Out256 out;
+            ctl_ReadString(out.get(), name);
+            return out.str();
+        }
+        return ReadLongString(name);
     }
     int32_t ReadInteger(const char* name) const { return open_ ? ctl_ReadInteger(name) : 0; }
     bool ReadBool(const char* name) const { return open_ && ctl_ReadBool(name) != 0; }
@@ -112,7 +122,27 @@ public:
     bool DeleteValue(const char* name) const { return open_ && ctl_DeleteValue(name) != 0; }
 
 private:
+    std::string ReadLongString(const char* name) const {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(root_, path_.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+        std::string text;
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && size > 0) {
+            std::vector<char> data(size + 1, '\0');
+            if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) ==
+                ERROR_SUCCESS) {
+                text.assign(data.data(), size < data.size() ? size : data.size() - 1);
+                if (type == REG_SZ || type == REG_EXPAND_SZ) text.resize(std::strlen(text.c_str()));
+            }
+        }
+        RegCloseKey(key);
+        return text;
+    }
+
     bool open_;
+    HKEY root_;
+    std::string path_;
 };
 
 // The language a program shows its texts in: its name ("english" in any letter case

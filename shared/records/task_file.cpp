@@ -34,17 +34,17 @@ std::string Slice(const unsigned char* data, std::size_t offset, std::size_t len
     return std::string(reinterpret_cast<const char*>(data) + offset, length);
 }
 
-// Splits the extra data of kinds 1 and 2 by their two length fields. Files of the
+// Splits the extra data of kind 2 by its two length fields. Files of the
 // earlier writer can hold a kind-2 list under 3 characters whose length field is 0;
 // it stands before the second list, which then ends at the end of the file.
 bool SplitTwoTexts(const unsigned char* rest, std::size_t restSize, int32_t firstLength, int32_t secondLength,
-                   bool shortFirstMayPrecede, TaskExtraData& extra) {
+                   TaskExtraData& extra) {
     if (firstLength < 0 || secondLength < 0) return false;
     const std::size_t first = static_cast<std::size_t>(firstLength);
     const std::size_t second = static_cast<std::size_t>(secondLength);
     if (first > restSize || second > restSize - first) return false;
     std::size_t secondStart = first;
-    if (shortFirstMayPrecede && first == 0 && restSize > second) secondStart = restSize - second;
+    if (first == 0 && restSize > second) secondStart = restSize - second;
     extra.first = Slice(rest, 0, first);
     extra.second = Slice(rest, secondStart, second);
     return true;
@@ -98,9 +98,12 @@ bool HasTaskFileSignature(const void* data, std::size_t size) {
 
 TaskFileDecode DecodeTaskFile(const void* data, std::size_t size) {
     TaskFileDecode result;
+    // A sound main packet is kept when only what follows it is damaged.
     auto fail = [&result](TaskFileFault fault) {
         result.fault = fault;
+        const TaskMainPacket main = result.file.main;
         result.file = TaskFile{};
+        if (result.mainLoaded) result.file.main = main;
         return result;
     };
     if (!HasTaskFileSignature(data, size)) return fail(TaskFileFault::BadSignature);
@@ -112,22 +115,27 @@ TaskFileDecode DecodeTaskFile(const void* data, std::size_t size) {
     std::memcpy(&file.main, bytes, kTaskMainPacketSize);
     std::optional<TaskKindPacket> kind = EmptyKindPacket(file.main.Kind);
     if (!kind) return fail(TaskFileFault::UnknownKind);
+    if (!MainTextsTerminated(file.main)) return fail(TaskFileFault::UnterminatedText);
+    result.mainLoaded = true;
     const std::size_t kindSize = KindPacketSize(file.main.Kind);
     if (size < kTaskMainPacketSize + kindSize) return fail(TaskFileFault::Truncated);
     file.kind = *kind;
     std::visit([&](auto& record) { std::memcpy(&record, bytes + kTaskMainPacketSize, sizeof record); }, file.kind);
-    if (!MainTextsTerminated(file.main) || !std::visit(KindTextsTerminated{}, file.kind)) {
-        return fail(TaskFileFault::UnterminatedText);
-    }
+    if (!std::visit(KindTextsTerminated{}, file.kind)) return fail(TaskFileFault::UnterminatedText);
 
     const unsigned char* rest = bytes + kTaskMainPacketSize + kindSize;
     const std::size_t restSize = size - kTaskMainPacketSize - kindSize;
     if (const auto* message = std::get_if<MessageTaskRecord>(&file.kind)) {
-        if (!SplitTwoTexts(rest, restSize, message->RecipientsLength, message->MessageLength, false, file.extra)) {
+        // The message is the rest of the file after the recipients, whatever its
+        // length field says: both programs read it that way.
+        if (message->RecipientsLength < 0 || static_cast<std::size_t>(message->RecipientsLength) > restSize) {
             return fail(TaskFileFault::ExtraBeyondEnd);
         }
+        const std::size_t recipients = static_cast<std::size_t>(message->RecipientsLength);
+        file.extra.first = Slice(rest, 0, recipients);
+        file.extra.second = Slice(rest, recipients, restSize - recipients);
     } else if (const auto* backup = std::get_if<BackupTaskRecord>(&file.kind)) {
-        if (!SplitTwoTexts(rest, restSize, backup->FoldersLength, backup->ExtensionsLength, true, file.extra)) {
+        if (!SplitTwoTexts(rest, restSize, backup->FoldersLength, backup->ExtensionsLength, file.extra)) {
             return fail(TaskFileFault::ExtraBeyondEnd);
         }
     } else if (std::holds_alternative<CleanerTaskRecord>(file.kind)) {

@@ -60,6 +60,9 @@ bool HasTaskFileSignature(const void* data, std::size_t size);
 
 struct TaskFileDecode {
     TaskFileFault fault = TaskFileFault::None;
+    // The main packet is sound (signature, size, known kind, texts ended). With a fault
+    // after it, `file.main` still holds it and the rest of `file` is empty.
+    bool mainLoaded = false;
     TaskFile file;
     bool ok() const { return fault == TaskFileFault::None; }
 };

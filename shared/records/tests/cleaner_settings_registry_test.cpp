@@ -104,4 +104,26 @@ TEST_F(CleanerSettingsRegistryTest, JunkMasksStoredOrDefault) {
     EXPECT_EQ(rec::LoadJunkMasks(rec::MaskLog, options_.c_str()), "*log*.txt");
 }
 
+// Texts longer than the 255 characters of control's result buffer come back whole: a
+// mask list cut after "*.*" would match every file with an extension.
+TEST_F(CleanerSettingsRegistryTest, LongTextsComeBackWhole) {
+    std::string masks;
+    while (masks.size() < 994) masks += "*.b" + std::to_string(masks.size() % 10) + "|";
+    masks.resize(994);
+    masks += "*.*~";
+    ASSERT_EQ(masks.size(), 998u);
+    ASSERT_TRUE(rec::SaveJunkMasks(rec::MaskTemp, masks, options_.c_str()));
+    EXPECT_EQ(rec::LoadJunkMasks(rec::MaskTemp, options_.c_str()), masks);
+
+    rec::CleanerOptions options;
+    options.AfterFolder = "C:\\" + std::string(300, 'f') + "\\";
+    options.SendToText = std::string(256, 's');
+    options.DateFrom = std::string(255, 'd');
+    ASSERT_TRUE(rec::SaveCleanerOptions(options, options_.c_str()));
+    const rec::CleanerOptions back = rec::LoadCleanerOptions(options_.c_str());
+    EXPECT_EQ(back.AfterFolder, options.AfterFolder);
+    EXPECT_EQ(back.SendToText, options.SendToText);
+    EXPECT_EQ(back.DateFrom, options.DateFrom);
+}
+
 }  // namespace

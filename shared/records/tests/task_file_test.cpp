@@ -393,7 +393,6 @@ TEST(TaskFileReader, RefusesDamagedAndForeignFiles) {
         {"comments without NUL", with(good, [](Image& i) { i.text(2768, std::string(2001, 'c')); }),
          TaskFileFault::UnterminatedText},
         {"recipients past the end", with(good, [](Image& i) { i.i32(K + 4, 22); }), TaskFileFault::ExtraBeyondEnd},
-        {"message past the end", with(good, [](Image& i) { i.i32(K + 0, 13); }), TaskFileFault::ExtraBeyondEnd},
         {"negative length", with(good, [](Image& i) { i.i32(K + 4, -1); }), TaskFileFault::ExtraBeyondEnd},
         {"lengths that overflow when added",
          with(good, [](Image& i) { i.i32(K + 0, INT_MAX).i32(K + 4, INT_MAX); }), TaskFileFault::ExtraBeyondEnd},
@@ -406,6 +405,68 @@ TEST(TaskFileReader, RefusesDamagedAndForeignFiles) {
     EXPECT_TRUE(rec::IsForeignFile(TaskFileFault::BadSignature));
     EXPECT_TRUE(rec::IsForeignFile(TaskFileFault::UnknownKind));
     EXPECT_FALSE(rec::IsForeignFile(TaskFileFault::Truncated));
+}
+
+// The message of a kind-1 task is everything after the recipients; its length field
+// is written but never trusted.
+TEST(TaskFileReader, MessageIsTheRestOfTheFileWhateverItsLengthSays) {
+    const std::vector<unsigned char> good = Fixtures()[0].golden().bytes;  // "Anna\rBob\r" + "Hello\rWorld\r"
+    for (const int32_t length : {0, 5, 11, 13, 400, INT_MAX, -1}) {
+        SCOPED_TRACE(length);
+        Image image(0);
+        image.bytes = good;
+        image.i32(K + 0, length);
+        const rec::TaskFileDecode read = Decode(image.bytes);
+        ASSERT_TRUE(read.ok()) << rec::TaskFileFaultText(read.fault);
+        EXPECT_EQ(read.file.extra.first, "Anna\rBob\r");
+        EXPECT_EQ(read.file.extra.second, "Hello\rWorld\r");
+        // Written again, the file says what it holds.
+        const auto again = rec::EncodeTaskFile(read.file);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(*again, good);
+    }
+}
+
+// A file whose main packet is sound keeps it when the part after it is damaged, so the
+// task can still be listed; a damaged or foreign main packet gives nothing.
+TEST(TaskFileReader, SoundMainPacketIsKeptWhenOnlyTheKindPartIsDamaged) {
+    const std::vector<unsigned char> good = Fixtures()[0].golden().bytes;
+    auto with = [&good](std::function<void(Image&)> change, std::size_t size = 0) {
+        Image image(0);
+        image.bytes = good;
+        if (size != 0) image.bytes.resize(size);
+        change(image);
+        return image.bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool mainLoaded;
+    };
+    const Case cases[] = {
+        {"kind packet cut", with([](Image&) {}, K + 11), true},
+        {"recipients past the end", with([](Image& i) { i.i32(K + 4, 22); }), true},
+        {"load-file path without NUL", with([](Image& i) { i.i32(16, 5).text(K, std::string(257, 'p')); }, K + 524),
+         true},
+        {"main packet cut", with([](Image&) {}, K - 1), false},
+        {"owner without NUL", with([](Image& i) { i.text(149, std::string(101, 'o')); }, K + 11), false},
+        {"unknown kind", with([](Image& i) { i.i32(16, 9); }), false},
+        {"foreign signature", with([](Image& i) { i.text(0, "Bellomirun"); }), false},
+    };
+    const rec::TaskMainPacket expected = Decode(good).file.main;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rec::TaskFileDecode read = Decode(c.bytes);
+        EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.mainLoaded, c.mainLoaded);
+        if (c.mainLoaded) {
+            rec::TaskMainPacket main = expected;
+            main.Kind = read.file.main.Kind;
+            EXPECT_EQ(std::memcmp(&read.file.main, &main, sizeof main), 0);
+            EXPECT_TRUE(read.file.extra.first.empty() && read.file.extra.second.empty());
+        }
+    }
+    EXPECT_TRUE(Decode(good).mainLoaded);
 }
 
 TEST(TaskFileReader, KindTextFieldsWithoutNulAreRefused) {
