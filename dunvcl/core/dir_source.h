@@ -15,6 +15,7 @@ namespace dunvcl {
 struct FileEntry {
     std::string name;
     uint32_t attributes = 0;
+    uint32_t reparseTag = 0;  // what kind of reparse point, when the attributes say it is one
     uint64_t size = 0;
     FileTime64 created = 0, written = 0, accessed = 0;
 };
@@ -24,6 +25,9 @@ public:
     virtual ~FileReader() = default;
     // Bytes read, 0 at the end, negative on a read error.
     virtual long Read(uint8_t* buffer, std::size_t size) = 0;
+    // Where the opened file really is, after any link on the way; nothing when the
+    // platform cannot tell.
+    virtual std::optional<std::string> RealPath() = 0;
 };
 
 class DirSource {
@@ -35,7 +39,14 @@ public:
     virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
 };
 
-enum class PathKind { Missing, File, Folder, LinkFolder };
+enum class PathKind { Missing, File, Folder, LinkFolder, LinkFile };
+
+// Reparse tags of the links that lead elsewhere (a file or folder symbolic link, a junction).
+constexpr uint32_t kReparseTagSymlink = 0xA000000C;
+constexpr uint32_t kReparseTagMountPoint = 0xA0000003;
+inline bool IsLinkEntry(uint32_t attributes, uint32_t reparseTag) {
+    return (attributes & 0x400) != 0 && (reparseTag == kReparseTagSymlink || reparseTag == kReparseTagMountPoint);
+}
 
 // Questions about paths that only the platform can answer.
 class PathProbe {
@@ -45,6 +56,10 @@ public:
     // nothing when the platform cannot form one.
     virtual std::optional<std::string> FullPath(const std::string& path) = 0;
     virtual PathKind Kind(const std::string& path) = 0;
+    // Where an existing file or folder really is, every link on the way followed, in the
+    // same canonical form as FullPath; nothing when it cannot be opened. Where the
+    // platform cannot tell, the path itself.
+    virtual std::optional<std::string> RealPath(const std::string& path) = 0;
 };
 
 }  // namespace dunvcl

@@ -57,6 +57,67 @@ bool HasDotSegment(std::string_view path) {
     return false;
 }
 
+namespace {
+
+bool SameAscii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool IsDeviceName(std::string_view name) {
+    // The part before the first dot, without the blanks the system ignores before it.
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"}) {
+        if (SameAscii(base, device)) return true;
+    }
+    if (base.size() != 4) return false;
+    const std::string_view stem = base.substr(0, 3);
+    if (!SameAscii(stem, "COM") && !SameAscii(stem, "LPT")) return false;
+    const unsigned char digit = static_cast<unsigned char>(base[3]);
+    // Newer systems take the superscript digits of the ANSI page as well.
+    return (digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3;
+}
+
+}  // namespace
+
+NameTrouble CheckName(std::string_view name) {
+    if (name.find('?') != std::string_view::npos) return NameTrouble::Unspellable;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/\\|*").find(c) != std::string_view::npos)
+            return NameTrouble::Forbidden;
+    }
+    if (name.empty() || name.back() == '.' || name.back() == ' ') return NameTrouble::Forbidden;
+    if (IsDeviceName(name)) return NameTrouble::Device;
+    return NameTrouble::None;
+}
+
+bool HasTroubledComponent(std::string_view path) {
+    std::size_t start = 0;
+    if (path.size() >= 3 && path[1] == ':') {
+        start = 3;
+    } else if (path.compare(0, 2, "\\\\") == 0) {
+        const std::size_t share = path.find('\\', 2);
+        if (share == std::string_view::npos) return true;
+        start = path.find('\\', share + 1);
+        if (start == std::string_view::npos) return false;
+        ++start;
+    }
+    while (start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (CheckName(path.substr(start, end - start)) != NameTrouble::None) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 bool IsInside(std::string_view path, std::string_view root, const FoldTable& fold) {
     if (root.empty() || root.back() != '\\' || path.size() <= root.size()) return false;
     for (std::size_t i = 0; i < root.size(); ++i) {

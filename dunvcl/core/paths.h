@@ -19,6 +19,22 @@ std::string WithTrailingSlash(std::string path);
 bool HasWildcard(std::string_view path);
 // True when any component of the path is "." or "..".
 bool HasDotSegment(std::string_view path);
+// The longest path the single-byte file calls take (MAX_PATH less its NUL).
+constexpr std::size_t kMaxPathChars = 259;
+
+// A name a listing returned that the Windows API cannot address as itself: it would
+// reach a device, another file or another folder.
+enum class NameTrouble {
+    None,
+    Unspellable,  // not in the ANSI code page: the listing put "?" for some character
+    Forbidden,    // a separator, wildcard or other forbidden character, a control
+                  // character, or a trailing dot or blank the API strips
+    Device,       // CON, PRN, AUX, NUL, COM1-9, LPT1-9 and the like, with any extension
+};
+NameTrouble CheckName(std::string_view name);
+// True when a component below the drive or share of an absolute path is such a name.
+bool HasTroubledComponent(std::string_view path);
+
 // True when the path lies below the root (which ends with "\"), ignoring case.
 bool IsInside(std::string_view path, std::string_view root, const FoldTable& fold);
 

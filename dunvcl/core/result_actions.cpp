@@ -34,6 +34,12 @@ std::string PrepareFolder(ActionContext& ctx, const std::string& folder) {
 
 std::string NameOf(const std::string& path) { return SplitPath(path).name; }
 
+// The error text, with the file and the reason when the operation gave one.
+std::string FailureText(ActionContext& ctx, const std::string& text, const std::string& path) {
+    const std::string why = ctx.ops.FailureReason();
+    return why.empty() ? text : text + " " + NameOf(path) + ": " + why;
+}
+
 }  // namespace
 
 void RunShellVerb(ActionContext& ctx, ShellVerb verb, bool ask) {
@@ -88,7 +94,7 @@ void MoveSelected(ActionContext& ctx, const std::string& folder) {
             ctx.model.RemovePath(path);
         } else {
             ctx.model.UnselectPath(path);
-            ctx.ui.Status(ctx.ui.Text(kMsgMoveError));
+            ctx.ui.Status(FailureText(ctx, ctx.ui.Text(kMsgMoveError), path));
         }
     }
 }
@@ -111,7 +117,7 @@ void DeleteSelected(ActionContext& ctx, DeleteMode mode, bool confirm, bool inte
             ctx.model.RemovePath(path);
         } else {
             ctx.model.UnselectPath(path);
-            ctx.ui.Status(kDeleteErrorText);
+            ctx.ui.Status(FailureText(ctx, kDeleteErrorText, path));
         }
     }
 }

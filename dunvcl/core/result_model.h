@@ -54,6 +54,9 @@ public:
     bool HasSelection() const;
     void Select(std::size_t index, bool selected);
     void SelectAll();
+    // The selection as the list view holds it, which needs no word back: one flag per row.
+    void TakeSelection(const std::vector<bool>& selected);
+    std::vector<std::size_t> SelectedIndexes() const;
     bool RemovePath(const std::string& path);
     bool UnselectPath(const std::string& path);
 

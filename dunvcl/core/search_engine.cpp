@@ -1,6 +1,7 @@
 #include "core/search_engine.h"
 
 #include "core/mask_match.h"
+#include "core/paths.h"
 #include "core/text_search.h"
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
 private:
     // False when the search must end (stop, or too many files).
     bool WalkRoot(const std::string& root) {
+        realRoot_ = env_.probe.RealPath(root);
+        if (realRoot_) *realRoot_ = WithTrailingSlash(*realRoot_);
         std::vector<std::string> pending{root};
         while (!pending.empty()) {
             const std::string folder = std::move(pending.back());
@@ -49,17 +52,28 @@ private:
             std::vector<std::string> subFolders;
             bool stopped = false;
             env_.source.List(folder, [&](const FileEntry& entry) {
-                if (entry.name.empty() || entry.name == "." || entry.name == "..") return true;
-                // A name the ANSI listing could not spell comes back with "?"; as a path it
-                // would name other files.
-                if (HasWildcard(entry.name)) return true;
-                if ((entry.attributes & kAttrDirectory) != 0) {
+                if (entry.name == "." || entry.name == "..") return true;
+                // A name the file calls would read as a device, another file or another
+                // folder ("?" for what the ANSI listing could not spell, "\\" inside a
+                // name, a trailing dot) is never used as a path.
+                if (CheckName(entry.name) != NameTrouble::None) {
+                    ++out_.skippedNames;
+                    return true;
+                }
+                const bool isFolder = (entry.attributes & kAttrDirectory) != 0;
+                if (folder.size() + entry.name.size() + (isFolder ? 1 : 0) > kMaxPathChars) {
+                    ++out_.skippedLong;
+                    return true;
+                }
+                if (isFolder) {
                     out_.state = SearchState::Examining;
                     if (!control_.running) return !(stopped = true);
                     // A link or junction may lead anywhere; only the roots' own trees are walked.
                     if ((entry.attributes & kAttrReparsePoint) == 0) subFolders.push_back(folder + entry.name + "\\");
                     return true;
                 }
+                // A file link is not the file it names.
+                if (IsLinkEntry(entry.attributes, entry.reparseTag)) return true;
                 if (skipped || !Passes(entry)) return true;
                 out_.state = SearchState::Examining;
                 if (!control_.running) return !(stopped = true);
@@ -110,6 +124,9 @@ private:
     bool ContainsText(const std::string& path) {
         std::unique_ptr<FileReader> reader = env_.source.OpenRead(path);
         if (!reader) return false;
+        // Read nothing that really lies outside the root, whatever the name says.
+        const std::optional<std::string> real = reader->RealPath();
+        if (!real || !realRoot_ || !IsInside(*real, *realRoot_, env_.fold)) return false;
         if (buffer_.empty()) buffer_.resize(kTextChunk + 10);
         TextFinder finder(finderText_, options_.matchCase, options_.wholeWords, env_.fold);
         while (control_.running) {
@@ -129,6 +146,7 @@ private:
     MaskList fileMasks_;
     std::string finderText_;
     std::vector<uint8_t> buffer_;
+    std::optional<std::string> realRoot_;
     SearchOutcome out_;
 };
 

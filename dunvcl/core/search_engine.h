@@ -51,6 +51,10 @@ struct SearchOutcome {
     uint64_t count = 0;
     uint64_t total = 0;
     std::vector<std::string> roots;  // canonical roots that were walked
+    // Entries passed over because the file calls could not address them: names the
+    // system would read as something else, and paths longer than those calls take.
+    uint64_t skippedNames = 0;
+    uint64_t skippedLong = 0;
 };
 
 // The canonical form of one root of the list, or the empty text when it must be refused:

@@ -66,6 +66,8 @@ public:
         if (it == files_.end()) return nullptr;
         struct Reader : FileReader {
             std::string data;
+            std::string real;
+            std::optional<std::string> RealPath() override { return real; }
             std::size_t pos = 0;
             long Read(uint8_t* buffer, std::size_t size) override {
                 const std::size_t n = std::min(size, data.size() - pos);
@@ -76,12 +78,19 @@ public:
         };
         auto reader = std::make_unique<Reader>();
         reader->data = it->second;
+        reader->real = *RealPath(path);
         return reader;
     }
 
     std::optional<std::string> FullPath(const std::string& path) override {
         if (path.size() < 3 || path[1] != ':') return std::nullopt;
         return path;
+    }
+    // Where a path really leads (a file link); every other path leads to itself.
+    void SetRealPath(const std::string& path, const std::string& real) { real_[path] = real; }
+    std::optional<std::string> RealPath(const std::string& path) override {
+        auto it = real_.find(path);
+        return it != real_.end() ? it->second : path;
     }
     PathKind Kind(const std::string& path) override {
         std::string folder = path.back() == '\\' ? path : path + "\\";
@@ -122,6 +131,7 @@ private:
     std::map<std::string, std::vector<FileEntry>> listings_;
     std::map<std::string, std::string> files_;
     std::set<std::string> links_;
+    std::map<std::string, std::string> real_;
 };
 
 }  // namespace dunvcl::testing

@@ -52,3 +52,32 @@ TEST(SkipList, EntriesMatchAnywhereInTheFolderPath) {
     EXPECT_TRUE(skip.Skips(deep));
     EXPECT_FALSE(SkipList("", {}, fold).Skips("c:\\"));
 }
+
+TEST(Names, TheOnesTheFileCallsWouldReadAsSomethingElse) {
+    struct Case { const char* name; NameTrouble trouble; };
+    const Case cases[] = {
+        {"report.tmp", NameTrouble::None},       {"com10.txt", NameTrouble::None},
+        {"console.log", NameTrouble::None},      {"lpt.txt", NameTrouble::None},
+        {".hidden", NameTrouble::None},          {"a b.txt", NameTrouble::None},
+        {"caf\xe9.txt", NameTrouble::None},      // a letter of the ANSI page
+        {"r\xe9sum?.doc", NameTrouble::Unspellable},
+        {"SendTo\\precious.tmp", NameTrouble::Forbidden}, {"..\\decoy", NameTrouble::Forbidden},
+        {"a/b", NameTrouble::Forbidden},          {"a:stream", NameTrouble::Forbidden},
+        {"a|b", NameTrouble::Forbidden},          {"a\"b", NameTrouble::Forbidden},
+        {"a<b>", NameTrouble::Forbidden},         {"star*.tmp", NameTrouble::Forbidden},
+        {"tab\there", NameTrouble::Forbidden},    {"trailing.", NameTrouble::Forbidden},
+        {"trailing ", NameTrouble::Forbidden},    {"", NameTrouble::Forbidden},
+        {"com1.txt", NameTrouble::Device},        {"AUX", NameTrouble::Device},
+        {"nul.tar.gz", NameTrouble::Device},      {"Lpt9", NameTrouble::Device},
+        {"con .txt", NameTrouble::Device},        {"prn.", NameTrouble::Forbidden},
+        {"conin$", NameTrouble::Device},          {"com\xb9.log", NameTrouble::Device},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CheckName(c.name), c.trouble) << c.name;
+
+    EXPECT_FALSE(HasTroubledComponent("C:\\a\\b.txt"));
+    EXPECT_FALSE(HasTroubledComponent("\\\\srv\\share\\a\\b.txt"));
+    EXPECT_TRUE(HasTroubledComponent("C:\\a\\aux.c\\b.txt"));
+    EXPECT_TRUE(HasTroubledComponent("C:\\a\\b.txt."));
+    EXPECT_TRUE(HasTroubledComponent("\\\\srv\\share\\nul"));
+    EXPECT_TRUE(HasTroubledComponent("C:\\a\\\\b"));
+}

@@ -176,6 +176,23 @@ TEST(Containment, OnlyFilesInsideTheRootsReachTheOperations) {
     EXPECT_TRUE(none.fs.calls.empty());
 }
 
+TEST(Containment, AFileThatReallyLiesOutsideIsRefusedForEveryOperation) {
+    Fixture f({"a.tmp", "link.tmp", "nul.tmp"});
+    f.fs.SetRealPath("C:\\root\\link.tmp", "C:\\outside\\precious.tmp");
+    ActionContext ctx = f.Context();
+    MoveSelected(ctx, "C:\\target");
+    CopySelected(ctx, "C:\\target");
+    f.model.SelectAll();
+    DeleteSelected(ctx, DeleteMode::Recycle, false, false);
+    f.model.SelectAll();
+    DeleteSelected(ctx, DeleteMode::Disk, false, false);
+    EXPECT_EQ(f.fs.calls, std::vector<std::string>{"move C:\\root\\a.tmp > C:\\target\\a.tmp"});
+    EXPECT_EQ(f.guard->Refusals(), 8);
+    EXPECT_EQ(f.Paths(), (std::vector<std::string>{"C:\\root\\link.tmp", "C:\\root\\nul.tmp"}));
+    // The row's failure says why.
+    EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " nul.tmp: " + kRefusedOutsideText);
+}
+
 TEST(AfterAction, DestructiveCodesOnlyAfterACompletedSearch) {
     struct Case { int32_t code; SearchState end; std::size_t rowsLeft; std::size_t calls; };
     const Case cases[] = {

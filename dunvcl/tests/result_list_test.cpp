@@ -15,18 +15,49 @@ using namespace dunvcl::testing;
 
 namespace {
 
+ResultListView* g_view = nullptr;
+
+LRESULT CALLBACK ParentProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NOTIFY && g_view != nullptr && g_view->OnNotify(*reinterpret_cast<const NMHDR*>(lp))) return 0;
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+// A parent window that passes the list's notifications on, as the cleaner window does.
 class ListWindow {
 public:
-    ListWindow() {
-        parent_ = CreateWindowExA(0, "STATIC", "results", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    explicit ListWindow(ResultListView& view) {
+        g_view = &view;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ResultListTestParent";
+        RegisterClassA(&wc);
+        parent_ = CreateWindowExA(0, wc.lpszClassName, "results", WS_OVERLAPPEDWINDOW, 0, 0, 640, 400, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     }
-    ~ListWindow() { DestroyWindow(parent_); }
+    ~ListWindow() {
+        DestroyWindow(parent_);
+        g_view = nullptr;
+    }
     HWND parent() const { return parent_; }
 
 private:
     HWND parent_;
 };
+
+// Serves this thread's messages for a while: the list shows the model's changes from its
+// own message loop.
+void Pump(DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+}
 
 std::string CellText(HWND list, int row, int column) {
     char buffer[498] = {};
@@ -45,10 +76,10 @@ TEST(ResultList, EightColumnsWithTheirHeadersAndStoredWidths) {
         ctl::RegKey key(HKEY_CURRENT_USER, rec::reg::kCleanerOptionsKey, true);
         key.WriteInteger("2", 123);
     }
-    ListWindow window;
-    ASSERT_NE(window.parent(), nullptr);
     ResultModel model;
     ResultListView view;
+    ListWindow window(view);
+    ASSERT_NE(window.parent(), nullptr);
     ASSERT_TRUE(view.Create(window.parent(), 1000, RECT{0, 0, 600, 300}, model));
     const auto widths = view.ColumnWidths();
     EXPECT_EQ(widths, (std::array<int, 8>{50, 123, 50, 50, 70, 70, 70, 70}));
@@ -77,14 +108,15 @@ TEST(ResultList, RowsFromTheSearchThreadWithTheirTexts) {
     t.File("root\\b.tmp");
     t.File("root\\setuplog.txt");
     SetFileAttributesA(t.Path("root\\b.tmp").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
-    ListWindow window;
     ResultModel model;
     ResultListView view;
+    ListWindow window(view);
     ASSERT_TRUE(view.Create(window.parent(), 1000, RECT{0, 0, 600, 300}, model));
     RecordingUi ui;
     // The search thread inserts through the window's thread, which serves it while waiting.
     const std::vector<std::string> rows = RunToEnd(CleanOptions(t.Path("root")), model, ui);
     ASSERT_EQ(rows.size(), 3u);
+    Pump(300);
     HWND list = view.Handle();
     ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 3);
     for (int i = 0; i < 3; ++i) {
@@ -115,8 +147,10 @@ TEST(ResultList, RowsFromTheSearchThreadWithTheirTexts) {
     view.SyncSelection();
     EXPECT_EQ(model.SelectedPaths(), std::vector<std::string>{rows[2]});
     ASSERT_TRUE(model.RemovePath(rows[0]));
+    Pump(300);
     EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
     EXPECT_EQ(CellText(list, 0, 0), model.At(0)->name);
     EXPECT_TRUE(model.UnselectPath(rows[2]));
+    Pump(300);
     EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
 }

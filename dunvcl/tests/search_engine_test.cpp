@@ -213,3 +213,55 @@ TEST(Walk, ContainedTextIsReadFromTheFile) {
     h.Run(o);
     EXPECT_EQ(h.sink.found, std::vector<std::string>{"C:\\r\\yes.txt"});
 }
+
+TEST(Walk, NamesTheFileCallsCannotAddressAreCountedNeverUsed) {
+    Harness h;
+    h.fs.AddFile("C:\\r\\plain.tmp");
+    h.fs.AddFile("C:\\r\\SendTo\\precious.tmp");  // a real file in a folder of that name
+    auto raw = [&](const std::string& folder, const std::string& name, uint32_t attributes) {
+        FileEntry e;
+        e.name = name;
+        e.attributes = attributes;
+        e.size = 3;
+        h.fs.AddRawEntry(folder, e);
+    };
+    // Names as a listing can return them from a file system with other rules.
+    raw("C:\\r\\", "SendTo\\precious.tmp", kAttrArchive);
+    raw("C:\\r\\", "..\\decoy", kAttrDirectory);
+    h.fs.AddFile("C:\\decoy\\outside.tmp");
+    raw("C:\\r\\", "com1.txt", kAttrArchive);
+    raw("C:\\r\\", "aux", kAttrDirectory);
+    raw("C:\\r\\", "plain.tmp.", kAttrArchive);
+    raw("C:\\r\\", "odd|name.tmp", kAttrArchive);
+    raw("C:\\r\\", "na?ve.tmp", kAttrArchive);
+    raw("C:\\r\\", std::string(251, 'x') + ".tmp", kAttrArchive);
+    raw("C:\\r\\", std::string(250, 'y') + ".tmp", kAttrArchive);  // 259 characters in all: taken
+    raw("C:\\r\\", std::string(254, 'z'), kAttrDirectory);
+    // A file link (on systems that mark it) is not listed.
+    FileEntry link;
+    link.name = "link.tmp";
+    link.attributes = kAttrArchive | kAttrReparsePoint;
+    link.reparseTag = kReparseTagSymlink;
+    h.fs.AddRawEntry("C:\\r\\", link);
+
+    SearchOptions o = Mode3("C:\\r");
+    o.skip = SkipList("sendto\r", {}, h.fold);
+    const SearchOutcome out = h.Run(o);
+    EXPECT_EQ(out.state, SearchState::Completed);
+    EXPECT_EQ(h.sink.found, (std::vector<std::string>{"C:\\r\\plain.tmp", "C:\\r\\" + std::string(250, 'y') + ".tmp"}));
+    EXPECT_EQ(h.fs.listed, (std::vector<std::string>{"C:\\r\\", "C:\\r\\SendTo\\"}));
+    EXPECT_EQ(out.skippedNames, 7u);
+    EXPECT_EQ(out.skippedLong, 2u);
+}
+
+TEST(Walk, ContainedTextIsNotReadThroughALinkLeadingOutside) {
+    Harness h;
+    h.fs.AddFile("C:\\r\\inside.txt", 10, kAttrArchive, "the needle");
+    h.fs.AddFile("C:\\r\\link.txt", 10, kAttrArchive, "the needle");
+    h.fs.SetRealPath("C:\\r\\link.txt", "C:\\secret\\key.txt");
+    SearchOptions o = Mode3("C:\\r");
+    o.findText = true;
+    o.text = "needle";
+    h.Run(o);
+    EXPECT_EQ(h.sink.found, std::vector<std::string>{"C:\\r\\inside.txt"});
+}

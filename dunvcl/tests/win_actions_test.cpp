@@ -111,7 +111,7 @@ TEST(NoRecycleBin, AFileTheBinCannotTakeStaysAndIsReported) {
     EXPECT_TRUE(Exists(t.Path("root\\a.tmp")));
     ASSERT_EQ(f.model.Size(), 1u);
     EXPECT_FALSE(f.model.At(0)->selected);
-    EXPECT_EQ(f.ui.status.back(), kDeleteErrorText);
+    EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " a.tmp: " + kNoRecycleBinText);
     // Nor as the task's after-action.
     SearchOptions options = CleanOptions(t.Path("root"));
     options.afterActionOn = true;

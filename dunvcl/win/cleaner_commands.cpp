@@ -287,6 +287,8 @@ std::string SkipTextFromControls() {
     return text;
 }
 
+void RunCommandOn(CleanerState& s, int id);
+
 bool StartTaskSearch(const rec::CleanerTaskRecord& record, const std::string& skipText) {
     CleanerState& s = *Cleaner();
     s.taskSearch = true;
@@ -303,8 +305,9 @@ void PressStart() {
         SetStartCaption(pause ? msg::kResume : msg::kPause);
         return;
     }
-    // The last search's after-action still works on the rows.
-    if (s.search->Busy()) return;
+    // The last search's after-action still works on the rows, or an action on them waits
+    // in one of its dialogs: a new search would empty the list under it.
+    if (s.search->Busy() || s.modal > 0) return;
     if (s.page == 3 && s.optionsShown) SetMode(false);
     s.record = RecordFromControls();
     s.skipFolderText = SkipTextFromControls();
@@ -320,6 +323,13 @@ void PressStop() {
 void RunCommand(int id) {
     CleanerState& s = *Cleaner();
     if (IsDestructiveCommand(id) && s.search->Busy()) return;
+    s.list.Flush();
+    RunCommandOn(s, id);
+    // What the command did to the rows shows at once.
+    if (Cleaner() != nullptr) Cleaner()->list.Flush();
+}
+
+void RunCommandOn(CleanerState& s, int id) {
     switch (id) {
         case kCmdOpenFolder: OnControl(kIdPathBrowse, BN_CLICKED); break;
         case kCmdOpen:

@@ -14,6 +14,8 @@ constexpr int kBannerBitmap = 102;
 // Private messages.
 constexpr unsigned kMsgTrayCallback = 0x0400 + 1;  // WM_USER + 1
 constexpr unsigned kMsgSearchEnded = 0x8000 + 10;  // WM_APP + 10, wParam: end state
+constexpr unsigned kMsgSearchTexts = 0x8000 + 11;  // WM_APP + 11: status or count texts wait
+constexpr unsigned kSearchTextsTimer = 7;
 
 // Menu commands.
 enum Command : int {

@@ -163,6 +163,7 @@ bool IsDestructiveCommand(int id) {
 void InitMenuPopup(HMENU menu) {
     CleanerState* s = Cleaner();
     if (s == nullptr) return;
+    s->list.Flush();
     const bool selection = SendMessageA(s->list.Handle(), LVM_GETSELECTEDCOUNT, 0, 0) > 0;
     const bool busy = s->search && s->search->Busy();
     const int count = GetMenuItemCount(menu);

@@ -6,6 +6,7 @@
 #include "records/cleaner_settings_registry.h"
 #include "records/records_registry.h"
 #include "records/registry_names.h"
+#include "win/cleaner_texts.h"
 
 namespace dunvcl {
 namespace {
@@ -66,6 +67,20 @@ void InitCleanerEnvironment(int& width, int& height) {
     if (machine && machine.Has(rec::reg::kInstallPathValue)) {
         s.installFolder = machine.ReadString(rec::reg::kInstallPathValue);
         if (!s.installFolder.empty() && s.installFolder.back() != '\\') s.installFolder.push_back('\\');
+    }
+    // The product's language for every caption, and its data folder, made when missing.
+    ctl::RegKey product(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
+    s.language = rec::reg::kDefaultLanguage;
+    if (product && product.Has(rec::reg::kLanguageValue)) {
+        const std::string language = product.ReadString(rec::reg::kLanguageValue);
+        if (!language.empty()) s.language = language;
+    }
+    SetCleanerLanguage(s.language);
+    if (product && product.Has(rec::reg::kInstallDirValue)) {
+        std::string folder = product.ReadString(rec::reg::kInstallDirValue);
+        while (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+        if (folder.size() >= 3 && GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) ctl_MakeDir(folder.c_str());
+        s.dataFolder = folder;
     }
 }
 

@@ -11,10 +11,24 @@ const char* const kMessageBoxCaption = "Dunvesta";
 const char* const kCountLabelFound = "Found files: ";
 const char* const kCountLabelSize = ", size: ";
 const char* const kCountLabelUnit = " Kb";
+const char* const kSkippedNamesText = " names the system cannot address were passed over";
+const char* const kSkippedLongText = " paths longer than 259 characters were passed over";
+
+namespace {
+
+// Set once at entry, before the search thread exists; read by both threads afterwards.
+std::string& Language() {
+    static std::string language = "english";
+    return language;
+}
+
+}  // namespace
+
+void SetCleanerLanguage(const std::string& language) { Language() = language.empty() ? "english" : language; }
 
 std::string LocalText(int number) {
     ctl::Out256 out;
-    ctl_GetMessage(out.get(), number, 0, ctl::Lp("english").get(), nullptr);
+    ctl_GetMessage(out.get(), number, 0, ctl::Lp(Language()).get(), nullptr);
     return out.str();
 }
 

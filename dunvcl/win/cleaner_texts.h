@@ -13,9 +13,13 @@ extern const char* const kMessageBoxCaption;
 extern const char* const kCountLabelFound;
 extern const char* const kCountLabelSize;
 extern const char* const kCountLabelUnit;
+extern const char* const kSkippedNamesText;
+extern const char* const kSkippedLongText;
 
 // The message of a number in the user's language (English until a language is chosen).
 std::string LocalText(int number);
+// The language the captions are given in from now on (the name of a language file).
+void SetCleanerLanguage(const std::string& language);
 
 // The system's lower-casing of every byte of the ANSI code page.
 FoldTable SystemFold();

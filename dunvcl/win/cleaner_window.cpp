@@ -342,9 +342,8 @@ bool CreateCleanerWindow(bool shown) {
     }
     s.searchUi.window = s.window;
     HWND window = s.window;
-    s.actionUi = std::make_unique<Win32ActionUi>(window, [window](const std::string& text) {
-        SendMessageA(GetDlgItem(window, kIdStatusBar), SB_SETTEXTA, kStatusFolder, reinterpret_cast<LPARAM>(text.c_str()));
-    });
+    s.actionUi = std::make_unique<Win32ActionUi>(
+        window, [&s](const std::string& text) { s.searchUi.ShowStatusNow(kStatusFolder, text); });
     s.search = std::make_unique<SearchThread>();
     CreateControls(s);
     LoadCleanerSettings();
@@ -454,7 +453,19 @@ LRESULT CALLBACK CleanerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 SetForegroundWindow(window);
             }
             return 0;
+        case kMsgSearchTexts:
+            s->searchUi.OnPosted();
+            return 0;
+        case WM_TIMER:
+            if (wParam == kSearchTextsTimer) {
+                s->searchUi.Flush();
+                return 0;
+            }
+            break;
         case kMsgSearchEnded:
+            // The end shows at once: the last texts and rows first.
+            s->searchUi.Flush();
+            s->list.Refresh();
             if (s->taskSearch && !s->taskEnd) s->taskEnd = static_cast<SearchState>(wParam);
             SetItemText(kIdStart, LocalText(msg::kStart));
             ModifyMenuA(s->actionMenu, kCmdStart, MF_BYCOMMAND | MF_STRING, kCmdStart,
@@ -463,6 +474,7 @@ LRESULT CALLBACK CleanerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         case WM_NOTIFY: {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom == kIdResultList && s->list.OnNotify(*header)) return 0;
             if (header->idFrom == kIdResultList && header->code == NM_RCLICK) {
                 POINT at{};
                 GetCursorPos(&at);
@@ -498,12 +510,66 @@ LRESULT CALLBACK CleanerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
+namespace {
+constexpr DWORD kTextsGapMs = 100;  // least time between two showings of the search's texts
+}
+
+void WindowSearchUi::Keep(std::optional<std::string>& slot, const std::string& text) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        slot = text;
+    }
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
+        Flush();
+    } else if (!posted_.exchange(true)) {
+        PostMessageA(window, kMsgSearchTexts, 0, 0);
+    }
+}
+
 void WindowSearchUi::ShowStatus(int part, const std::string& text) {
+    if (part >= 0 && part < static_cast<int>(status_.size())) Keep(status_[part], text);
+}
+
+void WindowSearchUi::ShowCount(const std::string& text) { Keep(count_, text); }
+
+void WindowSearchUi::ShowStatusNow(int part, const std::string& text) {
+    if (part >= 0 && part < static_cast<int>(status_.size())) {
+        std::lock_guard<std::mutex> guard(lock_);
+        status_[part].reset();
+    }
     SendMessageA(GetDlgItem(window, kIdStatusBar), SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void WindowSearchUi::ShowCount(const std::string& text) {
-    SetWindowTextA(GetDlgItem(window, kIdCountLabel), text.c_str());
+void WindowSearchUi::OnPosted() {
+    if (timer_) return;
+    const DWORD since = GetTickCount() - lastFlush_;
+    if (since >= kTextsGapMs) {
+        Flush();
+        return;
+    }
+    timer_ = SetTimer(window, kSearchTextsTimer, kTextsGapMs - since, nullptr) != 0;
+    if (!timer_) Flush();
+}
+
+void WindowSearchUi::Flush() {
+    if (timer_) {
+        KillTimer(window, kSearchTextsTimer);
+        timer_ = false;
+    }
+    posted_ = false;
+    lastFlush_ = GetTickCount();
+    std::array<std::optional<std::string>, 4> status;
+    std::optional<std::string> count;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        status.swap(status_);
+        count.swap(count_);
+    }
+    for (int part = 0; part < static_cast<int>(status.size()); ++part) {
+        if (status[part])
+            SendMessageA(GetDlgItem(window, kIdStatusBar), SB_SETTEXTA, part, reinterpret_cast<LPARAM>(status[part]->c_str()));
+    }
+    if (count) SetWindowTextA(GetDlgItem(window, kIdCountLabel), count->c_str());
 }
 
 void WindowSearchUi::SearchEnded(SearchState state) {

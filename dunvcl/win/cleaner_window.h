@@ -11,8 +11,10 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,14 +37,32 @@ struct DriveSource {
 };
 DriveSource SystemDriveSource();
 
-// Forwards the search thread's calls to the window's thread.
+// Forwards the search thread's calls to the window's thread. Status and count texts are
+// kept and shown a few times a second: a search finds rows far faster than a window
+// could show every count.
 class WindowSearchUi : public SearchUi {
 public:
     void ShowStatus(int part, const std::string& text) override;
     void ShowCount(const std::string& text) override;
     void SearchEnded(SearchState state) override;
     void CloseWhenDone() override;
+    // Shows a status text at once, from any thread, in place of one still waiting.
+    void ShowStatusNow(int part, const std::string& text);
+    // Shows the texts that wait. On the window's thread.
+    void Flush();
+    // The window got the note that texts wait.
+    void OnPosted();
     HWND window = nullptr;
+
+private:
+    void Keep(std::optional<std::string>& slot, const std::string& text);
+
+    std::mutex lock_;
+    std::array<std::optional<std::string>, 4> status_;
+    std::optional<std::string> count_;
+    std::atomic<bool> posted_{false};
+    DWORD lastFlush_ = 0;
+    bool timer_ = false;
 };
 
 struct CleanerState {
@@ -62,6 +82,8 @@ struct CleanerState {
     HBITMAP banner = nullptr;
     HMODULE shell32 = nullptr;
     std::string installFolder;
+    std::string language;    // of the captions, read at entry
+    std::string dataFolder;  // the product's data folder, made at entry when missing
 
     // The window's own record, built by Start, and the skip folders of the running search.
     rec::CleanerTaskRecord record;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kHeaderMessages[kResultColumns] = {1056, 1057, 1058, 1059, 1060, 1061, 1062, 1063};
 constexpr int kDefaultWidths[kResultColumns] = {50, 100, 50, 50, 70, 70, 70, 70};
+constexpr UINT kMsgRefresh = WM_APP + 40;  // posted to the list: the model has changed
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr DWORD kRefreshGapMs = 150;       // least time between two refreshes
+constexpr const char* kViewProp = "DunvestaResultView";
 
 std::string LocalTimeText(FileTime64 time) {
     FILETIME utc{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)};
@@ -44,13 +48,35 @@ std::string ColumnText(const ResultRow& row, int column) {
 
 ResultListView::~ResultListView() {
     if (model_ != nullptr) model_->SetObserver(nullptr);
+    if (list_ != nullptr && IsWindow(list_)) {
+        KillTimer(list_, kRefreshTimer);
+        RemovePropA(list_, kViewProp);
+        SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
+    }
+}
+
+LRESULT CALLBACK ResultListView::ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* view = static_cast<ResultListView*>(GetPropA(list, kViewProp));
+    if (view == nullptr) return DefWindowProcA(list, message, wParam, lParam);
+    if (message == kMsgRefresh) {
+        view->RefreshSoon();
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kRefreshTimer) {
+        KillTimer(list, kRefreshTimer);
+        view->timer_ = false;
+        view->Refresh();
+        return 0;
+    }
+    return CallWindowProcA(view->listProc_, list, message, wParam, lParam);
 }
 
 bool ResultListView::Create(HWND parent, int id, const RECT& bounds, ResultModel& model) {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&init);
     list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, bounds.left,
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
+                            bounds.left,
                             bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     if (list_ == nullptr) return false;
@@ -66,18 +92,25 @@ bool ResultListView::Create(HWND parent, int id, const RECT& bounds, ResultModel
         column.iSubItem = c;
         SendMessageA(list_, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
     }
+    thread_ = GetCurrentThreadId();
+    SetPropA(list_, kViewProp, this);
+    listProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ResultListView::ListProc)));
     model_ = &model;
     model.SetObserver(this);
+    Refresh();
     return true;
 }
 
 void ResultListView::SyncSelection() {
     if (list_ == nullptr || model_ == nullptr) return;
-    const int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const bool selected = (SendMessageA(list_, LVM_GETITEMSTATE, i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-        model_->Select(static_cast<std::size_t>(i), selected);
+    // Changes of the model not shown yet come first: the list then holds what is acted on.
+    Flush();
+    std::vector<bool> selected(model_->Size(), false);
+    for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
+        if (static_cast<std::size_t>(i) < selected.size()) selected[i] = true;
     }
+    model_->TakeSelection(selected);
 }
 
 std::array<int, kResultColumns> ResultListView::ColumnWidths() const {
@@ -87,33 +120,78 @@ std::array<int, kResultColumns> ResultListView::ColumnWidths() const {
     return widths;
 }
 
-void ResultListView::OnInserted(int index, const ResultRow& row) {
-    std::string text = ColumnText(row, 0);
-    LVITEMA item{};
-    item.mask = LVIF_TEXT | LVIF_STATE;
-    item.iItem = index;
-    item.pszText = text.data();
-    item.stateMask = LVIS_SELECTED;
-    item.state = row.selected ? LVIS_SELECTED : 0;
-    const int at = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-    for (int c = 1; c < kResultColumns; ++c) {
-        std::string sub = ColumnText(row, c);
-        LVITEMA subItem{};
-        subItem.iSubItem = c;
-        subItem.pszText = sub.data();
-        SendMessageA(list_, LVM_SETITEMTEXTA, at, reinterpret_cast<LPARAM>(&subItem));
+void ResultListView::Changed(bool selection) {
+    if (selection) selectionChanged_ = true;
+    if (!posted_.exchange(true)) PostMessageA(list_, kMsgRefresh, 0, 0);
+}
+
+void ResultListView::RefreshSoon() {
+    if (timer_) return;
+    const DWORD since = GetTickCount() - lastRefresh_;
+    if (since >= kRefreshGapMs) {
+        Refresh();
+        return;
     }
+    timer_ = SetTimer(list_, kRefreshTimer, kRefreshGapMs - since, nullptr) != 0;
+    if (!timer_) Refresh();
 }
 
-void ResultListView::OnRemoved(int index) { SendMessageA(list_, LVM_DELETEITEM, index, 0); }
-
-void ResultListView::OnSelected(int index, bool selected) {
-    LVITEMA item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = selected ? LVIS_SELECTED : 0;
-    SendMessageA(list_, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+void ResultListView::Refresh() {
+    if (list_ == nullptr || model_ == nullptr) return;
+    if (timer_) {
+        KillTimer(list_, kRefreshTimer);
+        timer_ = false;
+    }
+    posted_ = false;
+    lastRefresh_ = GetTickCount();
+    const int count = static_cast<int>(model_->Size());
+    if (SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0) != count)
+        SendMessageA(list_, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    if (selectionChanged_.exchange(false)) {
+        const std::vector<std::size_t> selected = model_->SelectedIndexes();
+        LVITEMA item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = selected.size() == static_cast<std::size_t>(count) && count > 0 ? LVIS_SELECTED : 0;
+        SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+        if (item.state == 0) {
+            item.state = LVIS_SELECTED;
+            for (std::size_t i : selected) SendMessageA(list_, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    // Rows may have come in above the ones shown: the visible ones are drawn again.
+    InvalidateRect(list_, nullptr, FALSE);
 }
 
-void ResultListView::OnCleared() { SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
+bool ResultListView::OnNotify(const NMHDR& header) {
+    if (header.hwndFrom != list_ || model_ == nullptr) return false;
+    if (header.code == LVN_GETDISPINFOA || header.code == LVN_GETDISPINFOW) {
+        // Both forms share the item's layout up to the text pointer and its size.
+        auto& info = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header));
+        if ((info.item.mask & LVIF_TEXT) == 0 || info.item.pszText == nullptr || info.item.cchTextMax <= 0) return true;
+        const std::optional<ResultRow> row = model_->At(static_cast<std::size_t>(info.item.iItem));
+        const std::string text = row ? ColumnText(*row, info.item.iSubItem) : std::string();
+        if (header.code == LVN_GETDISPINFOA) {
+            lstrcpynA(info.item.pszText, text.c_str(), info.item.cchTextMax);
+        } else {
+            auto* wide = reinterpret_cast<wchar_t*>(info.item.pszText);
+            const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide, info.item.cchTextMax);
+            if (n == 0) wide[info.item.cchTextMax - 1] = L'\0';
+        }
+        return true;
+    }
+    return false;
+}
+
+void ResultListView::OnInserted(int, const ResultRow& row) { Changed(row.selected); }
+
+void ResultListView::OnRemoved(int) { Changed(true); }
+
+void ResultListView::OnSelected(int, bool) { Changed(true); }
+
+void ResultListView::OnCleared() {
+    Changed(true);
+    // A new search starts on the list's thread: the empty list shows at once.
+    if (GetCurrentThreadId() == thread_) Refresh();
+}
 
 }  // namespace dunvcl

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <string>
 
 namespace dunvcl {
@@ -18,6 +19,9 @@ std::array<int, kResultColumns> ReadColumnWidths();
 // The text of one column of a row, times in local time.
 std::string ColumnText(const ResultRow& row, int column);
 
+// A virtual list: the rows stay in the model and the list asks for the texts of the rows
+// it shows. Changes from any thread are gathered and shown on the list's own thread, at
+// most a few times a second, so a search adding thousands of rows costs the window little.
 class ResultListView : public ResultObserver {
 public:
     ResultListView() = default;
@@ -31,6 +35,14 @@ public:
     // Copies the user's selection in the list into the model, before an action runs.
     void SyncSelection();
     std::array<int, kResultColumns> ColumnWidths() const;
+    // Shows the model's rows and selection as they are now. On the list's thread.
+    void Refresh();
+    // Refreshes now when changes wait to be shown.
+    void Flush() {
+        if (posted_ || timer_) Refresh();
+    }
+    // The parent passes on the list's notifications; true when one was answered.
+    bool OnNotify(const NMHDR& header);
 
     void OnInserted(int index, const ResultRow& row) override;
     void OnRemoved(int index) override;
@@ -38,8 +50,18 @@ public:
     void OnCleared() override;
 
 private:
+    static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    void Changed(bool selection);
+    void RefreshSoon();
+
     HWND list_ = nullptr;
+    WNDPROC listProc_ = nullptr;
+    DWORD thread_ = 0;
     ResultModel* model_ = nullptr;
+    std::atomic<bool> posted_{false};
+    std::atomic<bool> selectionChanged_{false};
+    DWORD lastRefresh_ = 0;
+    bool timer_ = false;
 };
 
 }  // namespace dunvcl

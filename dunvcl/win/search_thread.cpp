@@ -24,6 +24,16 @@ int EndMessage(SearchState state) {
     return 67;
 }
 
+// The end message, and what the walk had to pass over.
+std::string EndText(const SearchOutcome& outcome) {
+    std::string text = LocalText(EndMessage(outcome.state));
+    if (outcome.skippedNames > 0)
+        text += "; " + std::to_string(outcome.skippedNames) + kSkippedNamesText;
+    if (outcome.skippedLong > 0)
+        text += "; " + std::to_string(outcome.skippedLong) + kSkippedLongText;
+    return text;
+}
+
 FileTime64 LocalToUtc(FileTime64 local) {
     FILETIME in{static_cast<DWORD>(local), static_cast<DWORD>(local >> 32)};
     FILETIME out{};
@@ -192,7 +202,7 @@ void SearchThread::Body() {
     run.model->SetRoots(outcome.roots);
     control_.running = false;
     if (!closing_) {
-        run.ui->ShowStatus(kStatusFolder, LocalText(EndMessage(outcome.state)));
+        run.ui->ShowStatus(kStatusFolder, EndText(outcome));
         run.ui->SearchEnded(outcome.state);
     }
     if (!closing_ && run.options.afterActionOn) {

@@ -26,18 +26,48 @@ private:
     HANDLE h_;
 };
 
+using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+
+// Not on every system this runs on: bound when first needed.
+FinalPathFn FinalPathCall() {
+    static const auto call = BindProc<FinalPathFn>("kernel32.dll", "GetFinalPathNameByHandleA");
+    return call;
+}
+
+// The path of an opened file as the system resolved it, with drive letters; nothing when
+// the system cannot say.
+std::optional<std::string> FinalPathOf(HANDLE h) {
+    const FinalPathFn call = FinalPathCall();
+    if (call == nullptr) return std::nullopt;
+    std::vector<char> buffer(MAX_PATH + 1);
+    DWORD n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    if (n == 0 || n >= buffer.size()) return std::nullopt;
+    std::string path(buffer.data(), n);
+    if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + path.substr(8);
+    if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
+    return path;
+}
+
 class Win32FileReader : public FileReader {
 public:
-    explicit Win32FileReader(HANDLE h) : h_(h) {}
+    Win32FileReader(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
     ~Win32FileReader() override { CloseHandle(h_); }
     long Read(uint8_t* buffer, std::size_t size) override {
         DWORD got = 0;
         if (!ReadFile(h_, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
         return static_cast<long>(got);
     }
+    std::optional<std::string> RealPath() override {
+        return FinalPathCall() != nullptr ? FinalPathOf(h_) : std::optional<std::string>(path_);
+    }
 
 private:
     HANDLE h_;
+    std::string path_;
 };
 
 }  // namespace
@@ -50,6 +80,7 @@ bool Win32DirSource::List(const std::string& folder, const std::function<bool(co
     do {
         entry.name = data.cFileName;
         entry.attributes = data.dwFileAttributes;
+        entry.reparseTag = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
         // The listing's own 64-bit size: no second look-up per file, and no size cut to 32 bits.
         entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         entry.created = Time64(data.ftCreationTime);
@@ -64,7 +95,10 @@ std::unique_ptr<FileReader> Win32DirSource::OpenRead(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32FileReader>(h);
+    auto reader = std::make_unique<Win32FileReader>(h, path);
+    // Only files on a disk: a pipe or a device could keep a read waiting for ever.
+    if (GetFileType(h) != FILE_TYPE_DISK) return nullptr;
+    return reader;
 }
 
 std::optional<std::string> Win32PathProbe::FullPath(const std::string& path) {
@@ -102,10 +136,22 @@ PathKind Win32PathProbe::Kind(const std::string& path) {
         FindHandle find(FindFirstFileA(name.c_str(), &data));
         if (find.get() == INVALID_HANDLE_VALUE) return PathKind::Missing;
         attributes = data.dwFileAttributes;
+        if ((attributes & kAttrDirectory) == 0 && IsLinkEntry(attributes, data.dwReserved0)) return PathKind::LinkFile;
     }
     if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
     if ((attributes & kAttrDirectory) == 0) return PathKind::File;
     return (attributes & kAttrReparsePoint) != 0 ? PathKind::LinkFolder : PathKind::Folder;
+}
+
+std::optional<std::string> Win32PathProbe::RealPath(const std::string& path) {
+    if (FinalPathCall() == nullptr) return FullPath(path);
+    // No access asked for: only the name of what is opened is wanted.
+    HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::optional<std::string> real = FinalPathOf(h);
+    CloseHandle(h);
+    return real;
 }
 
 }  // namespace dunvcl

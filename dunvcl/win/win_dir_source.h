@@ -15,6 +15,7 @@ class Win32PathProbe : public PathProbe {
 public:
     std::optional<std::string> FullPath(const std::string& path) override;
     PathKind Kind(const std::string& path) override;
+    std::optional<std::string> RealPath(const std::string& path) override;
 };
 
 }  // namespace dunvcl

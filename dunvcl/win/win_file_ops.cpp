@@ -10,22 +10,71 @@
 
 namespace dunvcl {
 
-bool Win32FileOps::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+namespace {
+
+using QueryBinFn = HRESULT(WINAPI*)(LPCSTR, LPSHQUERYRBINFO);
+using HardLinkFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
+
+bool QueryBin(const std::string& root, SHQUERYRBINFO& info) {
+    static const auto query = BindProc<QueryBinFn>("shell32.dll", "SHQueryRecycleBinA");
+    info = SHQUERYRBINFO{};
+    info.cbSize = sizeof info;
+    return query != nullptr && query(root.c_str(), &info) == S_OK;
+}
+
+// A free name beside the file for a second hold on its data while the shell works.
+std::string KeepName(const std::string& path) {
+    const std::string folder = SplitPath(path).folder;
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        wsprintfA(name, "~dvkeep%lx_%lx.tmp", GetCurrentProcessId(), InterlockedIncrement(&counter));
+        const std::string keep = folder + name;
+        if (GetFileAttributesA(keep.c_str()) == INVALID_FILE_ATTRIBUTES) return keep;
+    }
+    return {};
+}
+
+bool HoldData(const std::string& path, const std::string& keep) {
+    static const auto hardLink = BindProc<HardLinkFn>("kernel32.dll", "CreateHardLinkA");
+    if (hardLink != nullptr && hardLink(keep.c_str(), path.c_str(), nullptr)) return true;
+    return CopyFileA(path.c_str(), keep.c_str(), TRUE) != 0;
+}
+
+}  // namespace
+
+bool Win32FileOps::Delete(const std::string& path) {
+    reason_.clear();
+    return DeleteFileA(path.c_str()) != 0;
+}
 
 bool RecycleBinTakes(const std::string& path) {
     if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
     const std::string root = path.substr(0, 3);
     if (GetDriveTypeA(root.c_str()) != DRIVE_FIXED) return false;
-    using QueryFn = HRESULT(WINAPI*)(LPCSTR, LPSHQUERYRBINFO);
-    const auto query = BindProc<QueryFn>("shell32.dll", "SHQueryRecycleBinA");
-    if (query == nullptr) return false;
     SHQUERYRBINFO info{};
-    info.cbSize = sizeof info;
-    return query(root.c_str(), &info) == S_OK;
+    return QueryBin(root, info);
 }
 
+
+const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would keep the file; the file was kept";
+const char* const kNoSafeCopyText = "no room for a safe copy while recycling; the file was kept";
+const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
+
 bool Win32FileOps::Recycle(const std::string& path, bool interactive) {
-    if (!RecycleBinTakes(path)) return false;
+    reason_.clear();
+    if (!RecycleBinTakes(path)) return Fail(kNoRecycleBinText);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return Fail(kDeleteErrorText);
+    const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    const std::string root = path.substr(0, 3);
+    SHQUERYRBINFO before{};
+    if (!QueryBin(root, before)) return Fail(kNoRecycleBinText);
+    // The shell may delete for good what its bin cannot take, or leave a cut copy there: a
+    // second hold on the data lets the file come back unless the bin is seen to keep it whole.
+    const std::string keep = KeepName(path);
+    if (keep.empty() || !HoldData(path, keep)) return Fail(kNoSafeCopyText);
+    SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_HIDDEN);
     std::vector<char> from(path.begin(), path.end());
     from.push_back('\0');
     from.push_back('\0');
@@ -35,8 +84,29 @@ bool Win32FileOps::Recycle(const std::string& path, bool interactive) {
     op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
     // Asked by the user: the shell warns before any file it could not keep.
     if (interactive) op.fFlags |= FOF_WANTNUKEWARNING;
-    return SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted &&
-           GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const bool shellDone = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
+    const bool gone = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    SHQUERYRBINFO after{};
+    const bool kept = shellDone && gone && QueryBin(root, after) && after.i64NumItems == before.i64NumItems + 1 &&
+                      static_cast<uint64_t>(after.i64Size) >= static_cast<uint64_t>(before.i64Size) + size;
+    if (kept) {
+        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(keep.c_str());
+        return true;
+    }
+    if (!gone) {
+        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(keep.c_str());
+        return Fail(kDeleteErrorText);
+    }
+    if (!MoveFileA(keep.c_str(), path.c_str())) {
+        // Its name was taken meanwhile: the data stays under the second name.
+        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
+        reason_ = std::string(kBinDidNotKeepText) + " as " + keep;
+        return false;
+    }
+    SetFileAttributesA(path.c_str(), data.dwFileAttributes);
+    return Fail(kBinDidNotKeepText);
 }
 
 bool Win32FileOps::Copy(const std::string& from, const std::string& to) {

@@ -19,7 +19,20 @@ public:
     bool Move(const std::string& from, const std::string& to) override;
     bool FolderExists(const std::string& folder) override;
     bool MakeDir(const std::string& folder) override;
+    std::string FailureReason() const override { return reason_; }
+
+private:
+    bool Fail(const char* reason) {
+        reason_ = reason;
+        return false;
+    }
+    std::string reason_;
 };
+
+// Why a file was not put into the Recycle Bin (it stays where it was).
+extern const char* const kNoRecycleBinText;
+extern const char* const kNoSafeCopyText;
+extern const char* const kBinDidNotKeepText;
 
 // True when the volume of the path has a Recycle Bin that will keep the file: a fixed
 // drive whose bin answers. Otherwise the shell would delete the file for good.
