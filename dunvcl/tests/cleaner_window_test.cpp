@@ -573,3 +573,112 @@ TEST_F(CleanerWindowTest, TheHostsQuitClosesTheWindowAndIsHandedBack) {
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
+
+TEST_F(CleanerWindowTest, TrapsInsideTheRootUnderEveryCommandOnTheRows) {
+    const int commands[] = {kCmdDeleteFromDisk, kCmdDeleteToBin, kCmdDeleteFromList, kCmdMoveToFolder,
+                            kCmdMoveToTemp,     kCmdCopyToFolder, kCmdCopyToTemp};
+    for (const int command : commands) {
+        SCOPED_TRACE(command);
+        TempTree t;
+        ASSERT_TRUE(MakeTrapTree(t));
+        t.Folder("target");
+        t.Folder("temp");
+        TempFolderOverride tempOverride(t.Path("temp\\"));
+        const TrapState before = SnapshotTraps(t);
+        SetItemText(kIdPathCombo, t.Path("root"));
+        RunCommand(kCmdStart);
+        WaitForSearch();
+        ASSERT_EQ(s->model.Size(), 2u);  // the plain file and the file link
+        EXPECT_NE(StatusText(3).find(kSkippedNamesText), std::string::npos) << StatusText(3);
+        RunCommand(kCmdPopupSelectAll);
+        actions->answer = Answer::Yes;
+        dialogs.nextFolder = t.Path("target");
+        RunCommand(command);
+        EXPECT_EQ(SnapshotTraps(t), before);
+        EXPECT_TRUE(Exists(t.Path("root\\link.tmp")));
+        const bool removes = command != kCmdDeleteFromList && command != kCmdCopyToFolder && command != kCmdCopyToTemp;
+        EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);
+        if (command != kCmdDeleteFromList) {
+            // The link's row stays and the status says why.
+            ASSERT_GE(s->model.Size(), 1u);
+            EXPECT_EQ(s->model.At(s->model.Size() - 1)->name, "link.tmp");
+        }
+        if (command == kCmdDeleteToBin) EmptyTestTrash();
+    }
+}
+
+namespace {
+
+// Answers the action's question only after the user has pressed Start meanwhile.
+struct PressStartWhileAsked : RecordingUi {
+    std::function<void()> duringQuestion;
+    Answer Ask(int message, bool withCancel) override {
+        if (duringQuestion) duringQuestion();
+        return RecordingUi::Ask(message, withCancel);
+    }
+};
+
+}  // namespace
+
+TEST_F(CleanerWindowTest, StartIsRefusedWhileAnActionWaitsInItsDialog) {
+    TempTree t;
+    t.File("root\\a.tmp");
+    t.File("root\\b.tmp");
+    SetItemText(kIdPathCombo, t.Path("root"));
+    RunCommand(kCmdStart);
+    WaitForSearch();
+    ASSERT_EQ(s->model.Size(), 2u);
+    auto ui = std::make_unique<PressStartWhileAsked>();
+    PressStartWhileAsked* asking = ui.get();
+    s->actionUi = std::move(ui);
+    bool startedMeanwhile = true;
+    std::size_t rowsMeanwhile = 0;
+    asking->duringQuestion = [&] {
+        // The question's own loop serves the window meanwhile; the user clicks Start.
+        PostMessageA(Item(kIdStart), BM_CLICK, 0, 0);
+        Pump(200);
+        // A search started meanwhile would have emptied the list and found the rows anew.
+        startedMeanwhile = s->search->Busy();
+        rowsMeanwhile = s->model.SelectedPaths().size();
+    };
+    asking->answer = Answer::No;
+    RunCommand(kCmdPopupSelectAll);
+    RunCommand(kCmdDeleteFromDisk);
+    EXPECT_FALSE(startedMeanwhile);
+    EXPECT_EQ(rowsMeanwhile, 2u);
+    EXPECT_TRUE(Exists(t.Path("root\\a.tmp")));
+    // Once the question is answered, Start works again.
+    asking->duringQuestion = nullptr;
+    RunCommand(kCmdStart);
+    EXPECT_TRUE(s->search->Busy() || s->model.Size() == 2u);
+    WaitForSearch();
+    EXPECT_EQ(s->model.Size(), 2u);
+}
+
+TEST_F(CleanerWindowTest, DeviceNamedFilesAreNeverOpenedByTheTextSearch) {
+    TempTree t;
+    t.File("root\\hit.txt", "a needle here");
+    ASSERT_TRUE(HostShell(t, "cd '" + HostPath(t.Path("root")) + "'\n"
+                             "printf needle > com1.txt && printf needle > AUX.log && printf needle > lpt2.txt && "
+                             "printf needle > nul && printf needle > CON.tmp.txt"));
+    rec::CleanerTaskRecord r;
+    r.WorkMode = rec::CleanerModeSearch;
+    std::strcpy(r.SearchRoots, t.Path("root").c_str());
+    std::strcpy(r.FileMasks, "*.*");
+    r.FindText = 1;
+    std::strcpy(r.SearchText, "needle");
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(StartTaskSearch(r, ""));
+    Pump(20000, [this] { return !s->search->Busy(); });
+    EXPECT_FALSE(s->search->Busy());
+    EXPECT_LT(GetTickCount() - start, 10000u);
+    Pump(50);
+    ASSERT_EQ(s->model.Size(), 1u);
+    EXPECT_EQ(s->model.At(0)->name, "hit.txt");
+    EXPECT_EQ(StatusText(3), LocalText(62) + "; 5" + kSkippedNamesText);
+    // Stop ends a search that reads at once.
+    ASSERT_TRUE(StartTaskSearch(r, ""));
+    RunCommand(kCmdStop);
+    Pump(5000, [this] { return !s->search->Busy(); });
+    EXPECT_FALSE(s->search->Busy());
+}

@@ -27,18 +27,6 @@ std::size_t JunkLeft(const Manifest& manifest) {
     return count;
 }
 
-class TempFolderOverride {
-public:
-    explicit TempFolderOverride(const std::string& folder) {
-        GetEnvironmentVariableA("TMP", saved_, sizeof saved_);
-        SetEnvironmentVariableA("TMP", folder.c_str());
-    }
-    ~TempFolderOverride() { SetEnvironmentVariableA("TMP", saved_[0] ? saved_ : nullptr); }
-
-private:
-    char saved_[MAX_PATH + 1] = {};
-};
-
 }  // namespace
 
 TEST(Containment, NothingOutsideTheRootChangesUnderAnyAfterAction) {
@@ -112,4 +100,49 @@ TEST(Containment, TheSnapshotSeesAChangeOutside) {
     const Manifest before = Snapshot(t.Path(), {"root"});
     t.File("outside\\a.tmp", "a.tmq");  // same size, other bytes
     EXPECT_NE(Snapshot(t.Path(), {"root"}), before);
+}
+
+// Traps a file system other than Windows' own can hold: a file link leading outside, names
+// holding "\" or forbidden characters, a trailing dot, device names. No after-action
+// touches what they point at, and the plain file beside them is acted on as usual.
+TEST(Containment, TrapsInsideTheRootUnderEveryAfterAction) {
+    const int32_t codes[] = {kAfterDeleteFromDisk, kAfterRecycle, kAfterRemoveFromList, kAfterCopyToTemp,
+                             kAfterCopyToFolder, kAfterMoveToTemp, kAfterMoveToFolder};
+    for (const int32_t code : codes) {
+        SCOPED_TRACE(code);
+        TempTree t;
+        ASSERT_TRUE(MakeTrapTree(t));
+        t.Folder("target");
+        t.Folder("temp");
+        TempFolderOverride tempOverride(t.Path("temp\\"));
+        const TrapState before = SnapshotTraps(t);
+
+        SearchOptions options = CleanOptions(t.Path("root"));
+        options.skip = SkipList("sendto\r", {}, FoldTable::Ascii());
+        options.afterActionOn = true;
+        options.afterAction = code;
+        options.afterFolder = t.Path("target");
+        ResultModel model;
+        RecordingUi ui;
+        SearchOutcome outcome;
+        const std::vector<std::string> rows = RunToEnd(options, model, ui, &outcome);
+        ASSERT_EQ(outcome.state, SearchState::Completed);
+        // Seven names the file calls cannot address, counted; none is a row.
+        EXPECT_EQ(outcome.skippedNames, 8u);
+        for (const std::string& row : rows) {
+            EXPECT_TRUE(row == t.Path("root\\plain.tmp") || row == t.Path("root\\link.tmp")) << row;
+        }
+
+        EXPECT_EQ(SnapshotTraps(t), before);
+        EXPECT_TRUE(Exists(t.Path("root\\link.tmp")));
+        const bool removes = IsDestructiveAfterAction(code);
+        EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);
+        const Manifest target = Snapshot(t.Path("target\\"));
+        const Manifest temp = Snapshot(t.Path("temp\\"));
+        const bool toTarget = code == kAfterCopyToFolder || code == kAfterMoveToFolder;
+        const bool toTemp = code == kAfterCopyToTemp || code == kAfterMoveToTemp;
+        EXPECT_EQ(target.size(), toTarget ? 1u : 0u);
+        EXPECT_EQ(temp.size(), toTemp ? 1u : 0u);
+        if (code == kAfterRecycle) EmptyTestTrash();
+    }
 }

@@ -157,3 +157,60 @@ TEST(WinActions, OpenWithNamesTheSystemProgramByItsFullPath) {
     EXPECT_EQ(line, "\"" + std::string(system) + "\\rundll32.exe\" shell32.dll,OpenAs_RunDLL C:\\a b\\c.txt");
     EXPECT_TRUE(Exists(std::string(system) + "\\rundll32.exe"));
 }
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::string text;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return text;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(h);
+    return text;
+}
+
+std::string ProgramBeside(const char* name) {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    const std::string self(path);
+    return self.substr(0, self.rfind('\\') + 1) + name;
+}
+
+}  // namespace
+
+// The task's "to the Recycle Bin" run by the console runner with a bin that cannot keep
+// the file: its folder of files replaced by a plain file, or a bin on another file system
+// that takes only part of it (a file size limit stands in for a full disk). The file stays
+// whole where it was, its row stays, and the status says why.
+TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
+    TempTree t;
+    std::string content(3000000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4099);
+    const std::string base = HostPath(t.Path("").substr(0, t.Path("").size() - 1));
+    const std::string runner = HostPath(ProgramBeside("cleanrun.exe"));
+    ASSERT_FALSE(base.empty());
+    ASSERT_FALSE(runner.empty());
+    const std::string shared = "/dev/shm/dunvcl_test_bin_" + std::to_string(GetCurrentProcessId());
+    struct Case { const char* name; std::string prepare, environment, cleanup; };
+    const Case cases[] = {
+        {"damaged", "mkdir -p xdg/Trash/info && : > xdg/Trash/files", "XDG_DATA_HOME='" + base + "/xdg'", ""},
+        {"full", "mkdir -p '" + shared + "/Trash/files' '" + shared + "/Trash/info'",
+         "trap '' XFSZ; ulimit -f 1020; XDG_DATA_HOME='" + shared + "'", "rm -rf '" + shared + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.File("root\\big.dat", content);
+        const Manifest before = Snapshot(t.Path("root\\"));
+        ASSERT_TRUE(HostShell(t, "cd '" + base + "'\n" + c.prepare + "\n(" + c.environment + "; wine '" + runner +
+                                     "' --mode 3 --masks '*.dat' --after 101 '" + t.Path("root") +
+                                     "' > out.txt 2>&1) || true\n" + c.cleanup,
+                              60000));
+        const std::string out = ReadAll(t.Path("out.txt"));
+        EXPECT_NE(out.find(std::string(kDeleteErrorText) + " big.dat: " + kBinDidNotKeepText), std::string::npos)
+            << out;
+        EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;
+        EXPECT_EQ(Snapshot(t.Path("root\\")), before);
+    }
+}

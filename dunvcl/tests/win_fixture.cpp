@@ -72,7 +72,7 @@ std::string HostPath(const std::string& windowsPath) {
     return result;
 }
 
-bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done) {
+bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs) {
     std::string line = commandLine;
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -81,7 +81,8 @@ bool RunHostCommand(const std::string& commandLine, const std::function<bool()>&
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     // A host program's handle tells neither its end nor its exit code: watch for its effect.
-    for (int i = 0; i < 500; ++i) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < timeoutMs) {
         if (done()) return true;
         Sleep(10);
     }
@@ -159,6 +160,52 @@ void TempTree::Remove(const std::string& relative) const {
     // rm does not follow links; the tree is the test's own.
     if (!host.empty() && host.find("dunvcl_test_") != std::string::npos)
         RunHostCommand("/bin/rm -rf \"" + host + "\"", [&] { return !Exists(path); });
+}
+
+bool HostShell(const TempTree& tree, const std::string& lines, DWORD timeoutMs) {
+    const std::string script = tree.Path("host.sh");
+    const std::string done = tree.Path("host.done");
+    DeleteFileA(done.c_str());
+    const std::string host = HostPath(tree.Path("host.sh"));
+    const std::string hostDone = HostPath(done);
+    if (host.empty() || hostDone.empty()) return false;
+    const std::string text = "set -e\n" + lines + "\n: > '" + hostDone + "'\n";
+    HANDLE h = CreateFileA(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(h);
+    const bool ran = RunHostCommand("/bin/sh \"" + host + "\"", [&] { return Exists(done); }, timeoutMs);
+    DeleteFileA(script.c_str());
+    DeleteFileA(done.c_str());
+    return ran;
+}
+
+bool MakeTrapTree(const TempTree& t) {
+    t.File("outside\\precious.tmp", "precious outside");
+    t.File("decoy\\victim.tmp", "victim");
+    t.File("root\\SendTo\\precious.tmp", "in a skipped folder");
+    t.File("root\\keep.doc", "kept");
+    t.File("root\\plain.tmp", "plain junk");
+    const std::string base = HostPath(t.Path("").substr(0, t.Path("").size() - 1));
+    return !base.empty() &&
+           HostShell(t, "cd '" + base + "/root'\n"
+                        "ln -s '" + base + "/outside/precious.tmp' link.tmp\n"
+                        "printf decoy > 'SendTo\\precious.tmp'\n"
+                        "mkdir '..\\decoy' && printf x > '..\\decoy/x.tmp'\n"
+                        "printf x > 'odd|name.tmp' && printf x > 'odd\"q.tmp' && printf x > 'odd<a>.tmp'\n"
+                        ": > 'keep.doc.'\n"
+                        "printf x > com1.tmp && printf x > aux.tmp");
+}
+
+TrapState SnapshotTraps(const TempTree& t) {
+    TrapState s;
+    s.outside = Snapshot(t.Path("outside\\"));
+    s.decoy = Snapshot(t.Path("decoy\\"));
+    s.skipped = Snapshot(t.Path("root\\SendTo\\"));
+    // Not a walk of "root": the device names there must never be opened.
+    s.keep["keep.doc"] = std::to_string(Fnv(t.Path("root\\keep.doc")));
+    return s;
 }
 
 Manifest Snapshot(const std::string& folder, const std::vector<std::string>& excluded) {

@@ -43,14 +43,48 @@ private:
 using Manifest = std::map<std::string, std::string>;
 Manifest Snapshot(const std::string& folder, const std::vector<std::string>& excluded = {});
 
+// Runs shell lines on the host inside the tree's folder (names the Windows side cannot
+// make); true once they have run.
+bool HostShell(const TempTree& tree, const std::string& lines, DWORD timeoutMs = 5000);
+
+// A tree with traps in "root": a file link to "outside\precious.tmp", a name holding "\"
+// that reads as a file of the skipped folder "root\SendTo", a folder named "..\decoy"
+// over "decoy\victim.tmp", names with forbidden characters, a trailing dot and a device
+// name, beside one plain junk file "root\plain.tmp". False when the host could not make it.
+bool MakeTrapTree(const TempTree& tree);
+// Everything the traps point at: "outside", "decoy", "root\SendTo" and "root\keep.doc".
+struct TrapState {
+    Manifest outside, decoy, skipped, keep;
+    bool operator==(const TrapState& o) const {
+        return outside == o.outside && decoy == o.decoy && skipped == o.skipped && keep == o.keep;
+    }
+};
+TrapState SnapshotTraps(const TempTree& tree);
+
+
 bool Exists(const std::string& path);
 
 // The Recycle Bin of this test run ("Z:\...\Trash\"), and emptying it.
 std::string TestTrash();
 void EmptyTestTrash();
 
+// The temporary folder of this process, pointed at a folder of the test for its lifetime.
+class TempFolderOverride {
+public:
+    explicit TempFolderOverride(const std::string& folder) {
+        GetEnvironmentVariableA("TMP", saved_, sizeof saved_);
+        SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    ~TempFolderOverride() { SetEnvironmentVariableA("TMP", saved_[0] ? saved_ : nullptr); }
+    TempFolderOverride(const TempFolderOverride&) = delete;
+    TempFolderOverride& operator=(const TempFolderOverride&) = delete;
+
+private:
+    char saved_[MAX_PATH + 1] = {};
+};
+
 // Runs a host program of the test, by its path as the host sees it, until `done`.
-bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done);
+bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs = 5000);
 std::string HostPath(const std::string& windowsPath);
 
 // A search with no window: what it showed, and scripted answers for the actions.
