@@ -116,7 +116,11 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
     for (const Candidate& candidate : candidates) {
         ++number;
         if (candidate.name.empty() || candidate.name.size() > kMaxTaskNameLength) continue;
-        if (number > app.options.maxTasks) continue;
+        if (number > app.options.maxTasks) {
+            // Left out of the list only: the task still exists, so its flag and text stay.
+            kept.insert(rec::TaskIndexValueName(candidate.name));
+            continue;
+        }
         bool duplicate = false;
         for (const TaskTableEntry& entry : app.tasks)
             if (entry.name == candidate.name) duplicate = true;

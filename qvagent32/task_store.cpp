@@ -100,6 +100,10 @@ TaskSelection LoadTaskFiles(const TaskFolders& folders) {
         index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(task.Enabled, text));
         kept[lower] = true;
     }
+    // A task left out only by the task limit still exists: its flag and text stay.
+    for (const TaskFileOutcome& outcome : selection.outcomes) {
+        if (outcome.verdict == TaskFileVerdict::BeyondMaxTasks) kept[LowerAscii(outcome.file.name)] = true;
+    }
     for (const auto& [lower, value] : old) {
         if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());
     }

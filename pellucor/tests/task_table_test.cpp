@@ -86,15 +86,27 @@ TEST_F(CoreTest, TaskWithADamagedKindPartIsListedAndRefusedWhenOpened) {
     EXPECT_EQ(boxes_[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
-TEST_F(CoreTest, TaskLimitCutsTheListAndTheIndex) {
-    TheApp().options.maxTasks = 3;
-    for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) WriteTask(personal_, name);
-    SetIndexValue("a5", "0\rkept only while listed");
-    EXPECT_EQ(LoadAllTask(), 3);
-    EXPECT_EQ(IndexValueNames().size(), 3u);
-    // Whichever files the folder gave last are the ones cut; their values are gone.
-    for (const std::string& name : {"a1", "a2", "a3", "a4", "a5"}) {
-        EXPECT_EQ(Entry(name) != nullptr, IndexValue(name) != "<none>") << name;
+TEST_F(CoreTest, TaskLimitCutsTheListButNeverATasksIndexValue) {
+    for (const char* name : {"a1", "a2", "a3", "a4", "a5"}) {
+        WriteTask(personal_, name);
+        SetIndexValue(name, std::string("0\rRan ") + name);
+    }
+    SetIndexValue("gone", "1\rno file");
+    // A limit of 0 (as an older options record could hold) lists nothing and loses nothing.
+    for (int limit : {0, 3}) {
+        TheApp().options.maxTasks = limit;
+        EXPECT_EQ(LoadAllTask(), limit);
+        for (std::string name : {"a1", "a2", "a3", "a4", "a5"}) {
+            EXPECT_EQ(IndexValue(name), "0\rRan " + name) << name << " at limit " << limit;
+        }
+    }
+    EXPECT_EQ(IndexValue("gone"), "<none>");
+    TheApp().options.maxTasks = 50;
+    EXPECT_EQ(LoadAllTask(), 5);
+    for (std::string name : {"a1", "a2", "a3", "a4", "a5"}) {
+        ASSERT_NE(Entry(name), nullptr) << name;
+        EXPECT_FALSE(Entry(name)->enabled) << name;
+        EXPECT_EQ(Entry(name)->lastLog, "Ran " + name);
     }
 }
 

@@ -114,9 +114,13 @@ TEST_F(TaskStoreTest, PersonalBeforeCommonAndTheTaskLimit) {
     for (const char* name : {"a", "b"}) ASSERT_TRUE(WriteTask(personal.path(), name));
     for (const char* name : {"b", "d"}) ASSERT_TRUE(WriteTask(common.path(), name));
     EXPECT_EQ(Names(LoadTaskFiles(Folders())), (std::vector<std::string>{"a", "b", "d*"}));
+    TaskIndexKey::Set("d", "0\rStarted 03/05/2026 10:00:00");
     const TaskSelection limited = LoadTaskFiles(Folders(2));
     EXPECT_EQ(Names(limited), (std::vector<std::string>{"a", "b"}));  // the personal files come first
-    EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"a", "b"}));
+    // The task left out by the limit still exists: its value stays as it was.
+    EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(TaskIndexKey::Get("d"), "0\rStarted 03/05/2026 10:00:00");
+    EXPECT_EQ(Names(LoadTaskFiles(Folders())), (std::vector<std::string>{"a", "b", "d*-off"}));
 }
 
 TEST_F(TaskStoreTest, AMissingPersonalFolderIsMadeAndABlankOneIsNone) {
