@@ -222,7 +222,9 @@ void OnMainClose() {
     position.Maximized = IsZoomed(main) ? 1 : 0;
     rec::SaveWindowPosition(position);
     ShowWindow(main, SW_HIDE);
-    if (app.optionsArea.save) app.optionsArea.save();
+    // The options are not written back here: this window changed only its place, and
+    // the options it read at start may be older than what the agent or the messenger
+    // stored since (the dialog saves its own changes on "OK").
 }
 
 }  // namespace pell

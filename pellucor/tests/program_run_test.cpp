@@ -6,13 +6,17 @@
 #include "records/settings_record.h"
 #include "records/task_file.h"
 #include "records/text_field.h"
+#include "real_input.h"
+#include "wizard_ids.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,6 +84,20 @@ struct ProgramRun {
     }
 };
 
+BOOL CALLBACK MatchVisibleChild(HWND child, LPARAM data) {
+    auto* found = reinterpret_cast<std::pair<int, HWND>*>(data);
+    if (GetDlgCtrlID(child) != found->first || !IsWindowVisible(child)) return TRUE;
+    found->second = child;
+    return FALSE;
+}
+
+// A visible control of a window, at any depth (the pages of a notebook hold their own).
+HWND VisibleDescendant(HWND window, int id) {
+    std::pair<int, HWND> found{id, nullptr};
+    EnumChildWindows(window, MatchVisibleChild, reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
 std::string BoxText(HWND box) {
     // The text of a message box is its static control 0xFFFF.
     char text[512] = {};
@@ -134,11 +152,60 @@ TEST_F(ProgramRunTest, OneShotVerbsEndByThemselves) {
 TEST_F(ProgramRunTest, WizardVerbRunEndsWhenItsPagesAreClosed) {
     ProgramRun run;
     ASSERT_TRUE(run.Start(" add_message_task"));
-    // With the wizard built in, its schedule page is on screen until the user closes it.
-    if (HWND page = run.FindVisible("TQVDate", 3000)) PostMessageA(page, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(run.Ended());
+    // The schedule page is on screen, and the run lasts, until the user closes it.
+    HWND page = run.FindVisible("TQVDate");
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(run.Ended(500));
     HWND main = FindWindowA(links::kMainClass, links::kMainCaption);
     EXPECT_TRUE(main == nullptr || !IsWindowVisible(main));
+    ASSERT_TRUE(real_input::CloseWithAltF4(page));
+    EXPECT_TRUE(run.Ended());
+}
+
+// The date picker's arrows, clicked: ">" steps to the next month or year, "<" back.
+TEST_F(ProgramRunTest, DatePickerArrowsStepTheWayTheyPoint) {
+    static const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("add_message_task"));
+    HWND page = run.FindVisible("TQVDate");
+    ASSERT_NE(page, nullptr);
+    HWND change = VisibleDescendant(page, IDC_START_CHANGE);
+    ASSERT_NE(change, nullptr);
+    real_input::ClickCentre(change);
+    HWND picker = run.FindVisible("TQVDates");
+    ASSERT_NE(picker, nullptr);
+    auto shown = [&] {
+        char month[32] = {};
+        char year[16] = {};
+        GetDlgItemTextA(picker, IDC_CAL_MONTH, month, sizeof month);
+        GetDlgItemTextA(picker, IDC_CAL_YEAR, year, sizeof year);
+        int index = -1;
+        for (int m = 0; m < 12; ++m)
+            if (std::strcmp(month, kMonths[m]) == 0) index = m;
+        return std::atoi(year) * 12 + index;  // months since year 0
+    };
+    const int start = shown();
+    ASSERT_GT(start % 12 + 1, 0) << "no month name shown";
+    struct Step {
+        int spin;
+        int x;  // pixels from the spin's left edge (negative: from its right edge)
+        int months;
+    };
+    const Step steps[] = {{IDC_CAL_MONTH_SPIN, -4, 1}, {IDC_CAL_MONTH_SPIN, -4, 2}, {IDC_CAL_MONTH_SPIN, 3, 1},
+                          {IDC_CAL_YEAR_SPIN, -4, 13}, {IDC_CAL_YEAR_SPIN, 3, 1},  {IDC_CAL_MONTH_SPIN, 3, 0}};
+    for (const Step& step : steps) {
+        HWND spin = GetDlgItem(picker, step.spin);
+        RECT rect;
+        GetWindowRect(spin, &rect);
+        real_input::ClickIn(spin, step.x, (rect.bottom - rect.top) / 2);
+        const DWORD begun = GetTickCount();
+        while (shown() != start + step.months && GetTickCount() - begun < 3000) Sleep(20);
+        EXPECT_EQ(shown() - start, step.months) << "after a click on spin " << step.spin << " at " << step.x;
+    }
+    PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
+    PostMessageA(page, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
 }
 
 TEST_F(ProgramRunTest, NormalStartShowsTheListAndClosingKeepsThePlace) {

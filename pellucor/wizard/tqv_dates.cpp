@@ -49,7 +49,14 @@ void OkButtonClick() {
     ClosePicker();
 }
 
+// The spins only say which arrow was pressed; their own position never moves (they stay
+// in the middle of a rising range), so ">" always means the next month or year.
+constexpr int kSpinLow = 0;
+constexpr int kSpinMiddle = 50;
+constexpr int kSpinHigh = 100;
+
 void SpinDelta(const NMUPDOWN* change) {
+    if (change->iDelta == 0) return;
     const wiz::Date date = CalendarDate();
     const int delta = change->iDelta > 0 ? 1 : -1;
     SetCalendarDate(change->hdr.idFrom == IDC_CAL_MONTH_SPIN ? wiz::StepMonth(date, delta) : wiz::StepYear(date, delta));
@@ -69,6 +76,7 @@ INT_PTR CALLBACK DatesProc(HWND form, UINT message, WPARAM wParam, LPARAM lParam
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code == UDN_DELTAPOS) {
             SpinDelta(reinterpret_cast<const NMUPDOWN*>(lParam));
+            SetWindowLongPtrA(form, DWLP_MSGRESULT, TRUE);  // the spin keeps its position
             return TRUE;
         }
         if (header->idFrom == IDC_CALENDAR && header->code == MCN_SELCHANGE) SetCurDate();
@@ -86,6 +94,10 @@ bool CreateDatesForm() {
     forms.dates = MakeForm(pell::FormId::Dates, "TQVDates", IDD_TQVDATES, DatesProc);
     if (forms.dates == nullptr) return false;
     SendDlgItemMessageA(forms.dates, IDC_CALENDAR, MCM_SETFIRSTDAYOFWEEK, 0, 6);  // Sunday
+    for (int spin : {IDC_CAL_MONTH_SPIN, IDC_CAL_YEAR_SPIN}) {
+        SendDlgItemMessageA(forms.dates, spin, UDM_SETRANGE32, kSpinLow, kSpinHigh);
+        SendDlgItemMessageA(forms.dates, spin, UDM_SETPOS32, 0, kSpinMiddle);
+    }
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "records/text_field.h"
 #include "wallpaper/picture.h"
 
+#include "../../tests/real_input.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -110,6 +112,24 @@ std::string ReadValue(const char* key, const char* name) {
     return result == ERROR_SUCCESS ? data : "<none>";
 }
 
+std::vector<unsigned char> ReadBinary(const char* key, const char* name) {
+    std::vector<unsigned char> data(4096);
+    HKEY handle;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, key + 1, &handle) != ERROR_SUCCESS) return {};
+    DWORD size = static_cast<DWORD>(data.size());
+    const LONG result = RegQueryValueExA(handle, name, nullptr, nullptr, data.data(), &size);
+    RegCloseKey(handle);
+    data.resize(result == ERROR_SUCCESS ? size : 0);
+    return data;
+}
+
+void WriteBinary(const char* key, const char* name, const std::vector<unsigned char>& data) {
+    HKEY handle;
+    RegCreateKeyA(HKEY_CURRENT_USER, key + 1, &handle);
+    RegSetValueExA(handle, name, 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size()));
+    RegCloseKey(handle);
+}
+
 class OptionsRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -207,6 +227,41 @@ TEST_F(OptionsRun, WallpaperVerbSetsTheStoredChoice) {
     char shown[MAX_PATH] = {};
     SystemParametersInfoA(SPI_GETDESKWALLPAPER, MAX_PATH, shown, 0);
     EXPECT_STREQ(shown, bitmap.c_str());
+}
+
+// Options another program stores while the task list is open survive its closing.
+TEST_F(OptionsRun, ClosingTheMainWindowKeepsOptionsStoredMeanwhile) {
+    constexpr std::size_t kMaxUsersOffset = 68;  // in the messenger's "Settings216"
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("normal"));
+    HWND main = run.Visible("TQVMain");
+    ASSERT_NE(main, nullptr);
+
+    rec::SettingsRecord stored;
+    ASSERT_TRUE(rec::LoadSettingsRecord(stored));
+    ASSERT_EQ(stored.StartMessenger, 1);
+    stored.StartMessenger = 0;  // as the tray's options would store it
+    stored.HourlyChime = 1;     // a field no control of the dialog holds
+    ASSERT_TRUE(rec::SaveSettingsRecord(stored));
+    std::vector<unsigned char> messenger = ReadBinary(rec::reg::kMessengerOptionsKey, "Settings216");
+    ASSERT_EQ(messenger.size(), 1692u);
+    const int32_t maxUsers = 77;  // as the messenger would store it
+    std::memcpy(&messenger[kMaxUsersOffset], &maxUsers, sizeof maxUsers);
+    WriteBinary(rec::reg::kMessengerOptionsKey, "Settings216", messenger);
+
+    ASSERT_TRUE(real_input::CloseWithAltF4(main));
+    ASSERT_TRUE(run.Ended());
+
+    ASSERT_TRUE(rec::LoadSettingsRecord(stored));
+    EXPECT_EQ(stored.StartMessenger, 0);
+    EXPECT_EQ(stored.HourlyChime, 1);
+    messenger = ReadBinary(rec::reg::kMessengerOptionsKey, "Settings216");
+    ASSERT_EQ(messenger.size(), 1692u);
+    int32_t storedUsers = 0;
+    std::memcpy(&storedUsers, &messenger[kMaxUsersOffset], sizeof storedUsers);
+    EXPECT_EQ(storedUsers, maxUsers);
+    rec::WindowPositionRecord position;
+    EXPECT_TRUE(rec::LoadWindowPosition(position));  // the window's own place is kept
 }
 
 }  // namespace
