@@ -77,6 +77,8 @@ struct WizardArea {
     std::function<bool(char letter, TaskDraft& draft)> collectTask;
     // Puts a read task back into the pages; false when it does not fit them.
     std::function<bool(const std::string& name, const rec::TaskFile& file)> loadTask;
+    // Refills the message page's recipient box from the messenger's users online.
+    std::function<void()> fillUserMenu;
 };
 
 struct App {

@@ -242,8 +242,7 @@ void SetOptions() {
     program.installFolder = dialog.context.installPath;
     ApplyListLook(state);
     program.sortKey = options::SortKeyOf(state.sortPos, program.sortKey);
-    int32_t maxTasks = 0;
-    if (options::ParseWholeNumber(state.maxTasksText, maxTasks)) program.maxTasks = maxTasks;
+    program.maxTasks = options::TaskLimitOf(state.maxTasksText, program.maxTasks);
     dialog.showHints = state.showHints;
     dialog.adminControlsAllowed = program.isAdmin;
     dialog.commonFolderAllowed = program.isAdmin;
@@ -277,6 +276,7 @@ void OpenOptionsDialog() {
     FillLanguageList();
     options::TheOptionsDialog().context.osFamily = app.options.osFamily;
     SetDialogCaptions();
+    if (app.wizardArea.fillUserMenu) app.wizardArea.fillUserMenu();
     options::UpdateEnables();
     ExpandBranches();
     CenterOnScreen(Form(FormId::Options));
@@ -324,6 +324,12 @@ void InstallOptionsArea() {
         return !path.empty();
     };
     dialog.hooks.warn = [](HWND owner, const std::string& text) { ShowWarning(owner, text); };
+    dialog.hooks.text = [](int32_t number) { return Text(number); };
+    dialog.hooks.chooseArchiver = [](HWND owner, std::string& path) {
+        path = Ui().fileDialog(owner, kFilterArchiver, false, "");
+        return !path.empty();
+    };
+    dialog.hooks.openPage = [](HWND owner, const std::string& address) { Ui().shellOpen(owner, "open", address); };
     dialog.hintOf = [](int id) {
         const auto hint = kDialogHints.find(id);
         return hint == kDialogHints.end() ? std::string() : Text(hint->second);
@@ -334,6 +340,8 @@ void InstallOptionsArea() {
     app.optionsArea.save = [] { options::OptionsAdd(); };
     app.optionsArea.restoreMainPlace = SetDefaults;
     app.optionsArea.setTaskFolder = [](const std::string& folder) {
+        // The stored options first, so that a save after this writes nothing stale.
+        options::Check();
         SetWindowTextA(Control(IDC_OPT_USER_FOLDER), folder.c_str());
     };
     app.optionsArea.applyWallpaper = [] { wallpaper::ExecWallpaper(Desktop()); };

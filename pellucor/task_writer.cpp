@@ -1,6 +1,7 @@
 #include "task_writer.h"
 
 #include "control/control.hpp"
+#include "field_ranges.h"
 #include "link_hub.h"
 #include "links/links.h"
 #include "main_window.h"
@@ -48,6 +49,11 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
     HWND owner = GetActiveWindow();
     if (!IsValidTaskName(draft.name)) {
         ShowError(owner, Text(kMsgInvalidName));
+        return false;
+    }
+    // The last guard: a number outside its range would make a schedule that never runs.
+    if (const std::optional<FieldRange> bad = FirstFieldOutOfRange(draft.file)) {
+        ShowError(owner, OutOfRangeText(Text(kMsgOutOfRange), *bad));
         return false;
     }
     const std::optional<std::vector<unsigned char>> bytes = rec::EncodeTaskFile(draft.file);

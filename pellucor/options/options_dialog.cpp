@@ -2,6 +2,8 @@
 
 #include "options/options_ids.h"
 
+#include "field_ranges.h"
+
 #include "control/control.hpp"
 #include "links/links.h"
 
@@ -107,16 +109,22 @@ const int kPageTemplates[kGroupCount] = {
     IDD_OPT_FW_BLOCK,
 };
 
+// Every box that holds a number, with its range: a spin's, or the span of a list's
+// entries. "OK" refuses a value outside it (upDown 0: a list, no spin).
 struct NumberBox {
     int edit, upDown, low, high;
+    const char* field;
 };
 const NumberBox kNumbers[] = {
-    {IDC_OPT_INTERVAL_SECONDS, IDC_OPT_INTERVAL_UPDOWN, 1, 255},
-    {IDC_OPT_REQUEST_SECONDS, IDC_OPT_REQUEST_UPDOWN, 0, 999},
-    {IDC_OPT_LOCK_MINUTES, IDC_OPT_LOCK_UPDOWN, 1, 999},
-    {IDC_OPT_FW_PORT, IDC_OPT_FW_PORT_UPDOWN, 300, 65000},
-    {IDC_OPT_FW_MAX_USERS, IDC_OPT_FW_MAX_USERS_UPDOWN, 1, 9999},
-    {IDC_OPT_FW_INACTIVE, IDC_OPT_FW_INACTIVE_UPDOWN, 10, 600},
+    {IDC_OPT_INTERVAL_SECONDS, IDC_OPT_INTERVAL_UPDOWN, 1, 255, "Interval between simultaneously working tasks (sec.)"},
+    {IDC_OPT_REQUEST_SECONDS, IDC_OPT_REQUEST_UPDOWN, 0, 999, "Time left (sec.)"},
+    {IDC_OPT_LOCK_MINUTES, IDC_OPT_LOCK_UPDOWN, 1, 999, "Lock computer everyone (minutes)"},
+    {IDC_OPT_FW_PORT, IDC_OPT_FW_PORT_UPDOWN, 300, 65000, "Port"},
+    {IDC_OPT_FW_MAX_USERS, IDC_OPT_FW_MAX_USERS_UPDOWN, 1, 9999, "Maximum quantity of the users in online"},
+    {IDC_OPT_FW_INACTIVE, IDC_OPT_FW_INACTIVE_UPDOWN, 10, 600, "Inactivity (sec.)"},
+    {IDC_OPT_FONT_SIZE, 0, 8, 11, "Font size"},
+    {IDC_OPT_MAXTASKS, 0, kMaxTasksLow, kMaxTasksHigh, "Maximum quantity of task"},
+    {IDC_OPT_REPORT_MINUTES, 0, 1, 50, "Auto close window, after"},
 };
 
 const std::pair<int, int> kTextLimits[] = {
@@ -159,6 +167,14 @@ const char* const kPolicyItems[kPolicyEntries] = {
     "Forbid to the users change adjustments", "Forbid to the users delete tasks"};
 
 OptionsDialog g_dialog;
+
+// The web page of the archiver's maker, shown by the link label of the backup group.
+constexpr const char kArchiverPage[] = "https://www.win-rar.com/";
+
+constexpr int32_t kOutOfRangeMessage = pell::kMsgOutOfRange;
+constexpr const char kOutOfRangeText[] = "\"%1\": enter a whole number from %2 to %3";
+constexpr int32_t kWriteFailedMessage = 4543;
+constexpr const char kWriteFailedText[] = "The options could not be written to the registry key %1";
 
 HWND Item(int id) { return OptionsControl(id); }
 
@@ -281,10 +297,23 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_INITDIALOG:
         return TRUE;
+    case WM_CTLCOLORSTATIC: {
+        // The link label reads as a link.
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) != IDC_OPT_ARCHIVER_LINK) return FALSE;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 0xCC));
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    }
     case WM_COMMAND:
     case WM_NOTIFY:
         return SendMessageA(GetParent(page), message, wParam, lParam);
     case WM_SETCURSOR:
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(wParam)) == IDC_OPT_ARCHIVER_LINK) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            SetWindowLongPtrA(page, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
         return SendMessageA(GetParent(page), message, wParam, lParam);
     default:
         return FALSE;
@@ -356,7 +385,7 @@ void BuildLists() {
         }
     }
     for (const NumberBox& number : kNumbers) {
-        SendMessageA(Item(number.upDown), UDM_SETRANGE32, number.low, number.high);
+        if (number.upDown != 0) SendMessageA(Item(number.upDown), UDM_SETRANGE32, number.low, number.high);
     }
     for (const auto& [id, limit] : kTextLimits) SendMessageA(Item(id), EM_LIMITTEXT, limit, 0);
     SendMessageA(Item(IDC_OPT_LANGUAGE), CB_LIMITTEXT, 119, 0);
@@ -457,8 +486,43 @@ void Close() {
     NotifyMain(links::PageClosed);
 }
 
+// Shows the group that holds a control, with the control focused.
+void ShowControl(int id) {
+    HWND control = Item(id);
+    for (int g = 0; g < kGroupCount; ++g) {
+        if (g_dialog.pages[g] == nullptr || !IsChild(g_dialog.pages[g], control)) continue;
+        for (int node = 0; node < kTreeNodes; ++node) {
+            if (static_cast<int>(kTree[node].group) != g) continue;
+            SelectNode(node);
+            break;
+        }
+    }
+    SetFocus(control);
+}
+
+// False, with the box shown and the user told, when a live number box holds no whole
+// number within its range.
+bool NumbersFit() {
+    for (const NumberBox& number : kNumbers) {
+        if (!IsWindowEnabled(Item(number.edit))) continue;
+        int32_t value = 0;
+        const bool whole = ParseWholeNumber(TextOf(number.edit), value);
+        // A list's text that is no number gets the save's own conversion message.
+        if (!whole && number.upDown == 0) continue;
+        if (whole && value >= number.low && value <= number.high) continue;
+        ShowControl(number.edit);
+        const std::string pattern =
+            g_dialog.hooks.text ? g_dialog.hooks.text(kOutOfRangeMessage) : std::string(kOutOfRangeText);
+        if (g_dialog.hooks.warn) {
+            g_dialog.hooks.warn(g_dialog.frame, pell::OutOfRangeText(pattern, {number.field, number.low, number.high}));
+        }
+        return false;
+    }
+    return true;
+}
+
 void OkClicked() {
-    if (!OptionsAdd()) return;
+    if (!NumbersFit() || !OptionsAdd()) return;
     NotifyMain(links::PageOptionsApplied);
     Close();
 }
@@ -488,7 +552,16 @@ void OnCommand(int id, int code) {
     }
     case IDC_OPT_ITEM_BROWSE: BrowseItem(); return;
     case IDC_OPT_OTHER_BROWSE: Browse(IDC_OPT_OTHER_PROGRAM, false); return;
-    case IDC_OPT_ARCHIVER_BROWSE: Browse(IDC_OPT_ARCHIVER, false); return;
+    case IDC_OPT_ARCHIVER_BROWSE: {
+        std::string path;
+        if (g_dialog.hooks.chooseArchiver && g_dialog.hooks.chooseArchiver(g_dialog.frame, path)) {
+            SetText(IDC_OPT_ARCHIVER, path);
+        }
+        return;
+    }
+    case IDC_OPT_ARCHIVER_LINK:
+        if (code == STN_CLICKED && g_dialog.hooks.openPage) g_dialog.hooks.openPage(g_dialog.frame, kArchiverPage);
+        return;
     case IDC_OPT_USER_BROWSE: Browse(IDC_OPT_USER_FOLDER, true); return;
     case IDC_OPT_COMMON_BROWSE: Browse(IDC_OPT_COMMON_FOLDER, true); return;
     case IDC_OPT_CHECK_ALL:
@@ -661,7 +734,8 @@ void UpdateEnables() {
     for (int id : {IDC_OPT_HOTKEY_LIST, IDC_OPT_CHECK_ALL, IDC_OPT_UNCHECK_ALL}) Enable(id, hotKeys);
     Enable(IDC_OPT_COMMON_FOLDER, g_dialog.commonFolderAllowed);
     Enable(IDC_OPT_COMMON_BROWSE, g_dialog.commonFolderAllowed);
-    Enable(IDC_OPT_START_WITH_WINDOWS, g_dialog.context.runBoxEnabled);
+    // Only an administrator's save writes the Run value.
+    Enable(IDC_OPT_START_WITH_WINDOWS, g_dialog.context.runBoxEnabled && g_dialog.adminControlsAllowed);
     const bool restrict = Checked(IDC_OPT_FW_RESTRICT);
     for (int id : {IDC_OPT_FW_ACCEPT_FROM, IDC_OPT_FW_UPTO, IDC_OPT_FW_ACCEPT_UNTIL}) Enable(id, restrict);
     const bool maxUsers = Checked(IDC_OPT_FW_MAX_USERS_ON);
@@ -678,7 +752,14 @@ void Check() {
 bool OptionsAdd() {
     std::string bad;
     if (SaveOptions(ReadDialog(), g_dialog.context, bad, g_dialog.keys)) return true;
-    if (g_dialog.hooks.warn) g_dialog.hooks.warn(g_dialog.frame, "'" + bad + "' is not a valid integer value");
+    if (!g_dialog.hooks.warn) return false;
+    if (!bad.empty()) {
+        g_dialog.hooks.warn(g_dialog.frame, "'" + bad + "' is not a valid integer value");
+    } else {
+        // Every text was a number: the registry refused the write.
+        const std::string pattern = g_dialog.hooks.text ? g_dialog.hooks.text(kWriteFailedMessage) : kWriteFailedText;
+        g_dialog.hooks.warn(g_dialog.frame, pell::FillIn(pattern, {g_dialog.keys.options}));
+    }
     return false;
 }
 

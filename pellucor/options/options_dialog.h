@@ -22,6 +22,12 @@ struct DialogHooks {
     std::function<bool(HWND owner, std::string& path)> chooseFolder;
     // A message box captioned "Bellomiron".
     std::function<void(HWND owner, const std::string& text)> warn;
+    // A message text by number in the chosen language; English texts when unset.
+    std::function<std::string(int32_t number)> text;
+    // The archiver program chosen by the user (its own file filter); false when cancelled.
+    std::function<bool(HWND owner, std::string& path)> chooseArchiver;
+    // Opens a web page in the browser.
+    std::function<void(HWND owner, const std::string& address)> openPage;
 };
 
 // The one options dialog of the program.

@@ -100,6 +100,7 @@
 #define IDC_OPT_ARCHIVER_LABEL               4180
 #define IDC_OPT_ARCHIVER                     4181
 #define IDC_OPT_ARCHIVER_BROWSE              4182
+#define IDC_OPT_ARCHIVER_LINK                4283
 #define IDD_OPT_REPORTS                      4018
 #define IDC_OPT_REPORT_AUTO_CLOSE            4183
 #define IDC_OPT_REPORT_MINUTES               4184

@@ -104,6 +104,12 @@ bool Compare(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
+int32_t TaskLimitOf(std::string_view text, int32_t previous) {
+    int32_t value = 0;
+    if (!ParseWholeNumber(text, value)) return previous;
+    return std::clamp(value, kMaxTasksLow, kMaxTasksHigh);
+}
+
 bool ParseWholeNumber(std::string_view text, int32_t& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;

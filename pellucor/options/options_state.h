@@ -112,6 +112,13 @@ struct OptionsState {
 // The dialog as the form creates it: its controls give the first-run records.
 OptionsState FormDefaults();
 
+// The most tasks the list shows: the span of the most-tasks list's entries.
+constexpr int32_t kMaxTasksLow = 50;
+constexpr int32_t kMaxTasksHigh = 500;
+// The task limit a stored most-tasks text gives, kept within that span; a text that is
+// no whole number keeps the previous limit.
+int32_t TaskLimitOf(std::string_view text, int32_t previous);
+
 // Whole-number texts of the size lists, as Delphi's StrToInt takes them: optional
 // blanks, an optional sign, decimal digits, in range of 32 bits.
 bool ParseWholeNumber(std::string_view text, int32_t& value);

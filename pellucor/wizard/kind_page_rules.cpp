@@ -262,18 +262,28 @@ std::string CleanerMasks(std::string_view masks) {
     return text;
 }
 
-bool FillCleaner(const CleanerPage& page, rec::CleanerTaskRecord& record) {
+bool ListTooShortToStore(const std::string& list) { return !list.empty() && list.size() < 3; }
+
+// Sets a text field, or says which field it does not fit.
+template <std::size_t N>
+bool SetField(char (&field)[N], const std::string& text, const char* name, CheckResult* refused) {
+    if (rec::SetFieldText(field, text)) return true;
+    if (refused != nullptr) *refused = TooLong(name, N - 1);
+    return false;
+}
+
+bool FillCleaner(const CleanerPage& page, rec::CleanerTaskRecord& record, CheckResult* refused) {
     record.WorkMode = page.cleanMode ? rec::CleanerModeClean : page.searchMode ? rec::CleanerModeSearch : 0;
-    if (!rec::SetFieldText(record.SearchRoots, page.path)) return false;
+    if (!SetField(record.SearchRoots, page.path, "Path", refused)) return false;
     record.CleanTemp = page.cleanTemp;
     record.CleanSetup = page.cleanSetup;
     record.CleanHelp = page.cleanHelp;
     record.CleanChkdsk = page.cleanChkdsk;
     record.CleanZeroLength = page.cleanZero;
     record.CleanLog = page.cleanLog;
-    if (!rec::SetFieldText(record.FileMasks, CleanerMasks(page.masks))) return false;
+    if (!SetField(record.FileMasks, CleanerMasks(page.masks), "Search for", refused)) return false;
     record.FindText = page.findTextOn;
-    if (page.findTextOn && !rec::SetFieldText(record.SearchText, page.findText)) return false;
+    if (page.findTextOn && !SetField(record.SearchText, page.findText, "Find text", refused)) return false;
     record.MatchCase = page.matchCase;
     record.WholeWords = page.wholeWords;
     const auto from = ParseCleanerDate(page.dateFrom);
@@ -302,7 +312,7 @@ bool FillCleaner(const CleanerPage& page, rec::CleanerTaskRecord& record) {
     record.AfterActionOn = page.afterOn && after ? 1 : 0;
     record.AfterAction = after ? *after : rec::AfterDeleteFromDisk;
     if (AfterBrowseVisible(page.afterAction, page.afterTarget) &&
-        !rec::SetFieldText(record.AfterFolder, page.afterFolder)) {
+        !SetField(record.AfterFolder, page.afterFolder, "After performance", refused)) {
         return false;
     }
     record.StartHidden = page.runInBackground;
@@ -313,7 +323,7 @@ bool FillCleaner(const CleanerPage& page, rec::CleanerTaskRecord& record) {
 }  // namespace
 
 std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, std::string_view taskName,
-                                      rec::TaskMainPacket& main) {
+                                      rec::TaskMainPacket& main, CheckResult* refused) {
     const int32_t kind = rec::KindFromWizardKind(wizardKind);
     auto empty = rec::EmptyKindPacket(kind);
     if (!empty) return std::nullopt;
@@ -333,7 +343,8 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
         const BackupPage& page = pages.backup;
         const BackupAdvancedPage& advanced = pages.backupAdvanced;
         auto& record = std::get<rec::BackupTaskRecord>(part.packet);
-        if (!rec::SetFieldText(record.SourceFolder, page.source) || !rec::SetFieldText(record.TargetFolder, page.target)) {
+        if (!SetField(record.SourceFolder, page.source, "From", refused) ||
+            !SetField(record.TargetFolder, page.target, "To", refused)) {
             return std::nullopt;
         }
         record.Overwrite = page.overwrite;
@@ -358,11 +369,17 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
         if (record.FilterMode != rec::BackupFilterAll) {
             part.extra.first = CheckedRows(advanced.folders, advanced.foldersChecked);
             part.extra.second = CheckedRows(advanced.types, advanced.typesChecked);
+            // A list of one one-letter entry is too short for the file to keep: the
+            // task would run without it.
+            if (ListTooShortToStore(part.extra.first) || ListTooShortToStore(part.extra.second)) {
+                if (refused != nullptr) *refused = {TextOneLetterFolder, -1, true};
+                return std::nullopt;
+            }
         }
         break;
     }
     case rec::KindCleaner: {
-        if (!FillCleaner(pages.cleaner, std::get<rec::CleanerTaskRecord>(part.packet))) return std::nullopt;
+        if (!FillCleaner(pages.cleaner, std::get<rec::CleanerTaskRecord>(part.packet), refused)) return std::nullopt;
         part.extra.first = rec::BuildSkipTail(pages.cleaner.skipFolders);
         break;
     }
@@ -375,8 +392,17 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
     case rec::KindLoadFile: {
         const LoadPage& page = pages.load;
         auto& record = std::get<rec::LoadFileTaskRecord>(part.packet);
-        if (!rec::SetFieldText(record.FilePath, page.file) || !rec::SetFieldText(record.Parameters, page.parameters)) {
+        if (!SetField(record.FilePath, page.file, "File name", refused) ||
+            !SetField(record.Parameters, page.parameters, "Parameters", refused)) {
             return std::nullopt;
+        }
+        if (page.autoCloseOn) {
+            const CheckResult minutes =
+                FirstOutOfRange({{"auto close (*.exe,scr), after", page.autoCloseMinutes, 1, 999}});
+            if (!minutes.ok()) {
+                if (refused != nullptr) *refused = minutes;
+                return std::nullopt;
+            }
         }
         record.AutoCloseMinutes = page.autoCloseOn ? page.autoCloseMinutes : 0;
         record.ShowMode = static_cast<uint8_t>(Clamp(page.showMode, 0, 3) + 1);
@@ -386,6 +412,16 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
     }
     case rec::KindAlarm: {
         const AlarmPage& page = pages.alarm;
+        const CheckResult times = FirstOutOfRange({{"Begin: hours", page.begin.hour, 0, 23},
+                                                   {"Begin: minute", page.begin.minute, 0, 59},
+                                                   {"Begin: second", page.begin.second, 0, 59},
+                                                   {"End: hours", page.end.hour, 0, 23},
+                                                   {"End: minute", page.end.minute, 0, 59},
+                                                   {"End: second", page.end.second, 0, 59}});
+        if (!times.ok()) {
+            if (refused != nullptr) *refused = times;
+            return std::nullopt;
+        }
         auto& record = std::get<rec::AlarmTaskRecord>(part.packet);
         record.BeginHour = Byte(page.begin.hour);
         record.BeginMinute = Byte(page.begin.minute);
@@ -407,14 +443,14 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
         auto& record = std::get<rec::WallpaperTaskRecord>(part.packet);
         record.Random = page.random;
         record.ProportionalOnly = page.random && page.proportionalOnly;
-        const bool fits = page.random ? rec::SetFieldText(record.Folder, page.folder)
-                                      : rec::SetFieldText(record.File, JoinFolder(page.folder, page.file));
+        const bool fits = page.random ? SetField(record.Folder, page.folder, "Choose picture", refused)
+                                      : SetField(record.File, JoinFolder(page.folder, page.file), "Choose picture", refused);
         if (!fits) return std::nullopt;
         break;
     }
     case rec::KindFindProcess: {
         auto& record = std::get<rec::FindProcessTaskRecord>(part.packet);
-        if (!rec::SetFieldText(record.ProcessName, pages.findProcess.processName)) return std::nullopt;
+        if (!SetField(record.ProcessName, pages.findProcess.processName, "Choose", refused)) return std::nullopt;
         record.Action = static_cast<uint8_t>(Clamp(pages.findProcess.action, 0, 2) + 1);
         break;
     }

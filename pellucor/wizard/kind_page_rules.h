@@ -196,13 +196,13 @@ struct KindPages {
 };
 // The kind packet and extra texts of `wizardKind` (passwords scrambled with the task
 // name); the alarm clock also writes its times into the main packet. None when a text
-// does not fit its field.
+// does not fit its field or a number its range; `refused` then says which and why.
 struct KindPart {
     rec::TaskKindPacket packet;
     rec::TaskExtraData extra;
 };
 std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, std::string_view taskName,
-                                      rec::TaskMainPacket& main);
+                                      rec::TaskMainPacket& main, CheckResult* refused = nullptr);
 // The pages of a stored task of this kind, for the editor.
 void PagesFromKindPart(const rec::TaskFile& file, std::string_view taskName, KindPages& pages);
 

@@ -1,5 +1,7 @@
 #include "wizard/schedule_rules.h"
 
+#include "field_ranges.h"
+
 #include "records/task_file.h"
 #include "task_name.h"
 #include "records/text_field.h"
@@ -165,6 +167,34 @@ bool AnyOf(const bool* flags, std::size_t count) { return std::find(flags, flags
 
 }  // namespace
 
+CheckResult OutOfRange(std::string_view field, int32_t low, int32_t high, int tab) {
+    CheckResult result{TextOutOfRange, tab};
+    result.field = std::string(field);
+    result.low = low;
+    result.high = high;
+    return result;
+}
+
+CheckResult TooLong(std::string_view field, std::size_t limit, int tab) {
+    CheckResult result{TextTooLong, tab};
+    result.field = std::string(field);
+    result.low = result.high = static_cast<int32_t>(limit);
+    return result;
+}
+
+CheckResult FirstOutOfRange(std::initializer_list<NumberField> fields, int tab) {
+    for (const NumberField& number : fields) {
+        if (number.value < number.low || number.value > number.high) {
+            return OutOfRange(number.field, number.low, number.high, tab);
+        }
+    }
+    return {};
+}
+
+std::string CheckText(const CheckResult& result, std::string_view messageText) {
+    return pell::FillIn(messageText, {result.field, std::to_string(result.low), std::to_string(result.high)});
+}
+
 CheckResult CheckSchedule(const ScheduleState& state, const ScheduleCheckContext& context) {
     if (!IsValidTaskName(state.name)) return {TextBadTaskName, TabMain, true};
     // Checked in the editor too: a rename onto another task would replace its file.
@@ -176,9 +206,49 @@ CheckResult CheckSchedule(const ScheduleState& state, const ScheduleCheckContext
         return {TextNoDayOfWeek, TabDays};
     }
     if (days.monthsEnabled && !AnyOf(state.months.data(), state.months.size())) return {TextNoMonth, TabDays};
+    if (days.dailyGroupShown) {
+        if (CheckResult every = FirstOutOfRange({{"Every", state.everyN, 1, 9999}}, TabDays); !every.ok()) return every;
+    }
+    if (days.timeEnabled) {
+        CheckResult time;
+        switch (state.timeChoice) {
+        case TimeChoice::Exact:
+            time = FirstOutOfRange({{"Specify time: hours", state.exact.hour, 0, 23},
+                                    {"Specify time: minute", state.exact.minute, 0, 59},
+                                    {"Specify time: second", state.exact.second, 0, 59}}, TabTime);
+            break;
+        case TimeChoice::After:
+            time = FirstOutOfRange({{"After: hours", state.after.hour, 0, 23},
+                                    {"After: minute", state.after.minute, 0, 59}}, TabTime);
+            break;
+        case TimeChoice::Period:
+            time = FirstOutOfRange({{"In the period: hours", state.periodFrom.hour, 0, 23},
+                                    {"In the period: minute", state.periodFrom.minute, 0, 59},
+                                    {"Up to: hours", state.periodUntil.hour, 0, 23},
+                                    {"Up to: minute", state.periodUntil.minute, 0, 59}}, TabTime);
+            break;
+        case TimeChoice::AtLoading:
+            break;
+        }
+        if (!time.ok()) return time;
+        if (state.repeatOn) {
+            time = FirstOutOfRange({{"After start, run every: hours", state.repeatHours, 0, 23},
+                                    {"After start, run every: minutes", state.repeatMinutes, 0, 59},
+                                    {"times", state.repeatTimes, 1, 9999}}, TabTime);
+            if (!time.ok()) return time;
+        }
+    }
     // A zero interval would restart the task on every tick.
     if (days.timeEnabled && state.repeatOn && state.repeatHours == 0 && state.repeatMinutes == 0) {
         return {TextZeroRepeatInterval, TabTime};
+    }
+    if (state.screensaverOn) {
+        const CheckResult saver =
+            FirstOutOfRange({{"Start a task if screensaver works", state.screensaverMinutes, 1, 999}}, TabEvents);
+        if (!saver.ok()) return saver;
+    }
+    if (state.soundOn && state.sound.size() >= sizeof(rec::TaskMainPacket::StartSound)) {
+        return TooLong("play a sound at start", sizeof(rec::TaskMainPacket::StartSound) - 1, TabConditions);
     }
     if (state.soundOn && !(context.fileExists && !state.sound.empty() && context.fileExists(state.sound))) {
         return {TextNoSoundFile, TabConditions};

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -172,8 +173,24 @@ struct CheckResult {
     WizardText message = TextNone;
     int tab = -1;        // tab to switch to; -1 keeps the tab
     bool error = false;  // error icon (else warning)
+    // TextOutOfRange: the field and its range; TextTooLong: the field and its most characters.
+    std::string field;
+    int32_t low = 0;
+    int32_t high = 0;
     bool ok() const { return message == TextNone; }
 };
+CheckResult OutOfRange(std::string_view field, int32_t low, int32_t high, int tab = -1);
+CheckResult TooLong(std::string_view field, std::size_t limit, int tab = -1);
+// The first number outside its range, in the order given; ok when all fit.
+struct NumberField {
+    const char* field;
+    int value;
+    int32_t low;
+    int32_t high;
+};
+CheckResult FirstOutOfRange(std::initializer_list<NumberField> fields, int tab = -1);
+// The text a box shows for a failed check: the message with the field and its limits.
+std::string CheckText(const CheckResult& result, std::string_view messageText);
 
 struct ScheduleCheckContext {
     int wizardKind = 1;

@@ -493,6 +493,24 @@ void WriteSchedulePage(const wiz::ScheduleState& s) {
     for (int i = 0; i < 4; ++i) SetChecked(PowerPage(), IDC_POWER_FIRST + i, s.power[i]);
     SetMemoLines(CommentsPage(), IDC_COMMENTS, s.comments);
     SetMode();
+    ApplyOwnerRule();
+}
+
+void ApplyOwnerRule() {
+    const pell::ProgramOptions& options = pell::TheApp().options;
+    HWND conditions = ConditionsPage();
+    const bool nineX = options.NineXFamily();
+    const bool mayShare = options.isAdmin || nineX;
+    if (!mayShare) {
+        SetChecked(conditions, IDC_OWNER_CURRENT, true);
+        SetChecked(conditions, IDC_OWNER_ALL, false);
+    }
+    if (nineX) {
+        SetChecked(conditions, IDC_OWNER_CURRENT, false);
+        SetChecked(conditions, IDC_OWNER_ALL, true);
+    }
+    EnableWindow(GetDlgItem(conditions, IDC_OWNER_CURRENT), nineX ? FALSE : TRUE);
+    EnableWindow(GetDlgItem(conditions, IDC_OWNER_ALL), mayShare ? TRUE : FALSE);
 }
 
 void ResetSchedulePage(const PrepareInput& input) {

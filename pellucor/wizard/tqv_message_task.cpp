@@ -78,10 +78,7 @@ void WriteMessagePage(const wiz::MessagePage& page) {
 
 void SetOnlineUsers(const std::vector<std::string>& users) {
     const std::string text = GetText(Form(), IDC_RCPT_BOX);
-    std::vector<std::string> items;
-    if (!users.empty()) items.push_back("All");
-    items.insert(items.end(), users.begin(), users.end());
-    ComboFill(Form(), IDC_RCPT_BOX, items);
+    ComboFill(Form(), IDC_RCPT_BOX, users);
     SetText(Form(), IDC_RCPT_BOX, text);
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 WizardState g_state;
 Forms g_forms;
+// "It is impossible to create a task..."
+constexpr int32_t kMsgCannotCreateTask = 5004;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ void ShowInPlaceOf(HWND form, HWND place) {
 }
 
 void CheckBox(HWND owner, const wiz::CheckResult& result) {
-    ShowBox(owner, Text(result.message), MB_OK | (result.error ? MB_ICONERROR : MB_ICONWARNING));
+    ShowBox(owner, wiz::CheckText(result, Text(result.message)), MB_OK | (result.error ? MB_ICONERROR : MB_ICONWARNING));
 }
 
 namespace {
@@ -74,7 +76,7 @@ void ResetForCore(bool editing) {
     input.today = Today(now);
     input.now = Now(now);
     for (const pell::TaskTableEntry& entry : app.tasks) input.taskNames.push_back(entry.name);
-    if (const auto users = pell::UsersOnline()) input.onlineUsers = *users;
+    input.onlineUsers = pell::UsersOnline();
     input.allUsersDefault = app.options.NineXFamily();
     const std::string keptName = editing ? TaskName() : std::string();
     ResetPages(input);
@@ -102,13 +104,15 @@ bool CollectForCore(char letter, pell::TaskDraft& draft) {
     GetLocalTime(&now);
     const wiz::ScheduleState schedule = ReadSchedulePage();
     CollectInput input;
-    input.owner = OwnerText(schedule.allUsers);
+    // Only an administrator shares a task with all users (the page offers no more).
+    const bool allUsers = schedule.allUsers && pell::TheApp().options.isAdmin;
+    input.owner = OwnerText(allUsers);
     input.today = Today(now);
     input.now = Now(now);
     std::optional<rec::TaskFile> file = CollectTaskFile(wizardKind, input);
     if (!file) return false;
     draft.name = schedule.name;
-    draft.allUsers = schedule.allUsers;
+    draft.allUsers = allUsers;
     draft.file = *file;
     return true;
 }
@@ -159,11 +163,15 @@ void RegisterWithCore() {
     app.wizardArea.resetPages = ResetForCore;
     app.wizardArea.collectTask = CollectForCore;
     app.wizardArea.loadTask = LoadForCore;
+    app.wizardArea.fillUserMenu = [] {
+        if (const auto users = pell::UsersOnline()) SetOnlineUsers(*users);
+    };
     // The wizard's captions follow the language each time the options are applied.
     if (std::function<void()> apply = app.optionsArea.apply) {
         app.optionsArea.apply = [apply] {
             apply();
             ApplyLanguage();
+            ApplyOwnerRule();
         };
     }
     pell::RegisterPageHandler(links::PageDatePicked, ApplyPickedDate);
@@ -230,7 +238,8 @@ void ResetPages(const PrepareInput& input) {
     ResetKindPages();
     ResetBackupPages();
     LoadCleanerConfiguration(input.today);
-    SetOnlineUsers(input.onlineUsers);
+    if (input.onlineUsers) SetOnlineUsers(*input.onlineUsers);
+    ApplyOwnerRule();
 }
 
 void LoadTaskIntoPages(const rec::TaskFile& file, const std::string& name) {
@@ -313,9 +322,19 @@ std::optional<rec::TaskFile> CollectTaskFile(int wizardKind, const CollectInput&
                 MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
-    if (!wiz::FillMainPacket(schedule, context, file.main)) return std::nullopt;
-    const auto part = wiz::BuildKindPart(wizardKind, ReadKindPages(), schedule.name, file.main);
-    if (!part) return std::nullopt;
+    HWND page = KindPageWindow(wizardKind);
+    if (!wiz::FillMainPacket(schedule, context, file.main)) {
+        ShowBox(page, Text(kMsgCannotCreateTask), MB_OK | MB_ICONERROR);
+        return std::nullopt;
+    }
+    wiz::CheckResult refused;
+    const auto part = wiz::BuildKindPart(wizardKind, ReadKindPages(), schedule.name, file.main, &refused);
+    if (!part) {
+        // The page stays open on the field to mend.
+        if (refused.ok()) refused.message = static_cast<wiz::WizardText>(kMsgCannotCreateTask);
+        CheckBox(page, refused);
+        return std::nullopt;
+    }
     file.kind = part->packet;
     file.extra = part->extra;
     return file;

@@ -60,7 +60,9 @@ struct PrepareInput {
     wiz::Date today;
     wiz::ClockTime now;
     std::vector<std::string> taskNames;
-    std::vector<std::string> onlineUsers;  // the message page's recipient box entries
+    // The message page's recipient box entries ("All" first); none: the messenger's
+    // users block is not there and the box keeps its entries.
+    std::optional<std::vector<std::string>> onlineUsers;
     bool allUsersDefault = false;          // the 9x family has only "All users"
 };
 // Resets every page to its defaults for a new task (default name included).
@@ -101,7 +103,10 @@ bool SetBrowsedFile(const std::string& path);         // PageBrowseFile, when th
 void SetWallpaperFolder(const std::string& folder);   // PageBrowseWallpaperFolder
 void ApplyPickedDrives();                             // PageDrivesPicked
 void EnableCleaningPage();                            // PageDrivesClosed
-void SetOnlineUsers(const std::vector<std::string>& users);  // FillUserMenu
+void SetOnlineUsers(const std::vector<std::string>& users);  // FillUserMenu, "All" included
+// "Task is accessible for" as the user may choose: a user who is no administrator keeps
+// "Current user"; the 9x family has only "All users".
+void ApplyOwnerRule();
 
 // Captions in the program's language (the language tables name the controls).
 void ApplyLanguage();

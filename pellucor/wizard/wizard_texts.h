@@ -31,6 +31,9 @@ enum WizardText : int32_t {
     TextZeroRepeatInterval = 4509,
     TextPasswordNotStorable = 4510,
     TextSelectFolder = 4511,
+    TextOutOfRange = 4540,      // "%1": a whole number from %2 to %3
+    TextTooLong = 4541,         // "%1": at most %2 characters
+    TextOneLetterFolder = 4542,
 };
 
 // The caption of the wizard's message boxes.

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace options {
 namespace {
@@ -265,6 +267,74 @@ TEST_F(OptionsDialogTest, SizeThatIsNoNumberKeepsTheDialogOpen) {
     EXPECT_EQ(warnings_[0], "'big' is not a valid integer value");
     EXPECT_EQ(Stored().ShowSplash, 1);
     EXPECT_TRUE(g_pageRequests.empty());
+}
+
+// Every number box, typed below, within and above its range: "OK" stores only a value
+// that fits, and otherwise names the box and its range and keeps the dialog's values.
+TEST_F(OptionsDialogTest, EveryNumberBoxKeepsToItsRange) {
+    auto settings = [this](int32_t rec::SettingsRecord::*field) {
+        return [this, field] { return static_cast<int64_t>(Stored().*field); };
+    };
+    auto messengerField = [this](int32_t messenger::MessengerSettingsRecord::*field) {
+        return [this, field] {
+            messenger::MessengerSettingsRecord r;
+            ctl::RegKey key(HKEY_CURRENT_USER, Keys().messengerOptions, false);
+            return messenger::ReadStoredSettings(key, r) ? static_cast<int64_t>(r.*field) : int64_t{-1};
+        };
+    };
+    struct Case {
+        int box;
+        int enabler;  // the check box that makes the box live, 0 when none
+        const char* field;
+        int low;
+        int high;
+        std::function<int64_t()> stored;  // none: the value is not kept
+    };
+    const Case cases[] = {
+        {IDC_OPT_INTERVAL_SECONDS, 0, "Interval between simultaneously working tasks (sec.)", 1, 255,
+         settings(&rec::SettingsRecord::TaskIntervalSeconds)},
+        {IDC_OPT_REQUEST_SECONDS, 0, "Time left (sec.)", 0, 999, settings(&rec::SettingsRecord::RequestSeconds)},
+        {IDC_OPT_LOCK_MINUTES, IDC_OPT_AUTOLOCK_ON, "Lock computer everyone (minutes)", 1, 999,
+         settings(&rec::SettingsRecord::AutoLockMinutes)},
+        {IDC_OPT_FONT_SIZE, 0, "Font size", 8, 11, settings(&rec::SettingsRecord::ListFontSize)},
+        {IDC_OPT_MAXTASKS, 0, "Maximum quantity of task", 50, 500, settings(&rec::SettingsRecord::MaxTasks)},
+        {IDC_OPT_REPORT_MINUTES, 0, "Auto close window, after", 1, 50,
+         settings(&rec::SettingsRecord::ReportCloseMinutes)},
+        {IDC_OPT_FW_PORT, 0, "Port", 300, 65000, nullptr},
+        {IDC_OPT_FW_MAX_USERS, IDC_OPT_FW_MAX_USERS_ON, "Maximum quantity of the users in online", 1, 9999,
+         messengerField(&messenger::MessengerSettingsRecord::MaxUsers)},
+        {IDC_OPT_FW_INACTIVE, 0, "Inactivity (sec.)", 10, 600,
+         messengerField(&messenger::MessengerSettingsRecord::InactiveTimeout)},
+    };
+    TheOptionsDialog().autoLockAllowed = true;
+    UpdateEnables();
+    for (const Case& c : cases) {
+        if (c.enabler != 0 && !Enabled(c.box)) Click(c.enabler);
+        ASSERT_TRUE(Enabled(c.box)) << c.field;
+        const std::string told = std::string("\"") + c.field + "\": enter a whole number from " + std::to_string(c.low) +
+                                 " to " + std::to_string(c.high);
+        const int64_t before = c.stored ? c.stored() : 0;
+        for (int refused : {c.low - 1, c.high + 1}) {
+            warnings_.clear();
+            g_pageRequests.clear();
+            Type(c.box, std::to_string(refused).c_str());
+            Click(IDOK);
+            ASSERT_EQ(warnings_.size(), 1u) << c.field << " " << refused;
+            EXPECT_EQ(warnings_[0], told);
+            EXPECT_TRUE(g_pageRequests.empty()) << c.field << " " << refused;
+            if (c.stored) EXPECT_EQ(c.stored(), before) << c.field << " " << refused;
+            const int shown = ShownGroup();  // the group that holds the box is on view
+            ASSERT_GE(shown, 0);
+            EXPECT_TRUE(IsChild(TheOptionsDialog().pages[shown], OptionsControl(c.box))) << c.field;
+        }
+        for (int fits : {c.low, c.high}) {
+            warnings_.clear();
+            Type(c.box, std::to_string(fits).c_str());
+            Click(IDOK);
+            EXPECT_TRUE(warnings_.empty()) << c.field << " " << fits << (warnings_.empty() ? "" : warnings_[0]);
+            if (c.stored) EXPECT_EQ(c.stored(), fits) << c.field;
+        }
+    }
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,6 +69,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<unsigned char> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -351,7 +355,6 @@ TEST_F(WizardForms, FinishedMessageTaskIsWrittenAsTheRecordsEncodeIt) {
     ChooseKind(0);
     SetItemText(DatePage(wiz::TabMain), IDC_NAME, "Lunch");
     SetItemText(DatePage(wiz::TabComments), IDC_COMMENTS, "first\r\nsecond");
-    const wiz::ScheduleState schedule = wizard::ReadSchedulePage();
     Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
     Pump();
     HWND page = FormOf(pell::FormId::MessageTask);
@@ -372,26 +375,36 @@ TEST_F(WizardForms, FinishedMessageTaskIsWrittenAsTheRecordsEncodeIt) {
     EXPECT_FALSE(IsWindowVisible(page));
     EXPECT_TRUE(Sent(links::CmdPageRequest, links::PageFinish));
 
-    const rec::TaskFileDecode decoded = rec::DecodeTaskFile(bytes.data(), bytes.size());
-    ASSERT_TRUE(decoded.ok());
-    rec::TaskFile expected;
-    expected.main.Kind = rec::KindMessage;
-    wiz::PacketContext context;
-    context.owner = rec::FieldText(decoded.file.main.Owner);
-    context.createdDate = {decoded.file.main.CreatedDay, decoded.file.main.CreatedMonth, 0};
-    context.createdTime = {decoded.file.main.CreatedTime[0], decoded.file.main.CreatedTime[1],
-                           decoded.file.main.CreatedTime[2]};
-    context.taskNames = {"Alpha", "Beta"};
-    ASSERT_TRUE(wiz::FillMainPacket(schedule, context, expected.main));
-    rec::MessageTaskRecord record;
-    record.RecipientsLength = 4;
-    record.MessageLength = 19;
-    expected.kind = record;
-    expected.extra.first = "bob\r";
-    expected.extra.second = "Time for lunch\rNow\r";
-    EXPECT_EQ(rec::EncodeTaskFile(expected), bytes);
-    EXPECT_EQ(bytes.size(), 4792u + 12 + 4 + 19);
-    EXPECT_EQ(rec::FieldText(decoded.file.main.Comments), "first\rsecond\r");
+    // The file as the format lays it out, byte by byte; only the moment of writing and
+    // the user's name come from the file itself.
+    ASSERT_EQ(bytes.size(), 4792u + 12 + 4 + 19);
+    std::vector<unsigned char> expected(bytes.size(), 0);
+    auto put = [&](std::size_t offset, const std::string& text) { std::memcpy(&expected[offset], text.data(), text.size()); };
+    auto put32 = [&](std::size_t offset, int32_t value) {
+        for (int i = 0; i < 4; ++i) expected[offset + i] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * i));
+    };
+    put(0, "Bellomiron");
+    put32(12, 150010);
+    put32(16, 1);                                                       // Kind: message
+    std::copy(bytes.begin() + 20, bytes.begin() + 35, expected.begin() + 20);  // created day, month, hour, time
+    put32(36, 12), put32(40, 12), put32(44, 2026);                      // start: today
+    put32(52, 13), put32(56, 12), put32(60, 2026);                      // end: the next day, not included
+    expected[64] = 1;                                                   // "Every day"
+    put32(68, 1);                                                       // every 1 day
+    expected[72] = 1;                                                   // "Mo"
+    std::fill(expected.begin() + 79, expected.begin() + 91, 1);         // all twelve months
+    expected[122] = 1;                                                  // a time applies
+    expected[136] = 1, expected[137] = 23, expected[138] = 40, expected[139] = 5;  // "Specify time" 23:40:05
+    const std::string owner(reinterpret_cast<const char*>(&bytes[149]));
+    EXPECT_FALSE(owner.empty()) << "the current user owns the task";
+    put(149, owner);
+    put(2768, "first\rsecond\r");                                     // comments
+    expected[4770] = '0';                                               // hot key "0", not on
+    expected[4788] = 1, expected[4789] = 1;                             // the two battery boxes
+    put32(4792, 19);                                                    // message length
+    put32(4796, 4);                                                     // recipients length
+    put(4804, "bob\rTime for lunch\rNow\r");
+    for (std::size_t i = 0; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], expected[i]) << "at offset " << i;
     DeleteFileA(path.c_str());
 }
 
@@ -584,6 +597,354 @@ TEST_F(WizardForms, WallpaperPreviewDrawsAJpegPicture) {
     ReleaseDC(frame, screen);
     EXPECT_NE(middle, GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(middle, CLR_INVALID);
+}
+
+std::string RangeText(const char* field, int low, int high) {
+    return "\"" + std::string(field) + "\": enter a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high);
+}
+
+// Every number box of the schedule page, typed below, above and at the top of its range:
+// "Next >>" names the box and its range and shows its tab; a value that fits is stored.
+TEST_F(WizardForms, ScheduleNumbersKeepToTheirRanges) {
+    ChooseKind(0);
+    SetItemText(DatePage(wiz::TabMain), IDC_NAME, "Ranges");
+    HWND date = FormOf(pell::FormId::Date);
+    HWND tabs = GetDlgItem(date, IDC_WIZ_TABS);
+    struct Case {
+        int tab;
+        int box;
+        int low;
+        int high;
+        const char* field;
+        int choose;  // the choice or box that makes the box live, 0 when it is already
+    };
+    const Case cases[] = {
+        {wiz::TabDays, IDC_EVERY_N, 1, 9999, "Every", 0},
+        {wiz::TabTime, IDC_EXACT_HOUR, 0, 23, "Specify time: hours", 0},
+        {wiz::TabTime, IDC_EXACT_MINUTE, 0, 59, "Specify time: minute", 0},
+        {wiz::TabTime, IDC_EXACT_SECOND, 0, 59, "Specify time: second", 0},
+        {wiz::TabTime, IDC_AFTER_HOUR, 0, 23, "After: hours", IDC_TIME_AFTER},
+        {wiz::TabTime, IDC_AFTER_MINUTE, 0, 59, "After: minute", 0},
+        {wiz::TabTime, IDC_FROM_HOUR, 0, 23, "In the period: hours", IDC_TIME_PERIOD},
+        {wiz::TabTime, IDC_FROM_MINUTE, 0, 59, "In the period: minute", 0},
+        {wiz::TabTime, IDC_UNTIL_HOUR, 0, 23, "Up to: hours", 0},
+        {wiz::TabTime, IDC_UNTIL_MINUTE, 0, 59, "Up to: minute", 0},
+        {wiz::TabTime, IDC_REPEAT_HOURS, 0, 23, "After start, run every: hours", IDC_REPEAT_ON},
+        {wiz::TabTime, IDC_REPEAT_MINUTES, 0, 59, "After start, run every: minutes", 0},
+        {wiz::TabTime, IDC_REPEAT_TIMES, 1, 9999, "times", 0},
+    };
+    for (const Case& c : cases) {
+        HWND page = DatePage(c.tab);
+        if (c.choose != 0) Toggle(page, c.choose);
+        ASSERT_TRUE(Enabled(page, c.box)) << c.field;
+        for (int refused : {c.low - 1, c.high + 1}) {
+            TabCtrl_SetCurSel(tabs, wiz::TabMain);
+            g_boxes.clear();
+            SetDlgItemInt(page, c.box, static_cast<UINT>(refused), TRUE);
+            Click(date, IDC_WIZ_NEXT);
+            Pump();
+            ASSERT_EQ(g_boxes.size(), 1u) << c.field << " " << refused;
+            EXPECT_EQ(g_boxes[0], RangeText(c.field, c.low, c.high));
+            EXPECT_EQ(TabCtrl_GetCurSel(tabs), c.tab) << c.field;
+            ASSERT_TRUE(IsWindowVisible(date)) << c.field << " " << refused;
+        }
+        SetDlgItemInt(page, c.box, static_cast<UINT>(c.high), TRUE);
+    }
+    g_boxes.clear();
+    Click(date, IDC_WIZ_NEXT);
+    Pump();
+    EXPECT_TRUE(g_boxes.empty()) << (g_boxes.empty() ? "" : g_boxes[0]);
+    HWND message = FormOf(pell::FormId::MessageTask);
+    ASSERT_TRUE(IsWindowVisible(message));
+    SetItemText(message, IDC_MSG_TEXT, "ranges");
+    Click(message, IDC_WIZ_NEXT);
+    Pump();
+    const std::vector<unsigned char> bytes = ReadFileBytes(g_taskFolder + "Ranges.tsk");
+    const rec::TaskFileDecode decoded = rec::DecodeTaskFile(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded.ok());
+    const rec::TaskMainPacket& main = decoded.file.main;
+    EXPECT_EQ(main.EveryN, 9999);
+    EXPECT_EQ(main.TimeMode, rec::TimeInPeriod);
+    EXPECT_EQ(main.TimeHour, 23);
+    EXPECT_EQ(main.TimeMinute, 59);
+    EXPECT_EQ(main.EndHour, 23);
+    EXPECT_EQ(main.EndMinute, 59);
+    EXPECT_EQ(main.RepeatHours, 23);
+    EXPECT_EQ(main.RepeatMinutes, 59);
+    EXPECT_EQ(main.RepeatTimes, 9999);
+    DeleteFileA((g_taskFolder + "Ranges.tsk").c_str());
+}
+
+// Finish keeps the page open and says which field does not fit, and its limit.
+TEST_F(WizardForms, FinishNamesAFieldThatDoesNotFit) {
+    const std::string folder = TempFolder("wizard-long");
+    WriteFile(folder + "tool.exe", "MZ");
+    ChooseKind(4);
+    SetItemText(DatePage(wiz::TabMain), IDC_NAME, "Long");
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    HWND load = FormOf(pell::FormId::LoadTask);
+    ASSERT_TRUE(IsWindowVisible(load));
+    SetItemText(load, IDC_LD_FILE, folder + "tool.exe");
+    SetItemText(load, IDC_LD_PARAMS, std::string(300, 'p'));
+    Click(load, IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_FALSE(g_boxes.empty());
+    EXPECT_EQ(g_boxes.back(), "\"Parameters\": the text is too long, at most 256 characters fit");
+    EXPECT_TRUE(IsWindowVisible(load));
+    EXPECT_FALSE(Exists(g_taskFolder + "Long.tsk"));
+
+    SetItemText(load, IDC_LD_PARAMS, std::string(256, 'p'));
+    Toggle(load, IDC_LD_AUTOCLOSE);
+    for (int minutes : {0, 1000}) {
+        SetDlgItemInt(load, IDC_LD_MINUTES, static_cast<UINT>(minutes), TRUE);
+        Click(load, IDC_WIZ_NEXT);
+        Pump();
+        EXPECT_EQ(g_boxes.back(), RangeText("auto close (*.exe,scr), after", 1, 999));
+        EXPECT_FALSE(Exists(g_taskFolder + "Long.tsk"));
+    }
+    SetDlgItemInt(load, IDC_LD_MINUTES, 999, TRUE);
+    const std::size_t boxes = g_boxes.size();
+    Click(load, IDC_WIZ_NEXT);
+    Pump();
+    EXPECT_EQ(g_boxes.size(), boxes);
+    EXPECT_TRUE(Exists(g_taskFolder + "Long.tsk"));
+    DeleteFileA((g_taskFolder + "Long.tsk").c_str());
+}
+
+// A backup of only one folder with a one-letter name: the file could not keep that list,
+// so Finish says so instead of writing a task that would copy everything.
+TEST_F(WizardForms, OneLetterBackupFolderIsToldAtFinish) {
+    const std::string source = TempFolder("wizard-letter");
+    CreateDirectoryA((source + "a").c_str(), nullptr);
+    WriteFile(source + "a\\x.txt", "x");
+    ChooseKind(1);
+    SetItemText(DatePage(wiz::TabMain), IDC_NAME, "Letter");
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    HWND page = FormOf(pell::FormId::CopiesTask);
+    ASSERT_TRUE(IsWindowVisible(page));
+    SetItemText(page, IDC_BK_SOURCE, source);
+    SetItemText(page, IDC_BK_TARGET, source + "copy");
+    Click(page, IDC_BK_ADVANCED);
+    Pump();
+    HWND advanced = FormOf(pell::FormId::CopiesAdv);
+    ASSERT_TRUE(IsWindowVisible(advanced));
+    ASSERT_EQ(wizard::ReadKindPages().backupAdvanced.folders, std::vector<std::string>{"a"});
+    SendDlgItemMessageA(advanced, IDC_ADV_FILTER, CB_SETCURSEL, 1, 0);  // "Specified only "
+    SendMessageA(advanced, WM_COMMAND, MAKEWPARAM(IDC_ADV_FILTER, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(advanced, IDC_ADV_FILTER)));
+    Click(advanced, IDC_WIZ_BACK);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(page));
+    g_boxes.clear();
+    Click(page, IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], pell::Text(wiz::TextOneLetterFolder));
+    EXPECT_TRUE(IsWindowVisible(page));
+    EXPECT_FALSE(Exists(g_taskFolder + "Letter.tsk"));
+}
+
+// "Task is accessible for" offers what the user may choose, and the task follows it.
+TEST_F(WizardForms, OwnerChoicesFollowTheUsersRights) {
+    pell::ProgramOptions& options = pell::TheApp().options;
+    HWND conditions = DatePage(wiz::TabConditions);
+    struct Case {
+        const char* family;
+        bool admin;
+        bool currentLive, allLive, allChosen;
+    };
+    for (const Case& c : {Case{"NT5", true, true, true, false}, Case{"NT5", false, true, false, false},
+                          Case{"9x", false, false, true, true}}) {
+        options.osFamily = c.family;
+        options.isAdmin = c.admin;
+        Reset({});
+        EXPECT_EQ(Enabled(conditions, IDC_OWNER_CURRENT), c.currentLive) << c.family << c.admin;
+        EXPECT_EQ(Enabled(conditions, IDC_OWNER_ALL), c.allLive) << c.family << c.admin;
+        EXPECT_EQ(IsDlgButtonChecked(conditions, IDC_OWNER_ALL) == BST_CHECKED, c.allChosen) << c.family << c.admin;
+        // Whatever the buttons say, a task of a user who is no administrator stays his own.
+        SendDlgItemMessageA(conditions, IDC_OWNER_ALL, BM_SETCHECK, BST_CHECKED, 0);
+        SendDlgItemMessageA(conditions, IDC_OWNER_CURRENT, BM_SETCHECK, BST_UNCHECKED, 0);
+        ChooseKind(3);
+        pell::TaskDraft draft;
+        ASSERT_TRUE(pell::TheApp().wizardArea.collectTask('D', draft));
+        const std::string owner = rec::FieldText(draft.file.main.Owner);
+        if (std::string(c.family) == "9x") {
+            EXPECT_EQ(owner, "all");
+        } else {
+            EXPECT_EQ(draft.allUsers, c.admin);
+            EXPECT_EQ(owner.empty(), c.admin);
+        }
+    }
+    options.osFamily = "NT5";
+    options.isAdmin = true;
+}
+
+// The recipient box lists the users online once, under one "All", when the messenger's
+// block is there, and keeps its entries when it is not.
+TEST_F(WizardForms, RecipientBoxFromTheMessengersUsersBlock) {
+    HWND message = FormOf(pell::FormId::MessageTask);
+    auto entries = [&] {
+        std::vector<std::string> items;
+        const int count = static_cast<int>(SendDlgItemMessageA(message, IDC_RCPT_BOX, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[128] = {};
+            SendDlgItemMessageA(message, IDC_RCPT_BOX, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    };
+    HANDLE block = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(links::UsersOnlineBlock),
+                                      links::kUsersOnlineBlockName);
+    ASSERT_NE(block, nullptr);
+    auto* users = static_cast<links::UsersOnlineBlock*>(MapViewOfFile(block, FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_NE(users, nullptr);
+    std::memcpy(users->names, "bob\reve\r", 9);
+    users->count = 2;
+    pell::TheApp().wizardArea.resetPages(false);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"All", "bob", "eve"}));
+
+    // A user who came online meanwhile is there when the options dialog refills the box.
+    std::memcpy(users->names, "bob\reve\rsam\r", 13);
+    users->count = 3;
+    pell::TheApp().wizardArea.fillUserMenu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"All", "bob", "eve", "sam"}));
+
+    UnmapViewOfFile(users);
+    CloseHandle(block);
+    pell::TheApp().wizardArea.resetPages(false);
+    pell::TheApp().wizardArea.fillUserMenu();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"All", "bob", "eve", "sam"}));
+}
+
+// The sound list comes from the stored sounds; a finished schedule page adds its entries
+// to them, never removing one, and leaves out text typed into the box.
+TEST_F(WizardForms, SoundListLoadsAndSavesItsEntries) {
+    RegDeleteTreeA(HKEY_CURRENT_USER, rec::reg::kSoundKey + 1);
+    const std::string folder = TempFolder("wizard-sounds");
+    WriteFile(folder + "a.wav", "RIFF");
+    WriteFile(folder + "b.wav", "RIFF");
+    {
+        ctl::RegKey sounds(HKEY_CURRENT_USER, rec::reg::kSoundKey, true);
+        sounds.WriteString((folder + "a.wav").c_str(), " ");
+        sounds.WriteString((folder + "old.wav").c_str(), " ");
+    }
+    Reset({});
+    ChooseKind(0);
+    HWND conditions = DatePage(wiz::TabConditions);
+    EXPECT_EQ(SendDlgItemMessageA(conditions, IDC_SOUND_LIST, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendDlgItemMessageA(conditions, IDC_SOUND_LIST, CB_GETCURSEL, 0, 0), 0);
+    g_fileAnswer = folder + "b.wav";
+    Toggle(conditions, IDC_SOUND_ON);
+    Click(conditions, IDC_SOUND_BROWSE);
+    Pump();
+    EXPECT_EQ(pell::WindowText(GetDlgItem(conditions, IDC_SOUND_LIST)), folder + "b.wav");
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(FormOf(pell::FormId::MessageTask)));
+    ctl::RegKey sounds(HKEY_CURRENT_USER, rec::reg::kSoundKey, false);
+    std::vector<std::string> names = sounds.ValueNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{folder + "a.wav", folder + "b.wav", folder + "old.wav"}));
+    EXPECT_EQ(sounds.ReadString((folder + "b.wav").c_str()), " ");
+
+    // Text typed into the box that is no entry of the list is not kept.
+    WriteFile(folder + "typed.wav", "RIFF");
+    Reset({});
+    ChooseKind(0);
+    Toggle(conditions, IDC_SOUND_ON);
+    SetDlgItemTextA(conditions, IDC_SOUND_LIST, (folder + "typed.wav").c_str());
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(FormOf(pell::FormId::MessageTask)));
+    names = ctl::RegKey(HKEY_CURRENT_USER, rec::reg::kSoundKey, false).ValueNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{folder + "a.wav", folder + "b.wav", folder + "old.wav"}));
+}
+
+// The kinds no other test writes, each from its page to the disk.
+TEST_F(WizardForms, CleaningSwitchOffAlarmWallpaperAndFindProcessTasksReachTheDisk) {
+    const std::string pictures = TempFolder("wizard-kinds");
+    WriteFile(pictures + "one.bmp", "BM");
+    auto toKindPage = [&](int chooserPosition, int wizardKind, const char* name) {
+        if (chooserPosition >= 0) {
+            ChooseKind(chooserPosition);
+        } else {
+            wizard::ShowSchedulePage(wizardKind, true);
+        }
+        SetItemText(DatePage(wiz::TabMain), IDC_NAME, name);
+        Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+        Pump();
+        HWND page = wizard::KindPageWindow(wizardKind);
+        EXPECT_TRUE(IsWindowVisible(page)) << name;
+        return page;
+    };
+    auto finish = [&](HWND page, const char* name) {
+        g_boxes.clear();
+        Click(page, IDC_WIZ_NEXT);
+        Pump();
+        EXPECT_TRUE(g_boxes.empty()) << name << ": " << (g_boxes.empty() ? "" : g_boxes[0]);
+        const std::string path = g_taskFolder + name + ".tsk";
+        const std::vector<unsigned char> bytes = ReadFileBytes(path);
+        DeleteFileA(path.c_str());
+        return rec::DecodeTaskFile(bytes.data(), bytes.size());
+    };
+
+    HWND clear = toKindPage(2, 3, "Clean");
+    rec::TaskFileDecode task = finish(clear, "Clean");
+    ASSERT_TRUE(task.ok());
+    EXPECT_EQ(task.file.main.Kind, rec::KindCleaner);
+    EXPECT_EQ(std::get<rec::CleanerTaskRecord>(task.file.kind).WorkMode, rec::CleanerModeClean);
+
+    HWND off = toKindPage(3, 4, "Off");
+    Toggle(off, IDC_SW_SHUTDOWN + 1);  // "Reboot"
+    Toggle(off, IDC_SW_FORCE);
+    task = finish(off, "Off");
+    ASSERT_TRUE(task.ok());
+    EXPECT_EQ(task.file.main.AskBeforeRun, 1);
+    EXPECT_EQ(std::get<rec::SwitchOffTaskRecord>(task.file.kind).Action, 2);
+    EXPECT_EQ(std::get<rec::SwitchOffTaskRecord>(task.file.kind).Force, 1);
+
+    HWND clock = toKindPage(5, 7, "Wake");
+    for (const auto& [offset, value, field, high] :
+         {std::tuple{0, 24, "Begin: hours", 23}, std::tuple{2, 60, "Begin: minute", 59},
+          std::tuple{11, 60, "End: second", 59}}) {
+        g_boxes.clear();
+        SetDlgItemInt(clock, IDC_AL_BEGIN_FIRST + offset, static_cast<UINT>(value), TRUE);
+        Click(clock, IDC_WIZ_NEXT);
+        Pump();
+        ASSERT_EQ(g_boxes.size(), 1u) << field;
+        EXPECT_EQ(g_boxes[0], RangeText(field, 0, high));
+        SetDlgItemInt(clock, IDC_AL_BEGIN_FIRST + offset, 7, TRUE);
+    }
+    task = finish(clock, "Wake");
+    ASSERT_TRUE(task.ok());
+    const auto& alarm = std::get<rec::AlarmTaskRecord>(task.file.kind);
+    EXPECT_EQ(alarm.BeginHour, 7);
+    EXPECT_EQ(alarm.BeginMinute, 7);
+    EXPECT_EQ(alarm.EndSecond, 7);
+    EXPECT_EQ(task.file.main.TimeHour, 7);
+    EXPECT_EQ(task.file.main.TimeOn, 0);
+
+    HWND wallpaper = toKindPage(6, 8, "Picture");
+    g_folderAnswer = pictures;
+    Click(wallpaper, IDC_WP_BROWSE);
+    SendDlgItemMessageA(wallpaper, IDC_WP_FILES, LB_SETCURSEL, 0, 0);
+    SendMessageA(wallpaper, WM_COMMAND, MAKEWPARAM(IDC_WP_FILES, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(wallpaper, IDC_WP_FILES)));
+    task = finish(wallpaper, "Picture");
+    ASSERT_TRUE(task.ok());
+    EXPECT_EQ(rec::FieldText(std::get<rec::WallpaperTaskRecord>(task.file.kind).File), pictures + "one.bmp");
+
+    HWND find = toKindPage(-1, 9, "Finder");
+    SetItemText(find, IDC_FP_NAME, "notepad.exe");
+    Toggle(find, IDC_FP_CLOSE + 1);  // "If found: run task..."
+    task = finish(find, "Finder");
+    ASSERT_TRUE(task.ok());
+    EXPECT_EQ(rec::FieldText(std::get<rec::FindProcessTaskRecord>(task.file.kind).ProcessName), "notepad.exe");
+    EXPECT_EQ(std::get<rec::FindProcessTaskRecord>(task.file.kind).Action, 2);
 }
 
 }  // namespace
