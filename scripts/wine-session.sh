@@ -28,6 +28,12 @@ suite_prefix() {
   # A persistent server makes each wine start take a fraction of a second.
   wineserver -p >/dev/null 2>&1 </dev/null || true
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  # Wine draws caption buttons, scroll arrows and check marks with its Marlett font,
+  # which it looks for among the prefix's fonts.
+  local fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ ! -f "$fonts/marlett.ttf" ]; then
+    mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
   local user_dir
   for user_dir in "$WINEPREFIX"/drive_c/users/*/; do
     local entry
@@ -35,6 +41,37 @@ suite_prefix() {
       if [ -L "$entry" ]; then rm -f "$entry" && mkdir -p "$entry"; fi
     done
   done
+}
+
+# Windows get Wine's own desktop (frames, a taskbar with the notification area) when
+# $1 is "on", or go straight onto the display when "off". The server is restarted so
+# that the next program finds the setting.
+suite_desktop() {
+  if [ "$1" = on ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
+  fi
+  wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1 </dev/null || true
+}
+
+# Copies the suite's files from the build folder $1 into the prefix's install folder and
+# records that folder where the agent looks for it. Prints the folder's Windows path.
+suite_install() {
+  local bin=$1 folder='C:\Program Files\Pellucor\'
+  local target=$WINEPREFIX/drive_c/Program\ Files/Pellucor
+  mkdir -p "$target"
+  local file
+  for file in control.dll pellucor.exe qvagent32.exe dunvcl.dll fernwhit.exe; do
+    cp "$bin/$file" "$target/"
+  done
+  wine reg add 'HKLM\Software\Corvel Corporation\Bellomiron\Options' /v '[installpath]' /d "$folder" /f >/dev/null 2>&1
+  # The machine's policy lets the user close the agent (without it only an administrator
+  # may, and Wine's user does not count as one).
+  wine reg add 'HKLM\SYSTEM\^Options' /v Shutdown /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  printf '%s\n' "$folder"
 }
 
 suite_stop_session() {
