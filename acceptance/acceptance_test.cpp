@@ -5,6 +5,7 @@
 // loopback, and the exit from the tray menu. Every step is real input on the desktop;
 // the checks read windows, files and the registry.
 #include "desktop_input.h"
+#include "suite_session.h"
 
 #include "links/links.h"
 #include "messenger/messenger_constants.h"
@@ -35,40 +36,9 @@
 namespace acceptance {
 namespace {
 
-constexpr char kMessengerIp[] = "127.0.0.2";
-constexpr char kPeerIp[] = "127.0.0.3";
-constexpr uint32_t kPeerAddress = 0x7F000003;
-constexpr char kUserName[] = "Ann";
-constexpr char kPhrase[] = "Tea is ready";
-constexpr char kAgentFile[] = "qvagent32.exe";
-// Kinds in the wizard's chooser, in its order.
-constexpr int kChooserMessage = 0;
-constexpr int kChooserCleaning = 2;
-// Tabs of the schedule page and of the cleaning page.
-constexpr int kTimeTab = 2;
-constexpr int kSearchTab = 3;
-constexpr int kAdvancedTab = 5;
 constexpr int kLastLogColumn = 7;
 // Time the wizard is given before a new task is due.
 constexpr int kDueSeconds = 30;
-
-std::string InstallFolder() {
-    char folder[MAX_PATH] = {};
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Corvel Corporation\\Bellomiron\\Options", 0, KEY_READ, &key) ==
-        ERROR_SUCCESS) {
-        DWORD size = sizeof folder - 1;
-        RegQueryValueExA(key, "[installpath]", nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &size);
-        RegCloseKey(key);
-    }
-    return folder;
-}
-
-std::string TaskFolder() {
-    char personal[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, personal);
-    return std::string(personal) + "\\My Task\\";
-}
 
 std::string RegistryText(HKEY root, const char* key, const char* name) {
     HKEY handle = nullptr;
@@ -80,13 +50,6 @@ std::string RegistryText(HKEY root, const char* key, const char* name) {
     return buffer;
 }
 
-void SetRegistry(HKEY root, const char* key, const char* name, DWORD type, const void* data, DWORD size) {
-    HKEY handle = nullptr;
-    RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr);
-    RegSetValueExA(handle, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(handle);
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -96,63 +59,6 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-bool Running(const char* exe) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-        found = lstrcmpiA(entry.szExeFile, exe) == 0;
-    CloseHandle(snapshot);
-    return found;
-}
-
-bool StartProgram(const std::string& folder, const std::string& file) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info = {};
-    std::string line = "\"" + folder + file + "\"";
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup, &info))
-        return false;
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return true;
-}
-
-// A time of day `seconds` from now.
-SYSTEMTIME Later(int seconds) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FILETIME file;
-    SystemTimeToFileTime(&now, &file);
-    ULARGE_INTEGER value;
-    value.LowPart = file.dwLowDateTime;
-    value.HighPart = file.dwHighDateTime;
-    value.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
-    file.dwLowDateTime = value.LowPart;
-    file.dwHighDateTime = value.HighPart;
-    SYSTEMTIME later;
-    FileTimeToSystemTime(&file, &later);
-    return later;
-}
-
-HWND Button(HWND top, const std::string& caption) {
-    HWND found = nullptr;
-    for (HWND child = FindWindowExA(top, nullptr, "Button", nullptr); child && !found;
-         child = FindWindowExA(top, child, "Button", nullptr))
-        if (Text(child) == caption && IsWindowVisible(child)) found = child;
-    return found;
-}
-
-// Opens a tab page: the first tab by a click, then the arrow keys.
-void OpenTab(HWND form, int tab) {
-    HWND tabs = Control(form, IDC_WIZ_TABS);
-    RECT r = {};
-    GetWindowRect(tabs, &r);
-    ClickAt(r.left + 12, r.top + 8);
-    for (int i = 0; i < tab; ++i) Press(VK_RIGHT);
 }
 
 std::string Checksum(const std::string& path) {
@@ -230,6 +136,17 @@ private:
     bool bound_ = false;
 };
 
+bool PortFree(uint16_t port) {
+    SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in own = {};
+    own.sin_family = AF_INET;
+    own.sin_port = htons(port);
+    own.sin_addr.s_addr = inet_addr(kMessengerIp);
+    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
+    closesocket(probe);
+    return free;
+}
+
 // ---- the run ---------------------------------------------------------------------------
 
 class SuiteAcceptance : public ::testing::Test {
@@ -237,51 +154,29 @@ protected:
     static void SetUpTestSuite() {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        install_ = InstallFolder();
-        const uint16_t port = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
-        // The messenger keeps to loopback: its own address and the port every datagram goes to.
-        SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
-        peer_ = new Peer(static_cast<uint16_t>(port + 1), port);
-        PrepareProfile(port);
+        // Process ids repeat across Wine prefixes and loopback ports are shared by every
+        // run on this machine, so the pair of ports is picked where both are free.
+        LARGE_INTEGER counter = {};
+        QueryPerformanceCounter(&counter);
+        uint32_t seed = static_cast<uint32_t>(counter.LowPart) ^ GetTickCount();
+        uint16_t port = 0;
+        for (int attempt = 0; attempt < 100 && (peer_ == nullptr || !peer_->bound()); ++attempt) {
+            delete peer_;
+            seed = seed * 1103515245u + 12345u;
+            port = static_cast<uint16_t>(20000 + (seed >> 8) % 40000);
+            peer_ = PortFree(port) ? new Peer(static_cast<uint16_t>(port + 1), port) : nullptr;
+        }
+        PrepareProfile(port, true);
     }
     static void TearDownTestSuite() {
         delete peer_;
         WSACleanup();
     }
 
-    // What the user set up before: the messenger's name and port, a phrase, and the
-    // options with the message viewer and the phrases in the tray menu.
-    static void PrepareProfile(uint16_t port) {
-        const DWORD portValue = port;
-        SetRegistry(HKEY_CURRENT_USER, rec::reg::kOptionsKey + 1, rec::reg::kTcpIpValue, REG_DWORD, &portValue,
-                    sizeof portValue);
-        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
-        messenger::SetFieldText(settings.UserName, kUserName);
-        const messenger::SettingsImage image = messenger::StoredImage(settings);
-        SetRegistry(HKEY_CURRENT_USER, messenger::kOptionsKey + 1, messenger::kSettingsValue, REG_BINARY, image.data(),
-                    static_cast<DWORD>(image.size()));
-        const std::string phrase = std::string(kPeerIp) + " " + kPhrase;
-        SetRegistry(HKEY_CURRENT_USER, messenger::kPhrasesKey + 1, phrase.c_str(), REG_SZ, "", 1);
-        rec::SettingsRecord options = rec::DefaultSettingsRecord();
-        options.TrayMenuFlags[rec::TrayShowMessages] = 1;
-        options.TrayMenuFlags[rec::TrayShowPhrases] = 1;
-        options.ShowSplash = 0;
-        rec::SaveSettingsRecord(options);
-    }
-
-    static HWND MainWindow() { return FindWindowA(links::kMainClass, links::kMainCaption); }
-    static HWND TaskList() { return GetDlgItem(MainWindow(), IDC_TASK_LIST); }
-
-    // The main window's "New" short cut, the kind chosen with the arrow keys, the name
-    // and an exact time `kDueSeconds` ahead on the schedule page; returns that time.
+    // Through the chooser (the kind picked with the arrow keys) to the schedule page
+    // with the name and an exact time `kDueSeconds` ahead; returns that time.
     static SYSTEMTIME StartWizard(int chooserItem, const std::string& name) {
-        HWND main = MainWindow();
-        EXPECT_NE(main, nullptr);
-        RECT list = {};
-        GetWindowRect(TaskList(), &list);
-        ClickAt(list.right - 30, list.bottom - 30);
-        Chord({VK_CONTROL, 'N'});
-        HWND chooser = WaitForWindow("TQVNewTask");
+        HWND chooser = OpenChooser(chooserItem);
         EXPECT_NE(chooser, nullptr) << VisibleWindows();
         // The wizard opens in the middle of the desktop, not in its corner.
         RECT form = {}, desk = {};
@@ -289,25 +184,11 @@ protected:
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &desk, 0);
         EXPECT_LE(std::abs((form.left + form.right) - (desk.left + desk.right)) / 2, 8);
         EXPECT_LE(std::abs((form.top + form.bottom) - (desk.top + desk.bottom)) / 2, 8);
-        HWND kinds = Control(chooser, IDC_KIND_LIST);
-        RECT r = {};
-        GetWindowRect(kinds, &r);
-        ClickAt(r.right - 12, r.bottom - 12);  // empty space: focus only
-        Press(VK_HOME);
-        for (int i = 0; i < chooserItem; ++i) Press(VK_RIGHT);
-        EXPECT_EQ(SendMessageA(kinds, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), chooserItem);
+        EXPECT_EQ(SendMessageA(Control(chooser, IDC_KIND_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),
+                  chooserItem);
         Click(Control(chooser, IDC_WIZ_NEXT));
-
-        HWND date = WaitForWindow("TQVDate");
-        EXPECT_NE(date, nullptr) << VisibleWindows();
-        Retype(Control(date, IDC_NAME), name);
-        OpenTab(date, kTimeTab);
-        Click(Control(date, IDC_TIME_EXACT));
         const SYSTEMTIME due = Later(kDueSeconds);
-        Retype(Control(date, IDC_EXACT_HOUR), std::to_string(due.wHour));
-        Retype(Control(date, IDC_EXACT_MINUTE), std::to_string(due.wMinute));
-        Retype(Control(date, IDC_EXACT_SECOND), std::to_string(due.wSecond));
-        Click(Control(date, IDC_WIZ_NEXT));
+        EXPECT_TRUE(FillSchedulePage(name, due)) << VisibleWindows();
         return due;
     }
 
@@ -318,20 +199,15 @@ protected:
         return decoded.file;
     }
 
-    static std::string install_;
     static Peer* peer_;
 };
-std::string SuiteAcceptance::install_;
 Peer* SuiteAcceptance::peer_ = nullptr;
 
 TEST_F(SuiteAcceptance, TheAgentAndTheMainProgramStartFromTheInstallFolder) {
-    ASSERT_FALSE(install_.empty());
-    ASSERT_TRUE(StartProgram(install_, kAgentFile));
-    ASSERT_TRUE(WaitUntil([] { return FindWindowA(links::kAgentClass, links::kAgentCaption) != nullptr; }));
+    ASSERT_FALSE(InstallFolder().empty());
+    ASSERT_TRUE(StartSuite()) << VisibleWindows();
     // The options ask the agent to start the messenger.
     EXPECT_TRUE(WaitUntil([] { return FindWindowA(links::kMessengerClass, links::kMessengerCaption) != nullptr; }));
-    ASSERT_TRUE(StartProgram(install_, links::kMainProgramFile));
-    ASSERT_NE(WaitForWindow(links::kMainClass, 20000, links::kMainCaption), nullptr);
     // The tray icon sits in the desktop's taskbar.
     EXPECT_NE(VisibleWindow("Shell_TrayWnd"), nullptr);
 }
@@ -427,14 +303,8 @@ TEST_F(SuiteAcceptance, ACleaningTaskMadeInTheWizardRecyclesOnlyTheJunk) {
 }
 
 TEST_F(SuiteAcceptance, ATrayPhraseReachesThePeerAndThePeersMessageTheInbox) {
-    ASSERT_TRUE(peer_->bound());
-    HWND tray = VisibleWindow("Shell_TrayWnd");
-    ASSERT_NE(tray, nullptr);
-    RECT r = {};
-    GetWindowRect(tray, &r);
-    // The agent's icon is the only one: at the taskbar's right end.
-    ClickAt(r.right - 10, (r.top + r.bottom) / 2, true);
-    ASSERT_NE(WaitForWindow("#32768"), nullptr);
+    ASSERT_TRUE(peer_ != nullptr && peer_->bound());
+    ASSERT_NE(OpenTrayMenu(), nullptr);
     // From the bottom: Exit, Help, Options, main program, performance, cleaner, turn-off
     // tools, wallpaper, users online, then the phrases.
     for (int i = 0; i < 10; ++i) Press(VK_UP);
@@ -454,12 +324,7 @@ TEST_F(SuiteAcceptance, ATrayPhraseReachesThePeerAndThePeersMessageTheInbox) {
 }
 
 TEST_F(SuiteAcceptance, TheTrayMenusExitEndsTheAgentAndTheMessenger) {
-    HWND tray = VisibleWindow("Shell_TrayWnd");
-    ASSERT_NE(tray, nullptr);
-    RECT r = {};
-    GetWindowRect(tray, &r);
-    ClickAt(r.right - 10, (r.top + r.bottom) / 2, true);
-    ASSERT_NE(WaitForWindow("#32768"), nullptr);
+    ASSERT_NE(OpenTrayMenu(), nullptr);
     Press(VK_UP);
     Press(VK_RETURN);
     EXPECT_TRUE(WaitUntil([] { return !Running(kAgentFile) && !Running(links::kMessengerFile); }));
