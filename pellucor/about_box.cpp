@@ -84,7 +84,7 @@ void OpenAboutBox() {
     HWND box = Form(FormId::About);
     if (box == nullptr) return;
     SendDlgItemMessageA(box, IDC_ABOUT_PICTURE, STM_SETICON,
-                        reinterpret_cast<WPARAM>(LoadIcon(nullptr, IDI_APPLICATION)), 0);
+                        reinterpret_cast<WPARAM>(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAIN))), 0);
     CenterOnScreen(box);
     ShowForm(FormId::About);
 }

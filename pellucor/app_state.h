@@ -39,6 +39,7 @@ struct ProgramOptions {
     std::string commonFolder;    // ends with '\'; empty: none
     std::string sortKey = "Type";  // "Type", "Date" or "Name"
     int maxTasks = 50;
+    bool showHints = true;  // "Show the helps": the status bar shows the items' hints
     std::string currentLanguage = "english";
     std::string languageText;    // a language file's contents; empty for English
 

@@ -1,5 +1,8 @@
 #include "forms.h"
 
+#include "resource.h"
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -18,7 +21,9 @@ bool RegisterFormClass(HINSTANCE instance, const char* className) {
     cls.cbWndExtra = DLGWINDOWEXTRA;
     cls.hInstance = instance;
     cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    cls.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    // Every form shows the program's own icon (the system's when a test program lacks it).
+    cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+    if (cls.hIcon == nullptr) cls.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     cls.lpszClassName = className;
     return RegisterClassExA(&cls) != 0;
@@ -40,6 +45,13 @@ HWND Form(FormId id) { return forms[static_cast<size_t>(id)]; }
 bool FormVisible(FormId id) {
     HWND window = Form(id);
     return window != nullptr && IsWindowVisible(window);
+}
+
+bool AnyDialogVisible() {
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (static_cast<FormId>(i) != FormId::Main && forms[i] != nullptr && IsWindowVisible(forms[i])) return true;
+    }
+    return false;
 }
 
 void ShowForm(FormId id) {
@@ -69,6 +81,26 @@ void CenterOnScreen(HWND window) {
     const int height = rect.bottom - rect.top;
     const int left = GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2;
     const int top = GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CenterOn(HWND window, HWND owner) {
+    RECT rect;
+    RECT area;
+    if (window == nullptr || !GetWindowRect(window, &rect)) return;
+    if (owner == nullptr || !IsWindowVisible(owner) || IsIconic(owner) || !GetWindowRect(owner, &area)) {
+        CenterOnScreen(window);
+        return;
+    }
+    const int width = static_cast<int>(rect.right - rect.left);
+    const int height = static_cast<int>(rect.bottom - rect.top);
+    const int middleX = static_cast<int>(area.left + area.right) / 2;
+    const int middleY = static_cast<int>(area.top + area.bottom) / 2;
+    // Kept on the screen when the owner is near its edge.
+    const int left = std::clamp(middleX - width / 2, 0,
+                                std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+    const int top = std::clamp(middleY - height / 2, 0,
+                               std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

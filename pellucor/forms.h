@@ -47,6 +47,10 @@ void HideForm(FormId id);
 // Shows a form with its top-left corner where another window's is.
 void ShowFormAt(FormId id, HWND placeOf);
 void CenterOnScreen(HWND window);
+// Whether any form but the main window is on screen.
+bool AnyDialogVisible();
+// Centred on another window when it is on screen, else on the screen.
+void CenterOn(HWND window, HWND owner);
 // The top-level form a window belongs to, or nullptr.
 bool IsFormWindow(HWND window);
 void DestroyForms();

@@ -133,6 +133,11 @@ void OnPageRequest(int32_t pageCode) {
     case links::PageClosed:
     case links::PageEnableMain:
         EnableMain(true);
+        // The last dialog gone: the keyboard is the main window's again.
+        if (!app.commandMode && IsWindowVisible(MainWindow()) && !AnyDialogVisible()) {
+            SetForegroundWindow(MainWindow());
+            SetFocus(TaskListView());
+        }
         break;
     case links::PageFinish:
         FinishPage();

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "main_hints.h"
+
 #include "app_state.h"
 #include "link_hub.h"
 #include "links/links.h"
@@ -115,8 +117,18 @@ INT_PTR CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK) return TRUE;
         OnMainCommand(LOWORD(wParam));
         return TRUE;
-    case WM_NOTIFY:
+    case WM_MENUSELECT:
+        OnMenuSelect(wParam, lParam);
+        return TRUE;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == TBN_HOTITEMCHANGE) {
+            const auto* hot = reinterpret_cast<const NMTBHOTITEM*>(lParam);
+            OnToolHot((hot->dwFlags & HICF_LEAVING) != 0 ? 0 : hot->idNew);
+            return Reply(window, 0);
+        }
         return Reply(window, OnTaskListNotify(reinterpret_cast<NMHDR*>(lParam)));
+    }
     case WM_CONTEXTMENU:
         if (reinterpret_cast<HWND>(wParam) == TaskListView()) {
             ShowListPopup(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));

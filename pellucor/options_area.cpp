@@ -244,6 +244,7 @@ void SetOptions() {
     program.sortKey = options::SortKeyOf(state.sortPos, program.sortKey);
     program.maxTasks = options::TaskLimitOf(state.maxTasksText, program.maxTasks);
     dialog.showHints = state.showHints;
+    program.showHints = state.showHints;
     dialog.adminControlsAllowed = program.isAdmin;
     dialog.commonFolderAllowed = program.isAdmin;
     if (program.isAdmin) options::RegisterFileType("tsk", OwnProgramPath());

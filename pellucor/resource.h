@@ -12,7 +12,8 @@
 #define IDR_MAIN_MENU           101
 #define IDR_MAIN_ACCEL          102
 #define IDR_LIST_POPUP          103
-#define IDI_MAIN                104
+#define IDI_MAIN                104   // the program's icon: its file, task files, the about box
+#define IDI_KIND_FIRST          110   // 110..116: the kind chooser's kinds in list order
 #define IDB_KIND_IMAGES         105
 
 #define IDC_TASK_LIST           110

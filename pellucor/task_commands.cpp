@@ -63,6 +63,7 @@ void NewTask() {
     }
     if (!SetForOrg(true)) return;
     app.editMode = false;
+    CenterOn(Form(FormId::NewTask), MainWindow());
     ShowForm(FormId::NewTask);
     EnableMain(false);
 }
@@ -101,6 +102,7 @@ bool EditTask(const std::string& name) {
     }
     app.editMode = true;
     app.editPath = entry->path;
+    CenterOn(Form(FormId::Date), MainWindow());
     ShowForm(FormId::Date);
     return true;
 }

@@ -8,7 +8,10 @@
 #include "main_window.h"
 #include "records/registry_names.h"
 #include "resource.h"
+#include "status_bar.h"
 #include "task_list_view.h"
+
+#include <commctrl.h>
 #include "task_table.h"
 
 #include <cstring>
@@ -145,12 +148,41 @@ TEST_F(CoreTest, AboutBoxOpensItsLinksThroughTheShellAndEnablesTheMainWindowWhen
     ASSERT_EQ(shellOpens_.size(), 2u);
     EXPECT_EQ(shellOpens_[0], (std::pair<std::string, std::string>{"open", pell::kAboutWebAddress}));
     EXPECT_EQ(shellOpens_[1].second.rfind("mailto:", 0), 0u);
+    // The box shows the program's own picture, not a system one.
+    const HICON picture = reinterpret_cast<HICON>(SendDlgItemMessageA(box, IDC_ABOUT_PICTURE, STM_GETICON, 0, 0));
+    EXPECT_NE(picture, nullptr);
+    EXPECT_NE(picture, LoadIcon(nullptr, IDI_APPLICATION));
     SendMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
     EXPECT_FALSE(IsWindowVisible(box));
     EXPECT_TRUE(IsWindowEnabled(pell::MainWindow()));
 
     pell::OnMainCommand(IDM_HELP);
     EXPECT_EQ(executed_, std::vector<std::string>{root_ + "pellucor.chm"});
+}
+
+// "Show the helps": a menu item or tool-bar button under the mouse or the keyboard
+// tells in the status bar what it does; the hint goes when the menu closes.
+TEST_F(CoreTest, MenuItemsAndToolButtonsShowTheirHints) {
+    HWND main = pell::MainWindow();
+    pell::TheApp().options.showHints = true;
+    SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(IDM_NEW_TASK, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(main)));
+    EXPECT_EQ(pell::StatusText(0), "Create a new task");
+    SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(pell::StatusText(0), "");
+    NMTBHOTITEM hot = {};
+    hot.hdr.hwndFrom = nullptr;
+    hot.hdr.code = TBN_HOTITEMCHANGE;
+    hot.idNew = IDM_EXECUTE_TASK;
+    SendMessageA(main, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_EQ(pell::StatusText(0), "Run the selected task now");
+    hot.dwFlags = HICF_LEAVING;
+    SendMessageA(main, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&hot));
+    EXPECT_EQ(pell::StatusText(0), "");
+
+    pell::TheApp().options.showHints = false;
+    SendMessageA(main, WM_MENUSELECT, MAKEWPARAM(IDM_DELETE_TASK, MF_HILITE), reinterpret_cast<LPARAM>(GetMenu(main)));
+    EXPECT_EQ(pell::StatusText(0), "");
+    pell::TheApp().options.showHints = true;
 }
 
 }  // namespace

@@ -300,11 +300,11 @@ INT_PTR CALLBACK DateFormProc(HWND form, UINT message, WPARAM wParam, LPARAM lPa
 
 void SetupControls() {
     HWND days = DaysPage();
-    CheckListSetup(days, IDC_DAYS_LIST, {70});
+    CheckListSetup(days, IDC_DAYS_LIST, {56});
     std::vector<std::vector<std::string>> dayRows;
     for (int d = 1; d <= 31; ++d) dayRows.push_back({std::to_string(d)});
     CheckListFill(days, IDC_DAYS_LIST, dayRows, false);
-    CheckListSetup(days, IDC_MONTHS_LIST, {80});
+    CheckListSetup(days, IDC_MONTHS_LIST, {104});
     std::vector<std::vector<std::string>> monthRows;
     for (const char* month : kMonthNames) monthRows.push_back({month});
     CheckListFill(days, IDC_MONTHS_LIST, monthRows, true);

@@ -2,6 +2,7 @@
 #include "wizard/forms_internal.h"
 
 #include "links/links.h"
+#include "resource.h"
 #include "wizard_ids.h"
 
 #include <commctrl.h>
@@ -13,8 +14,6 @@ namespace {
 const char* const kKindNames[wiz::kChooserKinds] = {"Remind",        "Backup",       "Clean disk",
                                                      "Shutdown computer", "Load program", "Alarm clock",
                                                      "Change wallpaper"};
-LPCSTR const kKindIcons[wiz::kChooserKinds] = {IDI_INFORMATION, IDI_APPLICATION, IDI_WARNING, IDI_HAND,
-                                               IDI_WINLOGO,     IDI_QUESTION,    IDI_ASTERISK};
 
 HWND KindList() { return GetDlgItem(GetForms().newTask, IDC_KIND_LIST); }
 
@@ -68,7 +67,14 @@ bool CreateNewTaskForm() {
     Enable(forms.newTask, IDC_WIZ_BACK, false);
     HIMAGELIST icons = ImageList_Create(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                                         ILC_COLOR32 | ILC_MASK, wiz::kChooserKinds, 0);
-    for (LPCSTR icon : kKindIcons) ImageList_AddIcon(icons, LoadIcon(nullptr, icon));
+    // The program's own pictures of the kinds, in list order.
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (int i = 0; i < wiz::kChooserKinds; ++i) {
+        HICON icon = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_KIND_FIRST + i), IMAGE_ICON,
+                                                   GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        ImageList_AddIcon(icons, icon);
+        if (icon != nullptr) DestroyIcon(icon);
+    }
     ListView_SetImageList(KindList(), icons, LVSIL_NORMAL);
     for (int i = 0; i < wiz::kChooserKinds; ++i) {
         LVITEMA item = {};

@@ -8,6 +8,7 @@
 #include "link_hub.h"
 #include "links/links.h"
 #include "records/registry_names.h"
+#include "resource.h"
 #include "records/task_file.h"
 #include "records/text_field.h"
 #include "control/control.hpp"
@@ -187,6 +188,14 @@ TEST_F(WizardForms, EveryFormExistsWithItsClass) {
         GetClassNameA(form, name, sizeof name);
         EXPECT_STREQ(name, className);
         EXPECT_FALSE(IsWindowVisible(form)) << className;
+    }
+    // The chooser shows the program's own picture of each kind.
+    HIMAGELIST kinds = ListView_GetImageList(GetDlgItem(FormOf(pell::FormId::NewTask), IDC_KIND_LIST), LVSIL_NORMAL);
+    EXPECT_EQ(ImageList_GetImageCount(kinds), 7);
+    for (int i = 0; i < 7; ++i) {
+        HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_KIND_FIRST + i), IMAGE_ICON, 32, 32, 0);
+        EXPECT_NE(icon, nullptr) << i;
+        if (icon != nullptr) DestroyIcon(static_cast<HICON>(icon));
     }
     // The language's captions reach every control they name.
     wizard::ApplyLanguage();
