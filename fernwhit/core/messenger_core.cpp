@@ -281,8 +281,8 @@ void MessengerCore::OnDatagram(const uint8_t* data, std::size_t size, uint32_t s
         case wire::Layout::Answer: HandleAnswer(p, blocked, source); break;
         case wire::Layout::Notice: HandleNotice(p, source); break;
         case wire::Layout::Message:
-            if (p.type == wire::kPacketText) HandleMessage(r, blocked);
-            else HandleAgentMessage(p, blocked);
+            if (p.type == wire::kPacketText) HandleMessage(r, blocked, source);
+            else HandleAgentMessage(p, blocked, source);
             break;
     }
 }
@@ -361,7 +361,7 @@ void MessengerCore::HandleNotice(const wire::ParsedPacket& p, uint32_t source) {
     }
 }
 
-void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked) {
+void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked, uint32_t source) {
     const wire::ParsedPacket& p = r.packet;
     const messenger::MessengerSettingsRecord& s = options.settings;
     if (blocked || p.senderAddress == ownAddress) return;
@@ -369,20 +369,22 @@ void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked) {
     // The same message again (a redirect loop, a duplicated datagram) is neither shown,
     // confirmed nor forwarded.
     if (SeenBefore(p.senderAddress, p.messageId)) return;
-    if (p.addMe) AddUser(p, p.senderAddress);
+    // Every answer goes where the datagram came from: the sender field is the peer's
+    // word and would let it aim this messenger's replies at a third host.
+    if (p.addMe) AddUser(p, source);
     const bool busy = s.BusyMode != 0;
     if (busy) {
         const std::string answer = messenger::FieldText(s.BusyAnswer);
         if (!answer.empty())
-            SendBuilt(wire::kPacketBusyText, answer.substr(0, wire::kMaxNoticeTextLength), p.senderAddress);
+            SendBuilt(wire::kPacketBusyText, answer.substr(0, wire::kMaxNoticeTextLength), source);
         else
-            SendBuilt(wire::kPacketBusy, kBusyNoticeText, p.senderAddress, 0, 2);
+            SendBuilt(wire::kPacketBusy, kBusyNoticeText, source, 0, 2);
         if (!s.AnswerPresence) return;
     }
     if (s.MessageSound) host_.PlayMessengerSound(SoundKind::Message);
     if (p.confirmWanted && !busy) {
         idToConfirm_ = p.messageId;
-        SendBuilt(wire::kPacketDelivered, {}, p.senderAddress, p.messageId);
+        SendBuilt(wire::kPacketDelivered, {}, source, p.messageId);
     }
     InboxEntry e;
     e.text = p.text;
@@ -412,12 +414,12 @@ void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked) {
         host_.SetAddressBoxText(p.senderName);
 }
 
-void MessengerCore::HandleAgentMessage(const wire::ParsedPacket& p, bool blocked) {
+void MessengerCore::HandleAgentMessage(const wire::ParsedPacket& p, bool blocked, uint32_t source) {
     if (blocked || p.senderAddress == ownAddress || !host_.AgentPresent()) return;
     if (SeenBefore(p.senderAddress, p.messageId)) return;
     if (p.confirmWanted) {
         idToConfirm_ = p.messageId;
-        SendBuilt(wire::kPacketDelivered, {}, p.senderAddress, p.messageId);
+        SendBuilt(wire::kPacketDelivered, {}, source, p.messageId);
     }
     host_.DebugLog("Agent message from " + p.senderName + " at " + wire::DottedAddress(p.senderAddress));
     // The block's text area holds 7499 characters and the NUL.

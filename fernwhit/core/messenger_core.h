@@ -138,8 +138,8 @@ private:
     void HandlePresence(const wire::ParsedPacket& p, bool blocked, uint32_t source);
     void HandleAnswer(const wire::ParsedPacket& p, bool blocked, uint32_t source);
     void HandleNotice(const wire::ParsedPacket& p, uint32_t source);
-    void HandleMessage(const wire::Reception& r, bool blocked);
-    void HandleAgentMessage(const wire::ParsedPacket& p, bool blocked);
+    void HandleMessage(const wire::Reception& r, bool blocked, uint32_t source);
+    void HandleAgentMessage(const wire::ParsedPacket& p, bool blocked, uint32_t source);
     InboxEntry SystemEntry(std::string text, std::string sender, EntryKind kind) const;
 
     CoreHost& host_;

@@ -227,22 +227,49 @@ TEST(MessengerReceive, BusyAnswerTextGoesBackAsTypeSeven) {
 }
 
 TEST(MessengerReceive, RepliesGoToTheSourceNotToTheClaimedAddress) {
-    Node a("Ann", kA, 1);
-    // A presence announcing a victim's address (or the broadcast address) is answered
-    // where it came from.
-    for (uint32_t claimed : {Ip(10, 0, 0, 66), kBroadcastAddress}) {
-        const auto presence = PeerPacket(wire::kPacketPresence, "Mallory", claimed);
-        a.core.OnDatagram(presence.data(), presence.size(), kBob);
-        const auto check = PeerPacket(wire::kPacketCheck, "Mallory", claimed, " ");
-        a.core.OnDatagram(check.data(), check.size(), kBob);
+    // Every datagram claims a victim's address (or the broadcast address) at offset 76
+    // or 68; every answer must go back where the datagram came from.
+    struct Case {
+        const char* what;
+        uint8_t type;
+        bool confirm;
+        const char* busyAnswer;  // nullptr: not busy
+        uint8_t reply;
+    };
+    const Case cases[] = {
+        {"presence", wire::kPacketPresence, false, nullptr, wire::kPacketPresenceAnswer},
+        {"check", wire::kPacketCheck, false, nullptr, wire::kPacketCheckAnswer},
+        {"confirmed text", wire::kPacketText, true, nullptr, wire::kPacketDelivered},
+        {"confirmed agent message", wire::kPacketAgentMessage, true, nullptr, wire::kPacketDelivered},
+        {"text while busy", wire::kPacketText, false, "", wire::kPacketBusy},
+        {"text while busy with an answer", wire::kPacketText, false, "In a meeting", wire::kPacketBusyText},
+    };
+    int32_t id = 500;
+    for (const Case& c : cases) {
+        for (uint32_t claimed : {Ip(10, 0, 0, 66), kBroadcastAddress}) {
+            SCOPED_TRACE(std::string(c.what) + (claimed == kBroadcastAddress ? " claiming broadcast" : ""));
+            Node a("Ann", kA, 1);
+            if (c.busyAnswer) {
+                a.core.options.settings.BusyMode = 1;
+                messenger::SetFieldText(a.core.options.settings.BusyAnswer, c.busyAnswer);
+            }
+            const auto datagram = PeerPacket(c.type, "Mallory", claimed, "hi", "Ann", ++id, c.confirm);
+            a.core.OnDatagram(datagram.data(), datagram.size(), kBob);
+            ASSERT_EQ(a.host.sent.size(), 1u);
+            EXPECT_EQ(a.host.sent[0].to, kBob);
+            EXPECT_EQ(a.host.sent[0].Packet().type, c.reply);
+        }
     }
-    ASSERT_EQ(a.host.sent.size(), 4u);
-    for (const SentDatagram& d : a.host.sent) EXPECT_EQ(d.to, kBob);
-    // A presence answer claiming another address is listed at its source.
+    // An answer to a presence, and a message asking to be added, list the peer at its
+    // source: later messages to that name go there too.
+    Node a("Ann", kA, 1);
     const auto answer = PeerPacket(wire::kPacketPresenceAnswer, "Bob", Ip(10, 0, 0, 66));
     a.core.OnDatagram(answer.data(), answer.size(), kBob);
-    ASSERT_EQ(a.core.users.Count(), 2u);
+    const auto addMe = PeerPacket(wire::kPacketText, "Cy", Ip(10, 0, 0, 67), "add me", "Ann", 9, false, true);
+    a.core.OnDatagram(addMe.data(), addMe.size(), kC);
+    ASSERT_EQ(a.core.users.Count(), 3u);
     EXPECT_EQ(a.core.users[1].address, kBob);
+    EXPECT_EQ(a.core.users[2].address, kC);
 }
 
 TEST(MessengerNetwork, ThreeMessengersFindEachOtherAndChat) {
@@ -284,7 +311,7 @@ TEST(MessengerNetwork, RedirectLoopsEndAndForwardsKeepTheSender) {
     ASSERT_EQ(b.host.entries.size(), 1u);
     ASSERT_EQ(c.host.entries.size(), 1u);
     EXPECT_EQ(c.host.entries[0].text, "#30 Ann #31 10.0.0.2");
-    EXPECT_EQ(a.core.confirmCountdown, 0);  // B confirmed to Ann's address, not to its source
+    EXPECT_EQ(a.core.confirmCountdown, 0);  // B confirmed to its source, Ann
 
     // Targets that would loop back at once are refused.
     for (const char* target : {"", "x", "ALL", "Bob", "10.0.0.2", "127.0.0.1"})
