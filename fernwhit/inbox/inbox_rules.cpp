@@ -128,13 +128,14 @@ std::string LogLine(const std::string& text, const LocalTime& time) {
 }
 
 void DebugLog::Add(const std::string& text, const LocalTime& time) {
-    while (text_.size() > limit_) {
-        const std::size_t end = text_.find('\n');
-        if (end == std::string::npos) {
-            text_.clear();
-            break;
-        }
-        text_.erase(0, end + 1);
+    // Past the limit the oldest quarter goes at once, up to a line feed: the log then
+    // grows by appends again for a long while instead of being cut (and its file
+    // rewritten) on every line.
+    if (text_.size() > limit_) {
+        const std::size_t keep = limit_ - limit_ / 4;
+        const std::size_t end = text_.find('\n', text_.size() - keep);
+        if (end == std::string::npos) text_.clear();
+        else text_.erase(0, end + 1);
     }
     text_ += LogLine(text, time);
 }

@@ -115,7 +115,8 @@ HistoryMenu ListHistoryFiles(const std::string& folder, const FileExistsFn& exis
 
 // ---- Debug log ----------------------------------------------------------------------------
 
-// The log as one text in memory, its oldest lines dropped past the limit.
+// The log as one text in memory; past the limit its oldest quarter is dropped, up to a
+// line's end, so that it stays below the limit and one line.
 class DebugLog {
 public:
     explicit DebugLog(std::size_t limit = 1000000) : limit_(limit) {}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -144,6 +145,29 @@ TEST(DebugLogText, LineFormatAndTheOldestLineDroppedPastTheLimit) {
     log.Add("third", t);  // 59 characters before it: the first line goes
     // The carriage return after a line feed stays at the head of the remaining text.
     EXPECT_EQ(log.text(), "\r" + LogLine("second", t) + LogLine("third", t));
+}
+
+// At its limit the log keeps appending: it is cut seldom and in one piece, never a line
+// at a time (each cut rewrites the log file whole).
+TEST(DebugLogText, AtTheLimitTheLogIsCutSeldomAndStaysBounded) {
+    const LocalTime t{13, 12, 2026, 1, 2, 3};
+    constexpr std::size_t kLimit = 1000000;
+    DebugLog log(kLimit);
+    int n = 0;
+    const auto line = [&n] { return "Recive buffer length = " + std::to_string(100000 + n++); };
+    while (log.text().size() <= kLimit) log.Add(line(), t);
+    const auto head = [&log] { return log.text().substr(0, 64); };
+    int cuts = 0;
+    std::size_t longest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string before = head();
+        log.Add(line(), t);
+        if (head() != before) ++cuts;
+        longest = std::max(longest, log.text().size());
+    }
+    // A cut frees a quarter of the log: 20,000 lines of ~55 characters need four or five.
+    EXPECT_LE(cuts, 6);
+    EXPECT_LE(longest, kLimit + LogLine(line(), t).size());
 }
 
 }  // namespace

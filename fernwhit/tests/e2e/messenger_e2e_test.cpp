@@ -8,6 +8,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "window/window_ids.h"
 
 #include <windows.h>
 #include <winsock.h>
@@ -196,6 +197,106 @@ struct Process {
 
 HWND MessengerWindow() { return FindWindowA(links::kMessengerClass, links::kMessengerCaption); }
 
+// The visible messenger window, as the agent's "show" brings it.
+HWND ShowVisibleWindow() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(MessengerWindow(), links::WM_LINKCOMMAND, links::CmdShowMessenger, 0, SMTO_NORMAL, 5000,
+                        &result);
+    HWND window = nullptr;
+    WaitFor([&] { return (window = FindWindowA("TFernwhitWindow", nullptr)) != nullptr && IsWindowVisible(window); });
+    return window;
+}
+
+// ---- the keyboard and the mouse, as the user would use them -------------------------------
+
+void SendInputs(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(150);
+}
+
+INPUT Key(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
+
+// A key, with Ctrl held when asked.
+void Press(WORD key, bool ctrl = false) {
+    std::vector<INPUT> inputs;
+    if (ctrl) inputs.push_back(Key(VK_CONTROL, false));
+    inputs.push_back(Key(key, false));
+    inputs.push_back(Key(key, true));
+    if (ctrl) inputs.push_back(Key(VK_CONTROL, true));
+    SendInputs(inputs);
+}
+
+void Type(const std::string& text) {
+    std::vector<INPUT> inputs;
+    for (char c : text) {
+        for (bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
+    }
+    SendInputs(inputs);
+}
+
+// A left click in the middle of a window.
+void Click(HWND target) {
+    RECT r{};
+    GetWindowRect(target, &r);
+    const int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ((r.left + r.right) / 2) * 65535 / sx;
+    input.mi.dy = ((r.top + r.bottom) / 2) * 65535 / sy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    std::vector<INPUT> inputs{input};
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(input);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(input);
+    SendInputs(inputs);
+}
+
+// A visible top-level window of the process, of the class given.
+struct WindowSearch {
+    DWORD process;
+    const char* cls;
+    HWND found;
+    int count;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* s = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner == s->process && IsWindowVisible(window) && std::strcmp(name, s->cls) == 0) {
+        if (s->found == nullptr) s->found = window;
+        ++s->count;
+    }
+    return TRUE;
+}
+
+HWND FindProcessWindow(DWORD process, const char* cls) {
+    WindowSearch search{process, cls, nullptr, 0};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int CountProcessWindows(DWORD process, const char* cls) {
+    WindowSearch search{process, cls, nullptr, 0};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}
+
 links::UsersOnlineBlock ReadUsersOnline() {
     links::UsersOnlineBlock block{};
     HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, links::kUsersOnlineBlockName);
@@ -336,13 +437,75 @@ TEST_F(MessengerTest, IncomingAgentMessagesReachTheAgent) {
     EXPECT_EQ(agentLog.deliveries[0].sender, "Bob");
 }
 
-TEST_F(MessengerTest, ASecondMessengerHandsOverAndEnds) {
+TEST_F(MessengerTest, ASecondMessengerShowsTheFirstOnesWindowAndEnds) {
+    // Closing the window hides it; the program runs on.
+    if (HWND shown = FindWindowA("TFernwhitWindow", nullptr)) SendMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_EQ(FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow"), nullptr);
     Process second;
     ASSERT_TRUE(second.Start());
     EXPECT_EQ(second.WaitExit(10000), 0u);
     second.Close();
-    EXPECT_EQ(MessengerWindow() != nullptr, true);
+    EXPECT_TRUE(WaitFor([] { return FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow") != nullptr; }));
     EXPECT_EQ(WaitForSingleObject(messenger_.info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+
+// Keys typed by the user through the program's own message loop: Ctrl+Enter breaks the
+// line, Enter sends, and Enter in a small window answers that window only.
+TEST_F(MessengerTest, KeysActOnTheWindowTheyAreTypedIn) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    HWND outbox = GetDlgItem(window, ids::kIdOutbox);
+    HWND address = GetDlgItem(window, ids::kIdAddressBox);
+    SendMessageA(address, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kPeerIp));
+    SetForegroundWindow(window);
+    Click(outbox);
+    peer_->Drain();
+    Type("a");
+    Press(VK_RETURN, true);
+    Type("b");
+    Press(VK_RETURN);
+    const auto typed = peer_->Expect(wire::kPacketText);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->text, "a\r\nb");
+
+    // Main > New line breaks the line too.
+    SendMessageA(outbox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("c"));
+    SendMessageA(outbox, EM_SETSEL, 1, 1);
+    SendMessageA(window, WM_COMMAND, ids::kCmdNewLine, 0);
+    char text[16] = {};
+    SendMessageA(outbox, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "c\r\n");
+
+    // The busy-answer box: Enter is its OK. The outbox holds text that must not go out.
+    SendMessageA(outbox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("not for sending"));
+    PostMessageA(window, WM_COMMAND, ids::kCmdBusyAnswer, 0);
+    HWND input = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (input = FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitInput")) != nullptr; }));
+    SetForegroundWindow(input);
+    Click(GetDlgItem(input, ids::kIdInputEdit));
+    Type("In a meeting");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(input); }));
+    EXPECT_FALSE(peer_->Expect(wire::kPacketText, 700));
+    EXPECT_TRUE(IsWindowEnabled(window));
+
+    // The find window: Enter searches (the inbox has no hit, so the "finished" box
+    // comes up, and Enter closes it), Esc closes the find window; nothing is sent.
+    const DWORD messenger = messenger_.info.dwProcessId;
+    SetForegroundWindow(window);
+    PostMessageA(window, WM_COMMAND, ids::kCmdFind, 0);
+    HWND find = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (find = FindProcessWindow(messenger, "#32770")) != nullptr; }));
+    SetForegroundWindow(find);
+    Type("no such words");
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return CountProcessWindows(messenger, "#32770") == 2; }));
+    EXPECT_FALSE(peer_->Expect(wire::kPacketText, 500));
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return CountProcessWindows(messenger, "#32770") == 1; }));
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(find); }));
+    EXPECT_FALSE(peer_->Expect(wire::kPacketText, 300));
 }
 
 TEST_F(MessengerTest, DataFolderIsCreatedWithEveryLevel) {
