@@ -5,6 +5,7 @@
 #include "messenger_network.h"
 #include "messenger_users.h"
 #include "messenger_window_hooks.h"
+#include "window/messenger_language.h"
 
 #include <mmsystem.h>
 
@@ -41,7 +42,7 @@ public:
         ctl::Language language;
         language.name = state_.language;
         language.text = state_.languageText;
-        return language.Message(number);
+        return MessengerText(language, number);
     }
     void DebugLog(const std::string& line) override { WriteDebugLog(state_, line); }
     void ShowStatusText(const std::string& text) override { SetStatusBarText(state_, 3, text); }

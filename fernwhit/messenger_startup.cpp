@@ -8,6 +8,9 @@
 #include "messenger_users.h"
 #include "messenger_window_hooks.h"
 #include "records/registry_names.h"
+#include "window/messenger_window.h"
+#include "window/messenger_language.h"
+#include "window/user_images.h"
 
 #include <chrono>
 
@@ -20,11 +23,6 @@ constexpr const char kInstanceMutex[] = "Fernwhit messenger instance";
 constexpr const char kDataSubfolder[] = "Corvel Corp\\Fernwhit\\";
 constexpr const char kOwnDataFolder[] = "Fernwhit\\";
 constexpr UINT kTickMilliseconds = 500;
-
-// The image list in its fixed order; a picture the program does not carry is left out.
-constexpr const char* kUserImages[] = {"USERONLINE", "USERONLINE1", "USERONLINE3",  "USERONLINE2",
-                                       "CONFIG",     "PLUGIN",      "USERONLINE4",  "USERREDIRECT",
-                                       "USERLEFT",   "USERNOTSPEAK", "USERLATER",   "USERNOTDISTRACT"};
 
 std::string WithBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -108,17 +106,6 @@ void TellAgentFailed(const MessengerState& state, links::MessengerFailure failur
     if (state.agent) PostMessageA(state.agent, links::WM_LINKCOMMAND, links::CmdMessengerFailed, failure);
 }
 
-void CreateImageList(MessengerState& state) {
-    state.images = ImageList_Create(12, 12, ILC_COLOR8, 1, 0);
-    if (!state.images) return;
-    for (const char* name : kUserImages) {
-        HBITMAP picture = LoadBitmapA(state.instance, name);
-        if (!picture) continue;
-        ImageList_Add(state.images, picture, nullptr);
-        DeleteObject(picture);
-    }
-}
-
 void CALLBACK MessengerTick(HWND, UINT, UINT_PTR, DWORD) {
     MessengerState& state = Messenger();
     if (state.timer != kNoTimer && !state.cleanedUp && state.core) state.core->Tick();
@@ -181,6 +168,12 @@ int StartMessenger(HINSTANCE instance) {
     state.dataFolder = FindDataFolder();
     state.baseFolder = FindBaseFolder();
     ReadLanguageAndPort(state);
+    {
+        ctl::Language language{state.language, {}};
+        LoadMessengerLanguage(state.baseFolder, language);
+        state.language = language.name;
+        state.languageText = std::move(language.text);
+    }
 
     state.host = MakeWindowsHost(state);
     state.core = std::make_unique<MessengerCore>(*state.host, RandomSeed());
@@ -197,7 +190,7 @@ int StartMessenger(HINSTANCE instance) {
         TellAgentFailed(state, links::MessengerNoNetwork);
         return 2;
     }
-    CreateImageList(state);
+    state.images = CreateUserImages();
     OpenUsersOnlineBlock(state);
     state.timer = SetTimer(nullptr, 0, kTickMilliseconds, MessengerTick);
 
@@ -215,9 +208,7 @@ int StartMessenger(HINSTANCE instance) {
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (state.window && state.accelerators && TranslateAcceleratorA(state.window, state.accelerators, &msg))
-            continue;
-        if (state.window && IsDialogMessageA(state.window, &msg)) continue;
+        if (PreTranslateMessengerMessage(state.ui, state.accelerators, msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
@@ -278,6 +269,9 @@ LRESULT CALLBACK MessengerWindowProc(HWND window, UINT message, WPARAM wParam, L
             if (running && lParam == FD_READ) ReceivePacket(state);
             break;
         case WM_USERSPUBLISHED: OnUsersPublished(state); break;
+        case WM_TIMER:
+            if (wParam == kUsersPassTimerId) OnUsersPassTimer(state);
+            break;
         default: break;
     }
     return result;

@@ -24,6 +24,7 @@ namespace fernwhit {
 constexpr UINT WM_SOCKETNOTIFY = WM_USER + 80;   // FD_READ of the receive socket
 constexpr UINT WM_USERSPUBLISHED = WM_USER + 82; // a users-thread pass has ended
 constexpr UINT_PTR kNoTimer = 0;
+constexpr UINT_PTR kUsersPassTimerId = 17;  // the hidden window's timer for an owed users pass
 
 struct MessengerState {
     HINSTANCE instance = nullptr;
@@ -46,7 +47,9 @@ struct MessengerState {
     HANDLE usersOnlineMapping = nullptr;
     void* usersOnlineView = nullptr;
     HANDLE usersThread = nullptr;
-    bool usersDirty = false;  // a change came while a pass ran
+    bool usersDirty = false;  // a change came while a pass ran or too soon after one
+    bool usersPassTimer = false;
+    DWORD lastUsersPass = 0;  // tick count of the last pass's start (0: none yet)
 
     // Inbox entries that arrived while the messenger window was closed, in order.
     std::deque<InboxEntry> heldEntries;

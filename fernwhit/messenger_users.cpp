@@ -9,6 +9,10 @@ namespace fernwhit {
 
 namespace {
 
+// Passes start at most this often: a crowd of peers changes the table many times a
+// second, and the window need not redraw the tree more than a few times a second.
+constexpr DWORD kPassGapMilliseconds = 250;
+
 struct PassInput {
     UsersSnapshot snapshot;
     void* view;
@@ -68,11 +72,18 @@ UsersSnapshot TakeUsersSnapshot(const MessengerState& state) {
 
 void StartUsersThread(MessengerState& state) {
     if (state.cleanedUp || !state.core) return;
-    if (state.usersThread) {
+    if (state.usersThread || state.usersPassTimer) {
         state.usersDirty = true;
         return;
     }
+    const DWORD sinceLast = GetTickCount() - state.lastUsersPass;
+    if (state.lastUsersPass != 0 && sinceLast < kPassGapMilliseconds) {
+        state.usersDirty = true;
+        state.usersPassTimer = SetTimer(state.hidden, kUsersPassTimerId, kPassGapMilliseconds - sinceLast, nullptr) != 0;
+        if (state.usersPassTimer) return;
+    }
     state.usersDirty = false;
+    state.lastUsersPass = GetTickCount() | 1;
     auto* input = new PassInput{TakeUsersSnapshot(state), state.usersOnlineView, state.agent, state.hidden};
     DWORD id = 0;
     state.usersThread = CreateThread(nullptr, 0, UsersPass, input, CREATE_SUSPENDED, &id);
@@ -99,7 +110,14 @@ void OnUsersPublished(MessengerState& state) {
     if (state.usersDirty) StartUsersThread(state);
 }
 
+void OnUsersPassTimer(MessengerState& state) {
+    KillTimer(state.hidden, kUsersPassTimerId);
+    state.usersPassTimer = false;
+    if (state.usersDirty) StartUsersThread(state);
+}
+
 void WaitForUsersThread(MessengerState& state) {
+    if (state.usersPassTimer) OnUsersPassTimer(state);
     if (!state.usersThread) return;
     // The pass only posts messages, never waits on this thread, so a plain wait is safe.
     WaitForSingleObject(state.usersThread, 5000);

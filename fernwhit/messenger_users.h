@@ -13,6 +13,8 @@ void CloseUsersOnlineBlock(MessengerState& state);
 void StartUsersThread(MessengerState& state);
 // The pass has ended (WM_USERSPUBLISHED): refresh the window, run a pass still owed.
 void OnUsersPublished(MessengerState& state);
+// The gap between two passes is over: run the pass still owed.
+void OnUsersPassTimer(MessengerState& state);
 // Waits (bounded) for a running pass before the block is unmapped.
 void WaitForUsersThread(MessengerState& state);
 UsersSnapshot TakeUsersSnapshot(const MessengerState& state);

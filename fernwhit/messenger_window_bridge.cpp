@@ -1,6 +1,7 @@
 // The messenger window, the inbox and the small windows on the program's state record:
 // what start-up, the timer, the receiver and the users thread ask of them.
 #include "control/control.hpp"
+#include "core/user_info.h"
 #include "inbox/inbox_files.h"
 #include "inbox/inbox_view.h"
 #include "messenger/messenger_constants.h"
@@ -12,7 +13,10 @@
 #include "window/messenger_window.h"
 #include "window/window_ids.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <unordered_map>
 
 namespace fernwhit {
 
@@ -37,6 +41,7 @@ MessengerUi& Ui(MessengerState& state) {
     ui.language.name = state.language;
     ui.language.text = state.languageText;
     ui.instance = state.instance;
+    ui.images = state.images;
     ui.hiddenWindow = state.hidden;
     ui.agentWindow = state.agent;
     if (ui.hooks.sendText) return ui;
@@ -58,45 +63,42 @@ MessengerUi& Ui(MessengerState& state) {
     return ui;
 }
 
-// The children of a tree branch with their texts.
-std::vector<std::pair<HTREEITEM, std::string>> Children(HWND tree, HTREEITEM parent) {
-    std::vector<std::pair<HTREEITEM, std::string>> children;
-    for (HTREEITEM item = TreeView_GetChild(tree, parent); item != nullptr; item = TreeView_GetNextSibling(tree, item)) {
-        char text[400] = {};
-        TVITEMA tv{};
-        tv.mask = TVIF_TEXT;
-        tv.hItem = item;
-        tv.pszText = text;
-        tv.cchTextMax = sizeof text - 1;
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-        children.emplace_back(item, text);
-    }
-    return children;
-}
-
-void SyncTreeBranch(HWND tree, HTREEITEM branch, const std::vector<std::string>& names) {
-    auto children = Children(tree, branch);
-    std::vector<std::string> kept;
-    for (const auto& [item, text] : children) {
-        bool wanted = false;
-        for (const std::string& name : names) wanted = wanted || name == text;
-        if (wanted) {
-            kept.push_back(text);
+// Brings a branch of the users tree to the wanted names and pictures, touching only the
+// items that come, go or change their picture.
+void SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string, UserTreeItem>& items,
+                    const std::vector<std::pair<std::string, int>>& wanted) {
+    std::unordered_map<std::string, int> want;
+    want.reserve(wanted.size());
+    for (const auto& [name, picture] : wanted) want.emplace(name, picture);
+    for (auto it = items.begin(); it != items.end();) {
+        if (want.count(it->first) == 0) {
+            SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(it->second.item));
+            it = items.erase(it);
         } else {
-            SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+            ++it;
         }
     }
-    for (const std::string& name : names) {
-        bool shown = false;
-        for (const std::string& k : kept) shown = shown || k == name;
-        if (shown) continue;
-        TVINSERTSTRUCTA insert{};
-        insert.hParent = branch;
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT;
-        insert.item.pszText = const_cast<char*>(name.c_str());
-        SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert));
-        kept.push_back(name);
+    for (const auto& [name, picture] : wanted) {
+        auto found = items.find(name);
+        if (found == items.end()) {
+            TVINSERTSTRUCTA insert{};
+            insert.hParent = branch;
+            insert.hInsertAfter = TVI_LAST;
+            insert.item.mask = TVIF_TEXT | (picture >= 0 ? TVIF_IMAGE | TVIF_SELECTEDIMAGE : 0);
+            insert.item.pszText = const_cast<char*>(name.c_str());
+            insert.item.iImage = insert.item.iSelectedImage = picture;
+            const auto item =
+                reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+            if (item != nullptr) items.emplace(name, UserTreeItem{item, picture});
+        } else if (picture >= 0 && found->second.image != picture) {
+            // The users' pictures: busy, redirect or their state.
+            TVITEMA tv{};
+            tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+            tv.hItem = found->second.item;
+            tv.iImage = tv.iSelectedImage = picture;
+            SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+            found->second.image = picture;
+        }
     }
     TreeView_Expand(tree, branch, TVE_EXPAND);
 }
@@ -132,38 +134,67 @@ void RefreshUsersView(MessengerState& state, const UsersSnapshot& snapshot) {
     MessengerUi& ui = Ui(state);
     MessengerWindowState& w = ui.window;
     if (w.window == nullptr) return;
-    std::vector<std::string> names;
-    for (const UserRecord& user : snapshot.users) names.push_back(user.name);
-    SyncTreeBranch(w.usersTree, w.onlineRoot, names);
-    SyncTreeBranch(w.usersTree, w.blockedRoot, snapshot.blockList);
+    const bool stateImages = ui.settings().ShowTreeIcons != 0;
+    std::vector<std::pair<std::string, int>> online;
+    online.reserve(snapshot.users.size());
+    for (const UserRecord& user : snapshot.users) online.emplace_back(user.name, TreeImageFor(user, stateImages));
+    std::vector<std::pair<std::string, int>> blocked;
+    for (const std::string& name : snapshot.blockList) blocked.emplace_back(name, image::kPlainUser);
+    SyncTreeBranch(w.usersTree, w.onlineRoot, w.onlineItems, online);
+    SyncTreeBranch(w.usersTree, w.blockedRoot, w.blockedItems, blocked);
     UpdateWindow(w.usersTree);
 
-    const std::string remembered = ControlText(w.addressBox).substr(0, 100);
-    HMENU menu = UsersMenu(state);
-    while (GetMenuItemCount(menu) > 0) {
-        char text[256] = {};
-        GetMenuStringA(menu, 0, text, 255, MF_BYPOSITION);
-        std::string name = text;
-        name = name.substr(0, name.find('\t'));
-        const LRESULT at = SendMessageA(w.addressBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                        reinterpret_cast<LPARAM>(name.c_str()));
-        if (at != CB_ERR && !ContainsIgnoringCase(*ui.addressList, name)) SendMessageA(w.addressBox, CB_DELETESTRING, at, 0);
-        DeleteMenu(menu, 0, MF_BYPOSITION);
-    }
-    for (std::size_t i = 0; i < snapshot.users.size() && i <= ids::kCmdUsersLast - ids::kCmdUsersFirst; ++i) {
+    // The users menu, rebuilt only when a name or a shown address changed: its ids
+    // follow the table's order.
+    std::vector<std::string> texts;
+    const std::size_t menuCount = std::min<std::size_t>(snapshot.users.size(), ids::kCmdUsersLast - ids::kCmdUsersFirst + 1);
+    texts.reserve(menuCount);
+    for (std::size_t i = 0; i < menuCount; ++i) {
         const UserRecord& user = snapshot.users[i];
-        const std::string text = user.name + "\t" + (user.addressShown ? Dotted(user.address) : std::string());
-        AppendMenuA(menu, MF_STRING, ids::kCmdUsersFirst + i, text.c_str());
-        if (user.address != snapshot.ownAddress &&
-            SendMessageA(w.addressBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                         reinterpret_cast<LPARAM>(user.name.c_str())) == CB_ERR) {
-            SendMessageA(w.addressBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(user.name.c_str()));
+        texts.push_back(user.name + "\t" + (user.addressShown ? Dotted(user.address) : std::string()));
+    }
+    HMENU menu = UsersMenu(state);
+    if (texts != w.usersMenuTexts || !w.usersMenuShown) {
+        while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            AppendMenuA(menu, MF_STRING, ids::kCmdUsersFirst + i, texts[i].c_str());
+        w.usersMenuTexts = std::move(texts);
+        ModifyMenuA(w.menuBar, ids::kMenuUsersOnline, MF_BYCOMMAND | MF_POPUP | MF_STRING,
+                    reinterpret_cast<UINT_PTR>(menu), ui.Text(ids::text::kUsersOnline).c_str());
+        DrawMenuBar(w.window);
+        w.usersMenuShown = true;
+    }
+
+    // The address box offers every other user by name (a nameless one cannot be
+    // addressed by name); names of users who left go unless the address list has them.
+    std::set<std::string> names;
+    for (const UserRecord& user : snapshot.users) {
+        if (user.address != snapshot.ownAddress && !user.name.empty()) names.insert(user.name);
+    }
+    const std::string remembered = ControlText(w.addressBox).substr(0, 100);
+    bool changed = false;
+    for (auto it = w.addressBoxUsers.begin(); it != w.addressBoxUsers.end();) {
+        if (names.count(*it) != 0) {
+            ++it;
+            continue;
+        }
+        const LRESULT at = SendMessageA(w.addressBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(it->c_str()));
+        if (at != CB_ERR && !ContainsIgnoringCase(*ui.addressList, *it)) {
+            SendMessageA(w.addressBox, CB_DELETESTRING, at, 0);
+            changed = true;
+        }
+        it = w.addressBoxUsers.erase(it);
+    }
+    for (const std::string& name : names) {
+        if (!w.addressBoxUsers.insert(name).second) continue;
+        if (SendMessageA(w.addressBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                         reinterpret_cast<LPARAM>(name.c_str())) == CB_ERR) {
+            SendMessageA(w.addressBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            changed = true;
         }
     }
-    if (!remembered.empty()) SetWindowTextA(w.addressBox, remembered.c_str());
-    ModifyMenuA(w.menuBar, ids::kMenuUsersOnline, MF_BYCOMMAND | MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(menu),
-                ui.Text(ids::text::kUsersOnline).c_str());
-    DrawMenuBar(w.window);
+    if (changed && !remembered.empty()) SetWindowTextA(w.addressBox, remembered.c_str());
 }
 
 void ShowClockText(MessengerState& state, const wire::LocalTime& time, bool separator) {

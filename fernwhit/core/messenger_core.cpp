@@ -245,10 +245,12 @@ void MessengerCore::AddUser(const wire::ParsedPacket& p, uint32_t address) {
     std::size_t limit = kMaxUsers;
     if (options.settings.MaxUsersOn) limit = static_cast<std::size_t>(std::max<int32_t>(options.settings.MaxUsers, 0));
     const AddOutcome outcome = users.AddOrRefresh(u, limit);
+    // A peer's answer every few seconds that changes nothing shown publishes nothing.
     if (outcome == AddOutcome::Refreshed) {
         host_.UsersChanged();
         return;
     }
+    if (outcome == AddOutcome::Unchanged) return;
     if (outcome != AddOutcome::Added) return;
     host_.UsersChanged();
     const std::string name = users[users.Count() - 1].name;

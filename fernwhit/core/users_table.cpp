@@ -20,11 +20,13 @@ AddOutcome UsersTable::AddOrRefresh(UserRecord user, std::size_t limit) {
     user.name = user.name.substr(0, kMaxUserNameLength);
     for (UserRecord& u : users_) {
         if (u.name == user.name && u.address == user.address) {
+            const bool changed =
+                u.status != user.status || u.addressShown != user.addressShown || u.stateCode != user.stateCode;
             u.status = user.status;
             u.addressShown = user.addressShown;
             u.stateCode = user.stateCode;
             u.timeToLive = user.timeToLive;
-            return AddOutcome::Refreshed;
+            return changed ? AddOutcome::Refreshed : AddOutcome::Unchanged;
         }
     }
     if (users_.size() >= kMaxUsers || users_.size() >= limit) return AddOutcome::Full;

@@ -28,7 +28,9 @@ struct UserRecord {
 constexpr std::size_t kMaxUsers = 2000;
 constexpr std::size_t kMaxUserNameLength = 40;
 
-enum class AddOutcome { Refreshed, Added, Full, NameTaken };
+// Refreshed: the time to live and something a view shows (status, state, address
+// shown) changed; Unchanged: only the time to live was renewed.
+enum class AddOutcome { Refreshed, Unchanged, Added, Full, NameTaken };
 
 class UsersTable {
 public:

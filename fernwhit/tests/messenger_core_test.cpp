@@ -434,8 +434,18 @@ TEST(MessengerUsers, TableRules) {
     EXPECT_EQ(a.host.entries.size(), 1u);
     EXPECT_EQ(a.host.entries[0].text, "<-- Zoe #1535 -->");
     a.core.users[1].timeToLive = 3;
+    const int published = a.host.usersChanged;
     a.core.OnDatagram(ann.data(), ann.size(), kB);
     EXPECT_EQ(a.core.users[1].timeToLive, 120);  // refreshed
+    // Only a change a view shows is published, not every renewed answer.
+    EXPECT_EQ(a.host.usersChanged, published);
+    std::vector<uint8_t> busy = ann;
+    wire::Mask(busy.data(), busy.size());
+    busy[124] = 10;  // SenderStatus of the answer layout: busy
+    wire::Mask(busy.data(), busy.size());
+    a.core.OnDatagram(busy.data(), busy.size(), kB);
+    EXPECT_EQ(a.core.users[1].status, 10);
+    EXPECT_EQ(a.host.usersChanged, published + 1);
     // add-me from the same name at another address is not added
     const auto addMe = PeerPacket(wire::kPacketText, "Zoe", kC, "hi", "Ann", 9, false, true);
     a.core.OnDatagram(addMe.data(), addMe.size(), kC);
@@ -504,7 +514,7 @@ TEST(MessengerAddress, StrictDottedText) {
 namespace fernwhit {
 namespace {
 
-TEST(MessengerUserInfo, VersionAndHiddenAddress) {
+TEST(MessengerUserInfo, VersionHiddenAddressStatusAndState) {
     EXPECT_EQ(VersionText(216074), "2.16.074");
     EXPECT_EQ(VersionText(42), "42");
     EXPECT_EQ(VersionText(-216074), "-216074");
@@ -512,12 +522,39 @@ TEST(MessengerUserInfo, VersionAndHiddenAddress) {
     u.name = "Bob";
     u.address = testing_support::Ip(10, 0, 0, 9);
     u.version = 216074;
-    EXPECT_EQ(UserInfoText(u, 1, "PC"), "User name: Bob\n\rAddress: 10.0.0.9\n\rComputer: (hidden)\n\rVersion: 2.16.074");
+    EXPECT_EQ(UserInfoText(u, 1, "PC"),
+              "User name: Bob\n\rAddress: 10.0.0.9\n\rComputer: (hidden)\n\rStatus: Accepting messages\n\r"
+              "State: Online\n\rVersion: 2.16.074");
     u.addressShown = false;
+    u.status = messenger::kStatusBusy;
+    u.stateCode = 3;
     EXPECT_EQ(UserInfoText(u, u.address, "PC"),
-              "User name: Bob\n\rAddress: (hidden)\n\rComputer: (hidden)\n\rVersion: 2.16.074");
+              "User name: Bob\n\rAddress: (hidden)\n\rComputer: (hidden)\n\rStatus: Busy\n\rState: Away\n\r"
+              "Version: 2.16.074");
     u.addressShown = true;
     EXPECT_NE(UserInfoText(u, u.address, "PC").find("Computer: PC"), std::string::npos);
+}
+
+// The users tree's pictures: busy and redirect win, the state shows when asked for.
+TEST(MessengerUserInfo, TreePictures) {
+    struct Case {
+        uint8_t status, state;
+        bool stateImages;
+        int image;
+    };
+    const Case cases[] = {
+        {0, 1, true, image::kPlainUser},          {0, 0, true, image::kPlainUser},
+        {0, 2, true, image::kNotSpeaking},        {0, 3, true, image::kAway},
+        {0, 4, true, image::kBackLater},          {0, 5, true, image::kDoNotDisturb},
+        {0, 9, true, image::kPlainUser},          {0, 5, false, image::kPlainUser},
+        {messenger::kStatusBusy, 5, true, image::kBusy}, {messenger::kStatusRedirect, 2, false, image::kRedirect},
+    };
+    for (const Case& c : cases) {
+        UserRecord u;
+        u.status = c.status;
+        u.stateCode = c.state;
+        EXPECT_EQ(TreeImageFor(u, c.stateImages), c.image) << int(c.status) << "/" << int(c.state);
+    }
 }
 
 }  // namespace

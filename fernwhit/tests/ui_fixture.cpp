@@ -96,16 +96,23 @@ void UiTest::Pump(int milliseconds) {
 }
 
 void UiTest::PressKey(HWND target, WORD key, bool ctrl) {
-    BYTE state[256] = {};
-    GetKeyboardState(state);
-    if (ctrl) state[VK_CONTROL] = 0x80;
-    SetKeyboardState(state);
-    PostMessageA(target, WM_KEYDOWN, key, 1);
-    Pump();
-    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-    Pump();
-    state[VK_CONTROL] = 0;
-    SetKeyboardState(state);
+    // Real key events through the system's input queue, to the focused control.
+    SetForegroundWindow(GetAncestor(target, GA_ROOT));
+    SetFocus(target);
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (ctrl) add(VK_CONTROL, false);
+    add(key, false);
+    add(key, true);
+    if (ctrl) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump(100);
 }
 
 std::string UiTest::ReadFile(const std::string& path) {

@@ -31,10 +31,11 @@ protected:
     void TearDown() override;
 
     bool OpenWindow();
-    // Serves the thread's messages for a moment, through the window's keys as the
-    // program's loop does.
+    // Serves the thread's messages for a moment through the program's own translation
+    // step (the window's keys and the small windows' dialog keys).
     void Pump(int milliseconds = 50);
-    // A key press as the keyboard would bring it, with Ctrl or Alt held when asked.
+    // A key pressed on the keyboard (SendInput) with the focus in `target`, Ctrl held
+    // when asked.
     void PressKey(HWND target, WORD key, bool ctrl = false);
 
     std::string Path(const std::string& name) const { return dataFolder_ + name; }

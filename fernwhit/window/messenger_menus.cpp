@@ -1,4 +1,5 @@
 // The menu bar, its check marks and the Phrase pop-up.
+#include "core/user_info.h"
 #include "inbox/inbox_view.h"
 #include "messenger/messenger_constants.h"
 #include "window/messenger_window.h"
@@ -26,7 +27,6 @@ constexpr const char kSelectAll[] = "Select all";
 constexpr const char kClearInbox[] = "Clear inbox\tCtrl+Del";
 constexpr const char kBusyAnswer[] = "Busy answer...\tCtrl+B";
 constexpr const char kAbout[] = "About Fernwhit";
-constexpr const char* kTreeInfo[5] = {"Online", "Not speaking", "Away", "Back later", "Do not disturb"};
 constexpr const char kAcceptKey[] = "Ctrl+Y";
 constexpr const char kBusyKey[] = "Ctrl+N";
 constexpr const char kRedirectKey[] = "Ctrl+R";
@@ -217,7 +217,7 @@ void BuildMessengerMenus(MessengerUi& ui) {
     Item(mode, ids::kCmdBusy, "");
     Item(mode, ids::kCmdRedirect, "");
     w.treeInfoMenu = CreatePopupMenu();
-    for (int i = 0; i < 5; ++i) Item(w.treeInfoMenu, ids::kCmdTreeInfoFirst + i, caption::kTreeInfo[i]);
+    for (int i = 0; i < 5; ++i) Item(w.treeInfoMenu, ids::kCmdTreeInfoFirst + i, kStateNames[i]);
     Separator(w.treeInfoMenu);
     Item(w.treeInfoMenu, ids::kCmdShowTreeIcons, "");
     Popup(mode, w.treeInfoMenu, ui.Text(ids::text::kTreeInfo));

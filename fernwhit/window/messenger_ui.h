@@ -7,13 +7,16 @@
 #include "inbox/inbox_rules.h"
 #include "options/messenger_options.h"
 #include "options/options_store.h"
+#include "window/messenger_language.h"
 
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fernwhit {
@@ -51,6 +54,12 @@ struct MessengerHooks {
 // The hooks with the platform defaults; the core's hooks stay empty (do nothing).
 MessengerHooks DefaultMessengerHooks();
 
+// A user's item in the users tree and the picture it shows.
+struct UserTreeItem {
+    HTREEITEM item = nullptr;
+    int image = -1;
+};
+
 // Handles and state of the window while it exists, and what outlives it.
 struct MessengerWindowState {
     HWND window = nullptr;
@@ -67,6 +76,13 @@ struct MessengerWindowState {
     HWND tooltips = nullptr;
     HTREEITEM onlineRoot = nullptr;
     HTREEITEM blockedRoot = nullptr;
+    HBITMAP modeBitmaps[4] = {};
+    // What the users views show now, so that a pass touches only what changed.
+    std::unordered_map<std::string, UserTreeItem> onlineItems;
+    std::unordered_map<std::string, UserTreeItem> blockedItems;
+    std::vector<std::string> usersMenuTexts;
+    bool usersMenuShown = false;
+    std::set<std::string> addressBoxUsers;  // names the users put into the address box
     HFONT uiFont = nullptr;
     HFONT boldFont = nullptr;
     HFONT messageFont = nullptr;
@@ -85,6 +101,7 @@ struct MessengerWindowState {
     std::vector<std::string> phrases;  // the phrase captions, "address TAB text"
     int inputMode = 0;
     std::string inputResult;
+    HWND inputBox = nullptr;  // while it is open
     // The find window.
     HWND findWindow = nullptr;
     UINT findMessage = 0;
@@ -102,6 +119,7 @@ struct MessengerUi {
     std::string baseFolder;
     ctl::Language language;
     HINSTANCE instance = nullptr;
+    HIMAGELIST images = nullptr;  // the users tree's pictures (the program owns it)
     HWND hiddenWindow = nullptr;
     HWND agentWindow = nullptr;
     MessengerHooks hooks = DefaultMessengerHooks();
@@ -113,7 +131,7 @@ struct MessengerUi {
     HANDLE logFile = INVALID_HANDLE_VALUE;  // log.txt of this run, kept open for appending
     MessengerWindowState window;
 
-    std::string Text(int32_t number) const { return language.Message(number); }
+    std::string Text(int32_t number) const { return MessengerText(language, number); }
     messenger::MessengerSettingsRecord& settings() const { return options->settings; }
 };
 

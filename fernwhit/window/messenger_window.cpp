@@ -6,6 +6,7 @@
 #include "messenger/messenger_constants.h"
 #include "options/name_lists.h"
 #include "window/small_windows.h"
+#include "window/user_images.h"
 #include "window/window_commands.h"
 #include "window/window_ids.h"
 #include "window/window_rules.h"
@@ -24,7 +25,8 @@ constexpr const char kAddressBoxClass[] = "ComboBox";
 constexpr const char kUiFontFace[] = "MS Sans Serif";
 constexpr const char kOnlineBranch[] = "Online";
 constexpr const char kBlockedBranch[] = "Blocked";
-constexpr const char* kModeButtonTexts[4] = {"A", "R", "B", "C"};
+constexpr ModePicture kModePictures[4] = {ModePicture::Accept, ModePicture::Redirect, ModePicture::Busy,
+                                          ModePicture::Configuration};
 constexpr const char* kModeButtonTips[4] = {"Accept messages", "Redirect messages", "Busy", "Configuration"};
 constexpr const char kSendCaption[] = "Send";
 constexpr const char kClearCaption[] = "Clear";
@@ -78,6 +80,7 @@ void CreateChildren(MessengerUi& ui) {
     w.usersTree = Child(ui, WC_TREEVIEWA, "", TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, WS_EX_CLIENTEDGE,
                         ids::kIdUsersTree);
     if (s.ShowUsersTree == 0) ShowWindow(w.usersTree, SW_HIDE);
+    if (ui.images != nullptr) TreeView_SetImageList(w.usersTree, ui.images, TVSIL_NORMAL);
     w.onlineRoot = InsertRoot(w.usersTree, kOnlineBranch);
     w.blockedRoot = InsertRoot(w.usersTree, kBlockedBranch);
 
@@ -92,7 +95,10 @@ void CreateChildren(MessengerUi& ui) {
     w.addressBox = Child(ui, kAddressBoxClass, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
                          ids::kIdAddressBox);
     for (int i = 0; i < 4; ++i) {
-        w.modeButtons[i] = Child(ui, "Button", kModeButtonTexts[i], BS_PUSHBUTTON, 0, ids::kIdModeButtonFirst + i);
+        w.modeButtons[i] = Child(ui, "Button", kModeButtonTips[i], BS_PUSHBUTTON | BS_BITMAP, 0,
+                                 ids::kIdModeButtonFirst + i);
+        w.modeBitmaps[i] = CreateModeButtonPicture(kModePictures[i]);
+        SendMessageA(w.modeButtons[i], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(w.modeBitmaps[i]));
     }
     w.outbox = Child(ui, "Edit", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                      ids::kIdOutbox);
@@ -325,6 +331,9 @@ void DestroyMessengerWindow(MessengerUi& ui) {
     for (HFONT font : {w.uiFont, w.boldFont, w.messageFont}) {
         if (font != nullptr) DeleteObject(font);
     }
+    for (HBITMAP picture : w.modeBitmaps) {
+        if (picture != nullptr) DeleteObject(picture);
+    }
     w = MessengerWindowState{};
 }
 
@@ -339,12 +348,23 @@ HACCEL CreateMessengerAccelerators() {
     return CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
 }
 
+namespace {
+
+bool IsWithin(HWND window, HWND target) {
+    return window != nullptr && target != nullptr && (target == window || IsChild(window, target));
+}
+
+}  // namespace
+
 bool PreTranslateMessengerMessage(MessengerUi& ui, HACCEL keys, MSG& message) {
-    HWND window = ui.window.window;
-    if (window == nullptr) return false;
-    if (keys != nullptr && TranslateAcceleratorA(window, keys, &message)) return true;
-    if (ui.window.findWindow != nullptr && IsDialogMessageA(ui.window.findWindow, &message)) return true;
-    return IsDialogMessageA(window, &message) != FALSE;
+    MessengerWindowState& w = ui.window;
+    // A small window keeps its own keys: Enter there answers it and never sends the outbox.
+    for (HWND small : {w.findWindow, w.inputBox}) {
+        if (IsWithin(small, message.hwnd)) return IsDialogMessageA(small, &message) != FALSE;
+    }
+    if (!IsWithin(w.window, message.hwnd) || !IsWindowEnabled(w.window)) return false;
+    if (keys != nullptr && TranslateAcceleratorA(w.window, keys, &message)) return true;
+    return IsDialogMessageA(w.window, &message) != FALSE;
 }
 
 void SetStatusText(MessengerUi& ui, const std::string& text, int ticks) {

@@ -17,8 +17,9 @@ void DestroyMessengerWindow(MessengerUi& ui);
 // The messenger window's keys, for the program's message loop.
 HACCEL CreateMessengerAccelerators();
 
-// What the message loop does before dispatching: the window's keys and its dialog keys.
-// True when the message was taken.
+// What the program's message loop does before dispatching: the window's keys and dialog
+// keys for the messenger window and its children while it takes input, the dialog keys
+// of the find window and the input box for theirs. True when the message was taken.
 bool PreTranslateMessengerMessage(MessengerUi& ui, HACCEL keys, MSG& message);
 
 // The text in status-bar part 3 for the given half-second ticks (the timer clears it).

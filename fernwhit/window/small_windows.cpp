@@ -60,11 +60,13 @@ LRESULT CALLBACK InputBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (ui == nullptr || HIWORD(wParam) != BN_CLICKED) break;
         const HWND owner = GetWindow(window, GW_OWNER);
         switch (LOWORD(wParam)) {
+        case IDCANCEL:  // Esc
         case ids::kIdInputCancel: DestroyWindow(window); break;
         case ids::kIdInputDefault:
             std::memset(ui->settings().BusyAnswer, 0, 10);
             DestroyWindow(window);
             break;
+        case IDOK:
         case ids::kIdInputOk: {
             std::string text = ControlText(GetDlgItem(window, ids::kIdInputEdit));
             if (text.size() > 255) text.resize(255);
@@ -77,8 +79,13 @@ LRESULT CALLBACK InputBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         }
         return 0;
     }
+    // Enter presses OK.
+    case DM_GETDEFID: return MAKELRESULT(ids::kIdInputOk, DC_HASDEFID);
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_DESTROY: ReleaseOwner(window); return 0;
+    case WM_DESTROY:
+        if (ui != nullptr && ui->window.inputBox == window) ui->window.inputBox = nullptr;
+        ReleaseOwner(window);
+        return 0;
     default: break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -119,11 +126,12 @@ HWND InputBox(MessengerUi& ui, HWND owner, const std::string& prompt, const std:
     SendMessageA(edit, EM_SETLIMITTEXT, static_cast<WPARAM>(maxLength), 0);
     Control(box, ui, "Button", ui.Text(ids::text::kDefault).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, 35, 65, 80, 23,
             ids::kIdInputDefault);
-    Control(box, ui, "Button", ui.Text(ids::text::kOk).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, 120, 65, 80, 23,
+    Control(box, ui, "Button", ui.Text(ids::text::kOk).c_str(), BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 120, 65, 80, 23,
             ids::kIdInputOk);
     Control(box, ui, "Button", ui.Text(ids::text::kCancel).c_str(), BS_PUSHBUTTON | WS_TABSTOP, 0, 205, 65, 80, 23,
             ids::kIdInputCancel);
     if (owner != nullptr) EnableWindow(owner, FALSE);
+    ui.window.inputBox = box;
     ShowWindow(box, SW_SHOW);
     SetFocus(edit);
     return box;

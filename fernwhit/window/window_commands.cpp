@@ -111,9 +111,9 @@ void SetMode(MessengerUi& ui, int command) {
 void NewLine(MessengerUi& ui) {
     HWND outbox = ui.window.outbox;
     SetFocus(outbox);
-    SendMessageA(outbox, WM_KEYDOWN, VK_RETURN, 0x001C0001);
-    SendMessageA(outbox, WM_CHAR, '\r', 0x001C0001);
-    SendMessageA(outbox, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    // A typed CR is dropped by a multi-line edit that serves dialog keys (Enter sends);
+    // the line break goes in as text.
+    SendMessageA(outbox, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\r\n"));
 }
 
 void SelectAll(MessengerUi& ui) {
