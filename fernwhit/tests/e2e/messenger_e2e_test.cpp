@@ -537,6 +537,26 @@ TEST_F(MessengerTest, TheUsersListIsNeverSeenHalfWritten) {
     EXPECT_TRUE(WaitFor([] { return ReadUsersOnline().count == 202; }));
 }
 
+// A peer without a name is listed but never offered in the address box, however often
+// it answers; a named newcomer is offered once.
+TEST_F(MessengerTest, NamelessPeersAddNoAddressBoxEntries) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    HWND address = GetDlgItem(window, ids::kIdAddressBox);
+    const auto entries = [address] { return SendMessageA(address, CB_GETCOUNT, 0, 0); };
+    const LRESULT before = entries();
+    for (int i = 0; i < 10; ++i) {
+        peer_->Send(wire::kPacketPresenceAnswer, {}, {}, i, false, false, "");
+        Sleep(300);  // a pass of the users views runs at most every quarter second
+        Pump();
+    }
+    EXPECT_EQ(entries(), before);
+    peer_->Send(wire::kPacketPresenceAnswer, {}, {}, 1, false, false, "Cy");
+    EXPECT_TRUE(WaitFor([&] { return entries() == before + 1; }));
+    Sleep(600);
+    EXPECT_EQ(entries(), before + 1);
+}
+
 // The agent's "options changed" makes the messenger read them again.
 TEST_F(MessengerTest, ChangedOptionsAreReadAgainOnTheAgentsWord) {
     peer_->Drain();
