@@ -1,0 +1,258 @@
+// Speaks to the real messenger on loopback as a crowd of simulated peers and prints what
+// it costs: its processor share and the time it takes to answer a check with 50, 500 and
+// 2,000 users, the checks it answers per second with its debug log small and at its cap,
+// and its memory after 100 and 10,000 received messages. Not a test: run it by hand
+// (scripts/bench-messenger), it prints its figures.
+//
+//   messenger_bench [fernwhit.exe]
+#include "control/control.hpp"
+#include "links/links.h"
+#include "messenger/messenger_constants.h"
+#include "messenger/settings_record.h"
+#include "protocol/wire.h"
+#include "records/registry_names.h"
+
+#include <windows.h>
+#include <winsock.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace fernwhit;
+
+constexpr char kMessengerIp[] = "127.0.0.2";
+constexpr char kPeerIp[] = "127.0.0.3";
+constexpr uint32_t kPeerAddress = 0x7F000003;
+constexpr DWORD kRefreshMilliseconds = 8000;  // peers answer the presence broadcast this often
+constexpr std::size_t kLogCap = 1000000;
+
+SOCKET peer = INVALID_SOCKET;
+sockaddr_in target{};
+PROCESS_INFORMATION process{};
+int32_t nextId = 1000;
+
+double Now() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+void Send(uint8_t type, const std::string& name, const std::string& text = {}) {
+    wire::Sender s;
+    s.name = name;
+    s.address = kPeerAddress;
+    wire::PacketContent c;
+    c.type = type;
+    c.text = text;
+    c.addressee = "Ann";
+    c.messageId = nextId++;
+    std::vector<uint8_t> b = wire::BuildPacket(c, s, wire::LocalTime{1, 1, 2026, 1, 1, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    wire::Mask(b.data(), b.size());
+    sendto(peer, reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()), 0,
+           reinterpret_cast<const sockaddr*>(&target), sizeof target);
+}
+
+// Reads what arrived; true when a packet of the type came.
+int Drain(uint8_t type, DWORD waitMilliseconds) {
+    int seen = 0;
+    for (;;) {
+        fd_set set;
+        FD_ZERO(&set);
+        FD_SET(peer, &set);
+        timeval wait{0, static_cast<long>(waitMilliseconds) * 1000};
+        if (select(0, &set, nullptr, nullptr, &wait) <= 0) return seen;
+        char buffer[10000];
+        const int n = recv(peer, buffer, 9999, 0);
+        if (n <= 0) continue;
+        const wire::Reception r = wire::Receive(reinterpret_cast<const uint8_t*>(buffer), static_cast<std::size_t>(n));
+        if (r.verdict == wire::Verdict::Packet && r.packet.type == type) {
+            ++seen;
+            waitMilliseconds = 0;
+        }
+    }
+}
+
+double ProcessorSeconds() {
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(process.hProcess, &created, &ended, &kernel, &user);
+    const auto seconds = [](FILETIME t) {
+        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+double MemoryMegabytes() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+    return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
+}
+
+// The users keep answering, spread evenly over the refresh period, for `seconds`.
+void KeepAlive(int users, double seconds) {
+    const double end = Now() + seconds;
+    const double gap = kRefreshMilliseconds / 1000.0 / std::max(users, 1);
+    int next = 0;
+    double due = Now();
+    while (Now() < end) {
+        while (Now() >= due && users > 0) {
+            Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(next));
+            next = (next + 1) % users;
+            due += gap;
+        }
+        Drain(0, 5);
+    }
+}
+
+// Median milliseconds from a check to its answer, while the users keep answering.
+double CheckMilliseconds(int users) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        KeepAlive(users, 0.5);
+        Drain(0, 0);
+        const double start = Now();
+        Send(wire::kPacketCheck, "checker", " ");
+        double took = 10000;
+        const double end = start + 10;
+        while (Now() < end) {
+            if (Drain(wire::kPacketCheckAnswer, 20) > 0) {
+                took = (Now() - start) * 1000;
+                break;
+            }
+        }
+        times.push_back(took);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Checks answered per second over `seconds`, with up to 8 outstanding.
+double AnsweredChecksPerSecond(double seconds) {
+    Drain(0, 50);
+    const double start = Now();
+    int answered = 0, outstanding = 0;
+    while (Now() - start < seconds) {
+        while (outstanding < 8) {
+            Send(wire::kPacketCheck, "checker", " ");
+            ++outstanding;
+        }
+        const int got = Drain(wire::kPacketCheckAnswer, 50);
+        if (got == 0) outstanding = 0;  // a lost datagram must not stall the pipe
+        answered += got;
+        outstanding = std::max(0, outstanding - got);
+    }
+    return answered / (Now() - start);
+}
+
+std::string LogPath() {
+    ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
+    return shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit\\log.txt";
+}
+
+uint64_t FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return 0;
+    return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+void SendMessages(int count, int perSecond) {
+    const double start = Now();
+    for (int i = 0; i < count; ++i) {
+        Send(wire::kPacketText, "sender" + std::to_string(i % 20),
+             "A message of an ordinary length, number " + std::to_string(i) + ", sent in a flood.");
+        while (Now() - start < static_cast<double>(i + 1) / perSecond) Drain(0, 1);
+    }
+    Drain(0, 500);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 1 ? argv[1] : "fernwhit.exe";
+    WSADATA data;
+    WSAStartup(MAKEWORD(1, 1), &data);
+    const uint16_t port = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
+    // Loopback only: the messenger sends nothing beyond this computer.
+    SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
+    {
+        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+        options.WriteInteger(rec::reg::kTcpIpValue, port);
+        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
+        messenger::SetFieldText(settings.UserName, "Ann");
+        settings.MessageSound = 0;
+        settings.JoinLeaveSound = 0;
+        ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
+        const messenger::SettingsImage image = messenger::StoredImage(settings);
+        key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+    }
+    peer = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_port = htons(static_cast<uint16_t>(port + 1));
+    own.sin_addr.s_addr = inet_addr(kPeerIp);
+    if (bind(peer, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+        std::printf("cannot bind the peer socket\n");
+        return 1;
+    }
+    target.sin_family = AF_INET;
+    target.sin_port = htons(port);
+    target.sin_addr.s_addr = inet_addr(kMessengerIp);
+
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string command = "\"" + program + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) {
+        std::printf("cannot start %s\n", program.c_str());
+        return 1;
+    }
+    for (int i = 0; i < 100 && !FindWindowA("TFernwhitWindow", nullptr); ++i) Sleep(100);
+    Sleep(1000);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    // The debug log: a small one, then one at its cap.
+    const double emptyRate = AnsweredChecksPerSecond(3);
+    std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
+                static_cast<unsigned long long>(FileSize(LogPath())));
+    const double fillStart = Now();
+    while (FileSize(LogPath()) < kLogCap - 2000 && Now() - fillStart < 180) AnsweredChecksPerSecond(1);
+    const double cappedRate = AnsweredChecksPerSecond(3);
+    std::printf("checks answered/s, log at its cap : %.0f (log %llu bytes), ratio %.2f\n", cappedRate,
+                static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
+
+    // The crowd.
+    int users = 0;
+    for (int target : {50, 500, 2000}) {
+        while (users < target) {
+            Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(users++));
+            if (users % 50 == 0) Drain(0, 20);
+        }
+        KeepAlive(users, 4);  // settle
+        const double cpuStart = ProcessorSeconds(), wallStart = Now();
+        KeepAlive(users, 10);
+        const double share = (ProcessorSeconds() - cpuStart) / (Now() - wallStart) * 100;
+        const double check = CheckMilliseconds(users);
+        std::printf("%4d users: processor %.1f%% of a core, check answered in %.0f ms\n", target + 1, share, check);
+    }
+
+    // A paced flood of messages.
+    SendMessages(100, 500);
+    const double after100 = MemoryMegabytes();
+    SendMessages(9900, 500);
+    const double after10000 = MemoryMegabytes();
+    std::printf("memory after 100 messages: %.1f MB, after 10,000: %.1f MB (+%.1f MB)\n", after100, after10000,
+                after10000 - after100);
+
+    if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    closesocket(peer);
+    WSACleanup();
+    return 0;
+}
