@@ -25,12 +25,16 @@ DWORD WINAPI UsersPass(void* parameter) {
     const UsersOnlineText online = BuildUsersOnlineText(input->snapshot.users);
     if (input->view) {
         // Readers in other processes see either the old list or the new one: the text
-        // goes in at once, the count last.
+        // goes in at once. A growing count goes first and a shrinking one last, so a
+        // reader never finds more names than the count says.
         auto* block = static_cast<links::UsersOnlineBlock*>(input->view);
         char names[sizeof block->names] = {};
         std::memcpy(names, online.names.data(), online.names.size());
+        auto* count = reinterpret_cast<volatile LONG*>(&block->count);
+        const bool growing = online.count > *count;
+        if (growing) InterlockedExchange(count, online.count);
         std::memcpy(block->names, names, sizeof names);
-        InterlockedExchange(reinterpret_cast<volatile LONG*>(&block->count), online.count);
+        if (!growing) InterlockedExchange(count, online.count);
     }
     if (input->agent)
         PostMessageA(input->agent, links::WM_LINKCOMMAND, links::CmdUsersChanged, 0);

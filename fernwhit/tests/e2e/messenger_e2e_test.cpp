@@ -557,6 +557,51 @@ TEST_F(MessengerTest, NamelessPeersAddNoAddressBoxEntries) {
     EXPECT_EQ(entries(), before + 1);
 }
 
+// The window's users views are redrawn for what changed, a few times a second at most:
+// answers that change nothing cost no pass, and a crowd arriving at once a few passes.
+TEST_F(MessengerTest, UsersViewsArePassedOnlyForChangesAndAFewTimesASecond) {
+    ASSERT_NE(ShowVisibleWindow(), nullptr);
+    ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
+    const std::string log = shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit\\log.txt";
+    const auto passes = [&log] {
+        std::string text;
+        HANDLE file = CreateFileA(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return 0;
+        char buffer[65536];
+        DWORD read = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+        CloseHandle(file);
+        int n = 0;
+        for (std::size_t at = text.find("Begin usersmenu"); at != std::string::npos;
+             at = text.find("Begin usersmenu", at + 1))
+            ++n;
+        return n;
+    };
+    Sleep(600);
+    int before = passes();
+    for (int i = 0; i < 30; ++i) {
+        peer_->Send(wire::kPacketPresenceAnswer);  // Bob, as he is
+        Sleep(20);
+    }
+    Sleep(600);
+    EXPECT_EQ(passes(), before);
+
+    before = passes();
+    const int32_t listed = ReadUsersOnline().count;
+    const DWORD start = GetTickCount();
+    for (int i = 0; i < 300; ++i) {
+        peer_->Send(wire::kPacketPresenceAnswer, {}, {}, i, false, false, "c" + std::to_string(i));
+        if (i % 10 == 9) Sleep(10);
+    }
+    ASSERT_TRUE(WaitFor([listed] { return ReadUsersOnline().count >= listed + 300; }))
+        << ReadUsersOnline().count << " listed, " << listed << " before";
+    Sleep(600);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(passes(), before + 1);
+    EXPECT_LE(passes() - before, static_cast<int>(took / 250) + 2) << took << " ms";
+}
+
 // The agent's "options changed" makes the messenger read them again.
 TEST_F(MessengerTest, ChangedOptionsAreReadAgainOnTheAgentsWord) {
     peer_->Drain();
