@@ -214,6 +214,7 @@ int StartMessenger(HINSTANCE instance) {
     }
     CleanUpMessenger(state);
     if (state.hidden && IsWindow(state.hidden)) DestroyWindow(state.hidden);
+    UnregisterClassA(links::kMessengerClass, instance);
     if (instanceMutex) CloseHandle(instanceMutex);
     return 0;
 }

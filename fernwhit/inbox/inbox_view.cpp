@@ -85,6 +85,27 @@ void AddRolledOverNote(MessengerUi& ui) {
     AppendInboxText(ui, std::string(inbox_literal::kRolledOverNote) + "\n\n\n", 0, ui.settings().FontSize, true);
 }
 
+// An emptied rich edit keeps the memory its text took; a new control in its place
+// starts small, so the inbox stays bounded however many messages arrive.
+void RenewInboxView(MessengerUi& ui) {
+    MessengerWindowState& w = ui.window;
+    HWND old = w.inbox;
+    HWND fresh = CreateInboxView(ui);
+    if (fresh == nullptr) {
+        SetWindowTextA(old, "");
+        return;
+    }
+    RECT r{};
+    GetWindowRect(old, &r);
+    MapWindowPoints(nullptr, w.window, reinterpret_cast<POINT*>(&r), 2);
+    SetWindowPos(fresh, old, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    const bool hadFocus = GetFocus() == old;
+    w.inbox = fresh;
+    if (w.lastFocusedEdit == old) w.lastFocusedEdit = fresh;
+    DestroyWindow(old);
+    if (hadFocus) SetFocus(fresh);
+}
+
 // A view about to pass its limit is moved whole to the next history file first, so no
 // entry is cut off or refused by a full control.
 void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
@@ -96,7 +117,7 @@ void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
         WriteDebugLog(ui, "History file not written: " + folder + HistoryFileName(n));
         return;
     }
-    SetWindowTextA(ui.window.inbox, "");
+    RenewInboxView(ui);
     AddRolledOverNote(ui);
     FillHistoryMenu(ui);
 }

@@ -4,6 +4,8 @@
 #include "inbox/inbox_files.h"
 #include "messenger/settings_record.h"
 #include "ui_fixture.h"
+#include "window/messenger_language.h"
+#include "window/user_images.h"
 #include "window/window_ids.h"
 #include "window/window_rules.h"
 
@@ -125,6 +127,91 @@ TEST_F(MessengerWindowTest, BigFontIsStoredAsTwelveAndTheOutboxGetsHeightSixteen
     EXPECT_TRUE(Checked(ids::kCmdFontBig));
     EXPECT_FALSE(Checked(ids::kCmdFontNormal));
     EXPECT_EQ(StatusPart(3), "Changes will be from the following message");
+}
+
+// At the default width of 400 pixels the longest waiting text fits its part whole; the
+// window's class is not left registered when the window goes at exit.
+TEST_F(MessengerWindowTest, TheWaitingTextFitsAtTheDefaultWidthAndTheClassGoesAtExit) {
+    options_.place = WindowPlace{20, 20, 400, 300};
+    ASSERT_TRUE(OpenWindow());
+    const std::string waiting = ui_.Text(28);
+    ASSERT_EQ(waiting, "Message is sent. Waiting for the answer...");
+    SetStatusText(ui_, waiting, 10);
+    HWND bar = ui_.window.statusBar;
+    RECT part{};
+    SendMessageA(bar, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
+    HDC dc = GetDC(bar);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(bar, WM_GETFONT, 0, 0)));
+    SIZE text{};
+    GetTextExtentPoint32A(dc, waiting.c_str(), static_cast<int>(waiting.size()), &text);
+    SelectObject(dc, old);
+    ReleaseDC(bar, dc);
+    RECT bar_{};
+    GetClientRect(bar, &bar_);
+    EXPECT_GE(part.right - part.left - 6, text.cx);  // the part's borders and inner margins
+    EXPECT_LE(part.right, bar_.right);
+    int edges[4] = {};
+    SendMessageA(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+    EXPECT_GE(edges[0], 60);  // the state keeps room too
+    EXPECT_GE(edges[1] - edges[0], 40);  // and the clock
+
+    DestroyMessengerWindow(ui_);
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    EXPECT_FALSE(GetClassInfoExA(ui_.instance, kMessengerWindowClass, &cls));
+}
+
+// Another language comes from its file in the install folder; what the file lacks is
+// shown in English, never as an empty menu or status text. A file too small to hold
+// texts, or none, leaves English.
+TEST_F(MessengerWindowTest, ALanguageFileIsLoadedWithEnglishForWhatItLacks) {
+    const std::string german = "[MESSENGER]\r\n1552=Haupt\r\n1553=\r\n" + std::string(600, ';') + "\r\n";
+    WriteFile(Path("deutsch.lng"), german);
+    WriteFile(Path("tiny.lng"), "1552=Haupt\r\n");
+    struct Case {
+        const char* name;
+        const char* loaded;
+        bool text;
+    };
+    for (const Case& c : {Case{"deutsch", "deutsch", true}, Case{"tiny", "english", false},
+                          Case{"missing", "english", false}, Case{"English", "English", false}}) {
+        ctl::Language language{c.name, {}};
+        LoadMessengerLanguage(dataFolder_, language);
+        EXPECT_EQ(language.name, c.loaded) << c.name;
+        EXPECT_EQ(!language.text.empty(), c.text) << c.name;
+    }
+    ui_.language = ctl::Language{"deutsch", {}};
+    LoadMessengerLanguage(dataFolder_, ui_.language);
+    ASSERT_TRUE(OpenWindow());
+    const auto caption = [this](int position) {
+        char text[64] = {};
+        GetMenuStringA(ui_.window.menuBar, position, text, sizeof text, MF_BYPOSITION);
+        return std::string(text);
+    };
+    EXPECT_EQ(caption(0), "Haupt");
+    EXPECT_EQ(caption(1), "Edit");  // empty in the file
+    EXPECT_EQ(caption(2), "View");  // not in the file
+    EXPECT_EQ(ui_.Text(28), "Message is sent. Waiting for the answer...");
+}
+
+// The users tree has its pictures and the mode buttons carry theirs, not letters.
+TEST_F(MessengerWindowTest, TheTreeAndTheModeButtonsHavePictures) {
+    HIMAGELIST images = CreateUserImages();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 12);
+    int width = 0, height = 0;
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(width, 12);
+    EXPECT_EQ(height, 12);
+    ui_.images = images;
+    ASSERT_TRUE(OpenWindow());
+    EXPECT_EQ(TreeView_GetImageList(ui_.window.usersTree, TVSIL_NORMAL), images);
+    for (HWND button : ui_.window.modeButtons) {
+        EXPECT_NE(SendMessageA(button, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+        EXPECT_TRUE(GetWindowLongA(button, GWL_STYLE) & BS_BITMAP);
+    }
+    DestroyMessengerWindow(ui_);
+    ImageList_Destroy(images);
 }
 
 TEST_F(MessengerWindowTest, EnterSendsCtrlEnterTypesALineBreakAndAnEmptyOutboxSendsNothing) {

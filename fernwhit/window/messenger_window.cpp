@@ -1,6 +1,7 @@
 // The messenger window: creation, layout, keys, notifications and the window procedure.
 #include "window/messenger_window.h"
 
+#include "core/messenger_core.h"
 #include "inbox/inbox_files.h"
 #include "inbox/inbox_view.h"
 #include "messenger/messenger_constants.h"
@@ -12,6 +13,8 @@
 #include "window/window_rules.h"
 
 #include <richedit.h>
+
+#include <algorithm>
 
 namespace fernwhit {
 
@@ -33,6 +36,10 @@ constexpr const char kClearCaption[] = "Clear";
 // The state, the clock, a narrow borderless gap and the status texts to the right edge
 // (with two parts running to the edge the last one would have no room at all).
 constexpr int kStatusEdges[4] = {90, 150, 160, -1};
+// In a narrow window the state part and the clock give up room first, down to these.
+constexpr int kNarrowStatePart = 60;
+constexpr int kNarrowClockPart = 45;
+constexpr int kStatusTextMargin = 16;  // the part's borders and inner space
 
 MessengerUi* UiOf(HWND window) {
     return reinterpret_cast<MessengerUi*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -84,12 +91,7 @@ void CreateChildren(MessengerUi& ui) {
     w.onlineRoot = InsertRoot(w.usersTree, kOnlineBranch);
     w.blockedRoot = InsertRoot(w.usersTree, kBlockedBranch);
 
-    w.inbox = Child(ui, kInboxClass, "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,
-                    ids::kIdInbox);
-    if (w.inbox != nullptr) {
-        SendMessageA(w.inbox, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
-        SendMessageA(w.inbox, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kInboxLimit));
-    }
+    w.inbox = CreateInboxView(ui);
     w.sendFrame = Child(ui, "Button", ui.Text(ids::text::kSendMessage).c_str(), BS_GROUPBOX, 0, ids::kIdSendFrame);
     w.addressLabel = Child(ui, "Static", ui.Text(ids::text::kSendTo).c_str(), 0, 0, ids::kIdAddressLabel);
     w.addressBox = Child(ui, kAddressBoxClass, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
@@ -128,12 +130,39 @@ void CreateChildren(MessengerUi& ui) {
     SetWindowTextA(w.addressBox, FieldText(s.LastAddressee).c_str());
 }
 
+// Width in pixels of a text in the status bar's font.
+int StatusTextWidth(HWND statusBar, const std::string& text) {
+    HDC dc = GetDC(statusBar);
+    if (dc == nullptr) return 0;
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(statusBar, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(statusBar, dc);
+    return size.cx;
+}
+
+// The longest status text the program shows while it waits ("Message is sent. Waiting
+// for the answer...") fits whole in the status texts' part at any width the window takes.
+void SetStatusParts(MessengerUi& ui, int width) {
+    MessengerWindowState& w = ui.window;
+    int edges[4] = {kStatusEdges[0], kStatusEdges[1], kStatusEdges[2], kStatusEdges[3]};
+    const int needed = StatusTextWidth(w.statusBar, ui.Text(text::kWaitingForAnswer)) + kStatusTextMargin;
+    if (width - edges[2] < needed) {
+        edges[0] = std::max(kNarrowStatePart, std::min(kStatusEdges[0], width - needed - kNarrowClockPart));
+        edges[1] = edges[0] + kNarrowClockPart;
+        edges[2] = edges[1];
+    }
+    SendMessageA(w.statusBar, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+}
+
 void LayoutMessengerWindow(MessengerUi& ui, int width, int height) {
     MessengerWindowState& w = ui.window;
     RECT status{};
     if (w.statusBar != nullptr) {
         SendMessageA(w.statusBar, WM_SIZE, 0, 0);
         GetWindowRect(w.statusBar, &status);
+        SetStatusParts(ui, width);
     }
     const WindowLayout l = LayoutFor(width, height, ui.settings().ShowUsersTree != 0);
     Place(w.usersTree, l.usersTree);
@@ -264,6 +293,18 @@ LRESULT OnCommand(MessengerUi& ui, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+HWND CreateInboxView(MessengerUi& ui) {
+    HWND view = Child(ui, kInboxClass, "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,
+                      ids::kIdInbox);
+    if (view != nullptr) {
+        SendMessageA(view, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
+        SendMessageA(view, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(kInboxLimit));
+        // A read-only view is never undone: keep no undo history.
+        SendMessageA(view, EM_SETUNDOLIMIT, 0, 0);
+    }
+    return view;
+}
+
 bool CreateMessengerWindow(MessengerUi& ui) {
     MessengerWindowState& w = ui.window;
     if (w.window != nullptr) {
@@ -334,6 +375,9 @@ void DestroyMessengerWindow(MessengerUi& ui) {
     for (HBITMAP picture : w.modeBitmaps) {
         if (picture != nullptr) DeleteObject(picture);
     }
+    // Nothing of the program stays registered once its windows are gone.
+    UnregisterClassA(kMessengerWindowClass, ui.instance);
+    UnregisterSmallWindowClasses(ui.instance);
     w = MessengerWindowState{};
 }
 

@@ -11,6 +11,9 @@ namespace fernwhit {
 // cannot be created.
 bool CreateMessengerWindow(MessengerUi& ui);
 
+// A fresh, empty inbox view (the read-only rich edit) in the window, not yet placed.
+HWND CreateInboxView(MessengerUi& ui);
+
 // Destroys the window and its fonts (the program's exit); the state outside it stays.
 void DestroyMessengerWindow(MessengerUi& ui);
 

@@ -137,6 +137,11 @@ HWND InputBox(MessengerUi& ui, HWND owner, const std::string& prompt, const std:
     return box;
 }
 
+void UnregisterSmallWindowClasses(HINSTANCE instance) {
+    UnregisterClassA(kInputClass, instance);
+    UnregisterClassA(kPictureClass, instance);
+}
+
 void EditBusyAnswer(MessengerUi& ui) {
     ui.window.inputMode = ids::kInputBusyAnswer;
     std::string current = FieldText(ui.settings().BusyAnswer);

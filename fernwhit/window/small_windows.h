@@ -12,6 +12,9 @@ namespace fernwhit {
 HWND InputBox(MessengerUi& ui, HWND owner, const std::string& prompt, const std::string& title,
               const std::string& initial, int maxLength);
 
+// The program's exit, after its windows are gone.
+void UnregisterSmallWindowClasses(HINSTANCE instance);
+
 void EditBusyAnswer(MessengerUi& ui);
 void EditUserName(MessengerUi& ui);
 
