@@ -14,10 +14,10 @@
 
 #include <windows.h>
 #include <winsock.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,20 +78,76 @@ int Drain(uint8_t type, DWORD waitMilliseconds) {
     }
 }
 
+// Under Wine another process's times and memory are not reported; the messenger's own
+// Linux process is read instead (found by its command line and its loopback setting).
+std::string ReadWhole(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+std::string unixProcess;  // "Z:\\proc\\<pid>\\"
+
+// The youngest Linux process running this program file.
+bool FindUnixProcess(const std::string& program) {
+    std::string exe = program.substr(program.find_last_of("\\/") + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    double youngest = -1;
+    do {
+        const std::string name = found.cFileName;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string folder = "Z:\\proc\\" + name + "\\";
+        const std::string command = ReadWhole(folder + "cmdline");
+        if (command.find(program) == std::string::npos && command.find(exe) == std::string::npos) continue;
+        const std::string stat = ReadWhole(folder + "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        // The start time is the 22nd field, the 20th after the command.
+        std::size_t at = close + 2;
+        for (int field = 3; field < 22 && at != std::string::npos; ++field) {
+            at = stat.find(' ', at);
+            if (at != std::string::npos) ++at;
+        }
+        const double started = at == std::string::npos ? 0 : std::strtod(stat.c_str() + at, nullptr);
+        if (started > youngest) {
+            youngest = started;
+            unixProcess = folder;
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return !unixProcess.empty();
+}
+
 double ProcessorSeconds() {
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(process.hProcess, &created, &ended, &kernel, &user);
-    const auto seconds = [](FILETIME t) {
-        return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
+    const std::string stat = ReadWhole(unixProcess + "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    // Fields after the command: state is field 3, utime 14, stime 15.
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at < stat.size()) {
+        const std::size_t end = stat.find(' ', at);
+        fields.push_back(stat.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    if (fields.size() < 13) return 0;
+    return (std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr)) / 100.0;
 }
 
 double MemoryMegabytes() {
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return static_cast<double>(counters.PrivateUsage) / (1024.0 * 1024.0);
+    const std::string status = ReadWhole(unixProcess + "status");
+    const std::size_t at = status.find("RssAnon:");
+    if (at == std::string::npos) return 0;
+    return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
 }
 
 // The users keep answering, spread evenly over the refresh period, for `seconds`.
@@ -213,10 +269,12 @@ int main(int argc, char** argv) {
     }
     for (int i = 0; i < 100 && !FindWindowA("TFernwhitWindow", nullptr); ++i) Sleep(100);
     Sleep(1000);
+    if (!FindUnixProcess(program))
+        std::printf("the messenger's process is not found under Z:\\proc: no processor or memory figures\n");
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // The debug log: a small one, then one at its cap.
-    const double emptyRate = AnsweredChecksPerSecond(3);
+    const double emptyRate = AnsweredChecksPerSecond(1);
     std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
                 static_cast<unsigned long long>(FileSize(LogPath())));
     const double fillStart = Now();
@@ -237,7 +295,10 @@ int main(int argc, char** argv) {
         KeepAlive(users, 10);
         const double share = (ProcessorSeconds() - cpuStart) / (Now() - wallStart) * 100;
         const double check = CheckMilliseconds(users);
-        std::printf("%4d users: processor %.1f%% of a core, check answered in %.0f ms\n", target + 1, share, check);
+        if (check >= 10000)
+            std::printf("%4d users: processor %.1f%% of a core, check not answered within 10 s\n", target + 1, share);
+        else
+            std::printf("%4d users: processor %.1f%% of a core, check answered in %.0f ms\n", target + 1, share, check);
     }
 
     // A paced flood of messages.
@@ -245,7 +306,7 @@ int main(int argc, char** argv) {
     const double after100 = MemoryMegabytes();
     SendMessages(9900, 500);
     const double after10000 = MemoryMegabytes();
-    std::printf("memory after 100 messages: %.1f MB, after 10,000: %.1f MB (+%.1f MB)\n", after100, after10000,
+    std::printf("memory (resident, anonymous) after 100 messages: %.1f MB, after 10,000: %.1f MB (+%.1f MB)\n", after100, after10000,
                 after10000 - after100);
 
     if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
