@@ -5,6 +5,7 @@
 #include "records/cleaner_task_record.h"
 
 #include <gtest/gtest.h>
+#include <shellapi.h>
 
 #include <cstring>
 #include <thread>
@@ -133,11 +134,35 @@ TEST(CleanerEntry, ASearchThatNeverRanIsNoSuccess) {
     EXPECT_TRUE(Exists(t.Path("root\\a.tmp")));
 }
 
+// Another program's icon in the notification area for the test's time, as a desktop
+// usually has: the area then stays open while the cleaner's icons come and go.
+class OtherTrayIcon {
+public:
+    OtherTrayIcon() {
+        window_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        data_.cbSize = sizeof data_;
+        data_.hWnd = window_;
+        data_.uID = 7;
+        data_.uFlags = NIF_ICON;
+        data_.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+        Shell_NotifyIconA(NIM_ADD, &data_);
+    }
+    ~OtherTrayIcon() {
+        Shell_NotifyIconA(NIM_DELETE, &data_);
+        DestroyWindow(window_);
+    }
+
+private:
+    HWND window_ = nullptr;
+    NOTIFYICONDATAA data_{};
+};
+
 TEST(CleanerEntry, RepeatedLoadRunAndFree) {
     TempTree t;
     t.File("root\\x.txt");
     const std::vector<unsigned char> bytes = Bytes(JunkTask(t.Path("root")));
-    for (int i = 0; i < 3; ++i) {
+    OtherTrayIcon other;
+    for (int i = 0; i < 20; ++i) {
         Plugin plugin;
         ASSERT_TRUE(plugin);
         EXPECT_EQ(plugin.StartTask(bytes), 1) << i;

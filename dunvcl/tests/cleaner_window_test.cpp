@@ -288,7 +288,9 @@ TEST_F(CleanerWindowTest, StartPausesAndResumesAndStopInterrupts) {
     RunCommand(kCmdStop);
     WaitForSearch();
     EXPECT_EQ(StatusText(3), LocalText(67));
-    EXPECT_EQ(ItemText(kIdStart), LocalText(1031));
+    // The end gives the button "Start" and the menu item "Start search" back.
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1010));
+    EXPECT_EQ(ItemLabel(s->actionMenu, kCmdStart), LocalText(1011) + "\tEnter");
 }
 
 TEST_F(CleanerWindowTest, MenuItemsFollowTheSelection) {
@@ -442,6 +444,7 @@ TEST_F(CleanerWindowTest, DrivePickerTicksFixedDrivesAndSetsTheRoots) {
     HWND list = GetDlgItem(s->picker, kIdPickerList);
     ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 5);
     const std::vector<bool> ticked{false, true, true, false, false};
+    ASSERT_FALSE(s->drives.hostRoot && s->drives.hostRoot('C'));
     for (int row = 0; row < 5; ++row) {
         const UINT state = static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
         EXPECT_EQ(state == INDEXTOSTATEIMAGEMASK(2), ticked[row]) << row;
@@ -681,4 +684,90 @@ TEST_F(CleanerWindowTest, DeviceNamedFilesAreNeverOpenedByTheTextSearch) {
     RunCommand(kCmdStop);
     Pump(5000, [this] { return !s->search->Busy(); });
     EXPECT_FALSE(s->search->Busy());
+}
+
+TEST_F(CleanerWindowTest, AtTheSmallestSizeTheListStillShowsRows) {
+    ShowWindow(s->window, SW_SHOW);
+    SetWindowPos(s->window, nullptr, 0, 0, 550, 350, SWP_NOMOVE | SWP_NOZORDER);
+    RECT frame{};
+    GetWindowRect(s->window, &frame);
+    ASSERT_EQ(frame.bottom - frame.top, 350);
+    AddRows(20);
+    Pump(300);
+    EXPECT_GE(SendMessageA(s->list.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 2);
+    // Nothing of the option area is lost: the tab and the Start button stay whole above
+    // the list.
+    RECT client{};
+    GetClientRect(s->window, &client);
+    const RECT tab = ChildRect(s->tab), start = ChildRect(Item(kIdStart)), list = ChildRect(s->list.Handle());
+    EXPECT_GE(tab.top, 0);
+    EXPECT_LE(tab.bottom, start.top);
+    EXPECT_LE(start.bottom, list.top);
+    EXPECT_LE(list.bottom, ChildRect(s->status).top);
+    // At the default size the banner is back.
+    SetWindowPos(s->window, nullptr, 0, 0, 650, 500, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(s->window, kIdBanner)));
+    EXPECT_EQ(ChildRect(s->tab).top, 60);
+}
+
+TEST_F(CleanerWindowTest, OpenWindowShowsTheFirstCategorysMasksAndEveryKeyText) {
+    EXPECT_EQ(ItemText(kIdMasksEdit, 998), "*.tmp|*.bak|*.old|*.~*|*.*~|~*.*");
+    HMENU view = GetSubMenu(s->menu, 2);
+    HMENU help = GetSubMenu(s->menu, 5);
+    EXPECT_EQ(ItemLabel(view, kCmdViewFile), LocalText(1023) + "\tF3");
+    EXPECT_EQ(ItemLabel(help, kCmdHelp), LocalText(1017) + "\tF1");
+    EXPECT_EQ(ItemLabel(s->popup, kCmdPopupView), LocalText(1023) + "\tF3");
+    HMENU move = GetSubMenu(s->actionMenu, 7);
+    EXPECT_EQ(ItemLabel(move, kCmdMoveToBackup), LocalText(1046) + "\tAlt+B");
+    // F1 asks for the help file.
+    MSG f1{s->list.Handle(), WM_KEYDOWN, VK_F1, 0, 0, {}};
+    EXPECT_TRUE(CleanerPreTranslate(f1));
+    Pump(50);
+    EXPECT_EQ(dialogs.executed.size(), 1u);
+}
+
+TEST_F(CleanerWindowTest, TheHostsRootDriveIsNotTickedByDefault) {
+    // This system's own answer: under Wine one drive is the host's "/".
+    const DriveSource system = SystemDriveSource();
+    bool someHostRoot = false;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) someHostRoot = someHostRoot || system.hostRoot(letter);
+    EXPECT_FALSE(system.hostRoot('C'));
+    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name") != nullptr) {
+        EXPECT_TRUE(someHostRoot);
+    }
+    s->drives.hostRoot = [](char letter) { return letter == 'D'; };
+    SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSelectDrives, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSelectDrives)));
+    SendMessageA(s->picker, WM_COMMAND, kIdPickerOk, 0);
+    Pump(100, [this] { return s->picker == nullptr; });
+    EXPECT_EQ(ItemText(kIdPathCombo), "C:\\;");
+}
+
+TEST_F(CleanerWindowTest, LanguageAndDataFolderComeFromTheProductSettings) {
+    TempTree t;
+    PostMessageA(s->window, WM_CLOSE, 0, 0);
+    RunCleanerLoop();
+    DestroyCleaner();
+    const std::string data = t.Path("data\\cleaner");
+    {
+        ctl::RegKey product(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+        product.WriteString(rec::reg::kLanguageValue, "german");
+        product.WriteString(rec::reg::kInstallDirValue, data);
+    }
+    ASSERT_TRUE(CreateCleanerWindow(false));
+    s = Cleaner();
+    EXPECT_EQ(s->language, "german");
+    EXPECT_TRUE(Exists(data));
+    // With no text of that language the captions stay in English.
+    EXPECT_EQ(ItemText(kIdStart), LocalText(1031));
+    {
+        ctl::RegKey product(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+        product.DeleteValue(rec::reg::kLanguageValue);
+        product.DeleteValue(rec::reg::kInstallDirValue);
+    }
+    PostMessageA(s->window, WM_CLOSE, 0, 0);
+    RunCleanerLoop();
+    DestroyCleaner();
+    ASSERT_TRUE(CreateCleanerWindow(false));
+    s = Cleaner();
+    EXPECT_EQ(s->language, "english");
 }

@@ -152,12 +152,12 @@ std::string SelectedSkipEntry() {
     return static_cast<std::size_t>(index) < items.size() ? items[index] : std::string();
 }
 
+}  // namespace
+
 void ShowCategoryMasks(int box) {
     const auto masks = MasksOf(box);
     SetItemText(kIdMasksEdit, masks ? rec::LoadJunkMasks(*masks) : std::string());
 }
-
-}  // namespace
 
 WindowShell SystemWindowShell() {
     WindowShell shell;

@@ -108,6 +108,7 @@ enum ControlId : int {
     kIdAttrExact,
     kIdAttrAny,
     // Page "Search".
+    kIdSearchGroup,
     kIdSearchLabel,
     kIdMasksCombo,
     kIdFindTextOn,
@@ -151,6 +152,8 @@ constexpr int kFirstTab = 1048;
 constexpr int kPause = 1054;
 constexpr int kResume = 1055;
 constexpr int kStart = 1031;
+constexpr int kStartAgain = 1010;   // the Start button once a search has ended
+constexpr int kStartSearch = 1011;  // menu item 40 once a search has ended
 constexpr int kStop = 1032;
 constexpr int kSpecifyFolder = 51;
 constexpr int kOk = 2007;

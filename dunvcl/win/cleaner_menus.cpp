@@ -57,7 +57,7 @@ void AddActionSubMenus(HMENU menu) {
     AddSub(menu, copy, 1034);
     HMENU move = CreatePopupMenu();
     Add(move, kCmdMoveToFolder, 1045, "Alt+M");
-    Add(move, kCmdMoveToBackup, 1046, nullptr, true);
+    Add(move, kCmdMoveToBackup, 1046, "Alt+B", true);
     Add(move, kCmdMoveToTemp, 1047, "Alt+T");
     AddSub(menu, move, 1035);
 }
@@ -82,7 +82,7 @@ HMENU BuildMenus(CleanerState& s) {
     Add(view, kCmdSelectAll, 1021, "Ctrl+A");
     Add(view, kCmdSelectColumns, 1022, nullptr, true);
     Separator(view);
-    Add(view, kCmdViewFile, 1023, nullptr, true);
+    Add(view, kCmdViewFile, 1023, "F3", true);
     Add(view, kCmdEdit, 1024, "F4");
     Add(view, kCmdOpen, 1025, "Ctrl+Enter");
     Add(view, kCmdOpenWith, 1026);
@@ -110,13 +110,13 @@ HMENU BuildMenus(CleanerState& s) {
 
     HMENU help = CreatePopupMenu();
     Add(help, kCmdAbout, 1041);
-    Add(help, kCmdHelp, 1017);
+    Add(help, kCmdHelp, 1017, "F1");
     AddSub(bar, help, 1017);
 
     s.popup = CreatePopupMenu();
     Add(s.popup, kCmdPopupOpen, 1025, "Ctrl+Enter");
     Add(s.popup, kCmdPopupOpenWith, 1026);
-    Add(s.popup, kCmdPopupView, 1023, nullptr, true);
+    Add(s.popup, kCmdPopupView, 1023, "F3", true);
     Add(s.popup, kCmdPopupEdit, 1024, "F4");
     Separator(s.popup);
     Add(s.popup, kCmdPopupSelectAll, 1021, "Ctrl+A");
@@ -148,6 +148,7 @@ HACCEL BuildAccelerators() {
         {kVirt | FALT, 'M', kCmdMoveToFolder},
         {kVirt | FALT, 'T', kCmdMoveToTemp},
         {kVirt | FCONTROL, 'T', kCmdExploreTemp},
+        {kVirt, VK_F1, kCmdHelp},
         {kVirt | FCONTROL, 'P', kCmdExploreProgramFiles},
     };
     return CreateAcceleratorTableA(keys, static_cast<int>(sizeof keys / sizeof keys[0]));

@@ -81,9 +81,12 @@ const Spec kSpecs[] = {
     {2, "BUTTON", 1088, kRadio | WS_GROUP, kIdAttrExact, 140, 180, 120, 20},
     {2, "BUTTON", 1089, kRadio, kIdAttrAny, 270, 180, 120, 20},
 
-    {3, "STATIC", 1090, kChild, kIdSearchLabel, 13, 109, 85, 18},
+    // An untitled frame as on the other pages: the page's controls sit on its face, not on
+    // the tab's (white, where themed) body.
+    {3, "BUTTON", 0, kGroup, kIdSearchGroup, 18, 90, 614, 115},
+    {3, "STATIC", 1090, kChild, kIdSearchLabel, 28, 109, 70, 18},
     {3, "COMBOBOX", 0, kDropDown, kIdMasksCombo, 103, 106, 499, 150},
-    {3, "BUTTON", 1091, kCheck, kIdFindTextOn, 13, 131, 88, 20},
+    {3, "BUTTON", 1091, kCheck, kIdFindTextOn, 28, 131, 73, 20},
     {3, "COMBOBOX", 0, kDropDown, kIdTextCombo, 103, 131, 499, 150},
     {3, "BUTTON", 1092, kCheck, kIdWholeWords, 103, 160, 150, 20},
     {3, "BUTTON", 1093, kCheck, kIdMatchCase, 260, 160, 150, 20},
@@ -274,41 +277,55 @@ void UpdateEnabledControls() {
     ShowWindow(Item(kIdAfterBrowse), s.optionsShown && s.page == 5 && folderTarget ? SW_SHOW : SW_HIDE);
 }
 
+// Below this client height the banner gives its place to the option area, so the result
+// list still shows some rows at the smallest window size.
+constexpr int kCompactBelow = 284 + 90;
+constexpr int kBannerHeight = 55;
+
 void LayoutCleanerWindow() {
     CleanerState& s = *g_cleaner;
     RECT client{};
     GetClientRect(s.window, &client);
     const int W = client.right, H = client.bottom;
     SendMessageA(s.status, WM_SIZE, 0, 0);
+    // Everything below the banner moves up by `up` when it is hidden.
+    const int up = H < kCompactBelow ? kBannerHeight : 0;
+    ShowWindow(GetDlgItem(s.window, kIdBanner), up == 0 ? SW_SHOW : SW_HIDE);
+    auto place = [&](int id, int x, int y, int w, int h) { Move(id, x, y - up, w, h); };
     if (s.optionsShown) {
-        Move(kIdFrame, 1, 220, W - 1, H - 242);
-        MoveWindow(s.list.Handle(), 6, 257, W - 10, H - 284, FALSE);
-        MoveWindow(s.tab, 3, 60, W - 4, 160, FALSE);
-        for (int id : {kIdModeGroup}) Move(id, 15 + 3, 30 + 60, 225, 115);
-        for (int id : {kIdCleanGroup, kIdFileGroup, kIdSkipGroup, kIdAdvancedGroup}) Move(id, 15 + 3, 30 + 60, W - 36, 115);
-        Move(kIdPathGroup, 248 + 3, 30 + 60, W - 269, 115);
-        Move(kIdPathCombo, 251 + 10, 90 + 35, W - 289, 115);
-        Move(kIdStart, W - 84, 230, 80, 21);
-        Move(kIdStop, W - 169, 230, 80, 21);
-        Move(kIdCountLabel, 5, 230, W - 179, 21);
-        Move(kIdPathBrowse, W - 127, 160, 100, 21);
-        Move(kIdSelectDrives, W - 237, 160, 100, 21);
-        Move(kIdMasksEdit, 18 + 15, 90 + 85, W - 236, 21);
-        Move(kIdMasksDefault, W - 109, 175, 80, 21);
-        Move(kIdMasksSave, W - 194, 175, 80, 21);
-        Move(kIdMasksCombo, 100 + 3, 22 + 84, W - 151, 150);
-        Move(kIdTextCombo, 100 + 3, 47 + 84, W - 151, 150);
-        Move(kIdSkipList, 18 + 15, 90 + 17, W - 151, 70);
+        // The page controls the layout does not size keep their places, moved up with the rest.
+        for (const Spec& spec : kSpecs) {
+            if (spec.page >= 0) place(spec.id, spec.x, spec.y, spec.w, spec.h);
+        }
+        place(kIdFrame, 1, 220, W - 1, H - 242 + up);
+        MoveWindow(s.list.Handle(), 6, 257 - up, W - 10, H - 284 + up, FALSE);
+        MoveWindow(s.tab, 3, 60 - up, W - 4, 160, FALSE);
+        for (int id : {kIdModeGroup}) place(id, 15 + 3, 30 + 60, 225, 115);
+        for (int id : {kIdCleanGroup, kIdFileGroup, kIdSearchGroup, kIdSkipGroup, kIdAdvancedGroup})
+            place(id, 15 + 3, 30 + 60, W - 36, 115);
+        place(kIdPathGroup, 248 + 3, 30 + 60, W - 269, 115);
+        place(kIdPathCombo, 251 + 10, 90 + 35, W - 289, 115);
+        place(kIdStart, W - 84, 230, 80, 21);
+        place(kIdStop, W - 169, 230, 80, 21);
+        place(kIdCountLabel, 5, 230, W - 179, 21);
+        place(kIdPathBrowse, W - 127, 160, 100, 21);
+        place(kIdSelectDrives, W - 237, 160, 100, 21);
+        place(kIdMasksEdit, 18 + 15, 90 + 85, W - 236, 21);
+        place(kIdMasksDefault, W - 109, 175, 80, 21);
+        place(kIdMasksSave, W - 194, 175, 80, 21);
+        place(kIdMasksCombo, 100 + 3, 22 + 84, W - 151, 150);
+        place(kIdTextCombo, 100 + 3, 47 + 84, W - 151, 150);
+        place(kIdSkipList, 18 + 15, 90 + 17, W - 151, 70);
         const int skipButtons[] = {kIdSkipAdd, kIdSkipRemove, kIdSkipExplore, kIdSkipProperties};
-        for (int i = 0; i < 4; ++i) Move(skipButtons[i], W - 108, 105 + 23 * i, 80, 21);
-        Move(kIdAfterFolder, 160, 132, W - 190, 20);
-        Move(kIdSendToCombo, 160, 181, W - 190, 100);
+        for (int i = 0; i < 4; ++i) place(skipButtons[i], W - 108, 105 + 23 * i, 80, 21);
+        place(kIdAfterFolder, 160, 132, W - 190, 20);
+        place(kIdSendToCombo, 160, 181, W - 190, 100);
     } else {
-        Move(kIdFrame, 1, 55, W - 1, H - 77);
-        MoveWindow(s.list.Handle(), 6, 92, W - 10, H - 119, FALSE);
-        Move(kIdStart, W - 84, 65, 80, 21);
-        Move(kIdStop, W - 169, 65, 80, 21);
-        Move(kIdCountLabel, 5, 65, W - 179, 21);
+        place(kIdFrame, 1, 55, W - 1, H - 77 + up);
+        MoveWindow(s.list.Handle(), 6, 92 - up, W - 10, H - 119 + up, FALSE);
+        place(kIdStart, W - 84, 65, 80, 21);
+        place(kIdStop, W - 169, 65, 80, 21);
+        place(kIdCountLabel, 5, 65, W - 179, 21);
     }
     InvalidateRect(s.window, nullptr, TRUE);
 }
@@ -347,6 +364,7 @@ bool CreateCleanerWindow(bool shown) {
     s.search = std::make_unique<SearchThread>();
     CreateControls(s);
     LoadCleanerSettings();
+    ShowCategoryMasks(s.category);
     ShowPage(0);
     LayoutCleanerWindow();
     if (shown) {
@@ -467,9 +485,9 @@ LRESULT CALLBACK CleanerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
             s->searchUi.Flush();
             s->list.Refresh();
             if (s->taskSearch && !s->taskEnd) s->taskEnd = static_cast<SearchState>(wParam);
-            SetItemText(kIdStart, LocalText(msg::kStart));
+            SetItemText(kIdStart, LocalText(msg::kStartAgain));
             ModifyMenuA(s->actionMenu, kCmdStart, MF_BYCOMMAND | MF_STRING, kCmdStart,
-                        (LocalText(msg::kStart) + "\tEnter").c_str());
+                        (LocalText(msg::kStartSearch) + "\tEnter").c_str());
             if (!IsWindowVisible(window)) UpdateTrayIcon(kIconEnded, "Dunvesta: search ended");
             return 0;
         case WM_NOTIFY: {

@@ -34,6 +34,9 @@ WindowShell SystemWindowShell();
 struct DriveSource {
     std::function<std::string()> removable, fixed, cdrom, network;
     std::function<std::string(char letter)> label;
+    // True for a drive that is the host system's whole root seen as a disk (as Wine maps
+    // one drive to "/"): searching it would walk the host and every drive mapped below it.
+    std::function<bool(char letter)> hostRoot;
 };
 DriveSource SystemDriveSource();
 
@@ -133,6 +136,8 @@ void FillControlsFromRecord(const rec::CleanerTaskRecord& record);
 rec::CleanerTaskRecord RecordFromControls();
 std::string SkipTextFromControls();
 void UpdateEnabledControls();
+// The masks edit of the "Clean" page shows the masks of the category of that check box.
+void ShowCategoryMasks(int categoryBox);
 void ShowPage(int page);
 void LayoutCleanerWindow();
 

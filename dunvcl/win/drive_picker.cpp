@@ -2,6 +2,7 @@
 #include "win/cleaner_window.h"
 
 #include "control/control.hpp"
+#include "win/bind_proc.h"
 #include "win/cleaner_texts.h"
 
 #include <commctrl.h>
@@ -84,6 +85,18 @@ DriveSource SystemDriveSource() {
         SetErrorMode(mode);
         return ok ? std::string(label) : std::string();
     };
+    drives.hostRoot = [](char letter) {
+        // Only a system that runs on another one offers the host's name of a path.
+        using UnixNameFn = char*(CDECL*)(LPCWSTR);
+        static const auto unixName = BindProc<UnixNameFn>("kernel32.dll", "wine_get_unix_file_name");
+        if (unixName == nullptr) return false;
+        const wchar_t root[] = {static_cast<wchar_t>(static_cast<unsigned char>(letter)), L':', L'\\', 0};
+        char* name = unixName(root);
+        if (name == nullptr) return false;
+        const std::string host = name;
+        HeapFree(GetProcessHeap(), 0, name);
+        return host == "/" || host == "//";
+    };
     return drives;
 }
 
@@ -93,7 +106,10 @@ void FillDriveList() {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     s.pickerLetters.clear();
     for (char letter : s.drives.removable()) AddRow(list, "Removable disk" + LetterText(letter), false, letter);
-    for (char letter : s.drives.fixed()) AddRow(list, s.drives.label(letter) + LetterText(letter), true, letter);
+    for (char letter : s.drives.fixed()) {
+        const bool hostRoot = s.drives.hostRoot && s.drives.hostRoot(letter);
+        AddRow(list, s.drives.label(letter) + LetterText(letter), !hostRoot, letter);
+    }
     for (char letter : s.drives.cdrom()) AddRow(list, s.drives.label(letter) + LetterText(letter), false, letter);
     for (char letter : s.drives.network()) AddRow(list, "Network drive" + LetterText(letter), false, letter);
 }
