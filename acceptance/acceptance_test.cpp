@@ -178,10 +178,13 @@ protected:
     static SYSTEMTIME StartWizard(int chooserItem, const std::string& name) {
         HWND chooser = OpenChooser(chooserItem);
         EXPECT_NE(chooser, nullptr) << VisibleWindows();
-        // The wizard opens in the middle of the desktop, not in its corner.
+        // The wizard opens in the middle of the main window (of the desktop when that is
+        // not on screen), not in the desktop's corner.
         RECT form = {}, desk = {};
         GetWindowRect(chooser, &form);
-        SystemParametersInfoA(SPI_GETWORKAREA, 0, &desk, 0);
+        HWND main = FindWindowA(links::kMainClass, links::kMainCaption);
+        if (main == nullptr || !IsWindowVisible(main) || !GetWindowRect(main, &desk))
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &desk, 0);
         EXPECT_LE(std::abs((form.left + form.right) - (desk.left + desk.right)) / 2, 8);
         EXPECT_LE(std::abs((form.top + form.bottom) - (desk.top + desk.bottom)) / 2, 8);
         EXPECT_EQ(SendMessageA(Control(chooser, IDC_KIND_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED),

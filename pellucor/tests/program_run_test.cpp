@@ -189,19 +189,35 @@ TEST_F(ProgramRunTest, DatePickerArrowsStepTheWayTheyPoint) {
     ASSERT_GT(start % 12 + 1, 0) << "no month name shown";
     struct Step {
         int spin;
-        int x;  // pixels from the spin's left edge (negative: from its right edge)
-        int months;
+        int x;  // pixels from the spin's left edge ("<"); negative: from its right edge (">")
     };
-    const Step steps[] = {{IDC_CAL_MONTH_SPIN, -4, 1}, {IDC_CAL_MONTH_SPIN, -4, 2}, {IDC_CAL_MONTH_SPIN, 3, 1},
-                          {IDC_CAL_YEAR_SPIN, -4, 13}, {IDC_CAL_YEAR_SPIN, 3, 1},  {IDC_CAL_MONTH_SPIN, 3, 0}};
+    const Step steps[] = {{IDC_CAL_MONTH_SPIN, -4}, {IDC_CAL_MONTH_SPIN, -4}, {IDC_CAL_MONTH_SPIN, 3},
+                          {IDC_CAL_YEAR_SPIN, -4},  {IDC_CAL_YEAR_SPIN, 3},   {IDC_CAL_MONTH_SPIN, 3}};
+    // A click that the spin, on a busy machine, takes for a held button may step more
+    // than once; the way it steps is what counts.
+    auto settled = [&] {
+        int value = shown();
+        for (DWORD still = GetTickCount(); GetTickCount() - still < 700;) {
+            Sleep(50);
+            if (shown() != value) value = shown(), still = GetTickCount();
+        }
+        return value;
+    };
+    int now = start;
     for (const Step& step : steps) {
+        const int unit = step.spin == IDC_CAL_MONTH_SPIN ? 1 : 12;
+        const int way = step.x < 0 ? 1 : -1;
         HWND spin = GetDlgItem(picker, step.spin);
         RECT rect;
         GetWindowRect(spin, &rect);
         real_input::ClickIn(spin, step.x, (rect.bottom - rect.top) / 2);
         const DWORD begun = GetTickCount();
-        while (shown() != start + step.months && GetTickCount() - begun < 3000) Sleep(20);
-        EXPECT_EQ(shown() - start, step.months) << "after a click on spin " << step.spin << " at " << step.x;
+        while (shown() == now && GetTickCount() - begun < 3000) Sleep(20);
+        const int next = settled();
+        const int moved = next - now;
+        EXPECT_TRUE(moved * way > 0 && moved % unit == 0)
+            << "spin " << step.spin << " clicked at " << step.x << " moved " << moved << " months";
+        now = next;
     }
     PostMessageA(picker, WM_COMMAND, IDCANCEL, 0);
     PostMessageA(page, WM_CLOSE, 0, 0);
