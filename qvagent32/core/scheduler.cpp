@@ -55,7 +55,10 @@ void Scheduler::Start(const ClockTime& now) {
 }
 
 void Scheduler::RequestReload() {
-    if (state_ == SchedulerState::Idle && starting_.empty() && !tasks_.AnyAwaitingConfirmation()) {
+    // Tasks are followed by identity, so nothing has to wait for a reload: not an open
+    // request, not a start under way. Within a start (whose executor may pump messages)
+    // or a reload, it is done at the next tick.
+    if (state_ == SchedulerState::Idle && starting_.empty()) {
         Reload();
     } else {
         state_ = SchedulerState::ReloadRequested;
@@ -63,19 +66,14 @@ void Scheduler::RequestReload() {
 }
 
 void Scheduler::Reload() {
-    state_ = SchedulerState::Busy;
+    state_ = SchedulerState::Reloading;
     host_.ReloadTasks();
-    state_ = SchedulerState::Idle;
+    // A request that came while the tasks were read is kept for the next tick.
+    if (state_ == SchedulerState::Reloading) state_ = SchedulerState::Idle;
 }
 
 void Scheduler::Tick(const ClockTime& reading) {
-    if (state_ == SchedulerState::ReloadRequested) {
-        // The reload waits while a task is held by a start or an open request.
-        if (!starting_.empty() || tasks_.AnyAwaitingConfirmation()) return;
-        state_ = SchedulerState::Reloading;
-        host_.ReloadTasks();
-        state_ = SchedulerState::Idle;
-    }
+    if (state_ == SchedulerState::ReloadRequested) Reload();
     if (state_ != SchedulerState::Idle) return;
 
     const ClockTime now = WithFullYear(reading);

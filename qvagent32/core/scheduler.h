@@ -84,7 +84,7 @@ public:
     void Start(const ClockTime& now);
     void Tick(const ClockTime& now);
 
-    // A reload runs at once when nothing holds a task; otherwise it waits for the tick.
+    // A reload runs at once, or at the next tick when a start or a reload is under way.
     void RequestReload();
 
     bool IsTaskDue(AgentTaskEntry& task, const ClockTime& now);

@@ -520,46 +520,48 @@ TEST(Animation, AFreshlyShownIconWaitsFiveSecondsEvenMidAnimation) {
     EXPECT_EQ(h.host.events.front(), "icon QV1");
 }
 
-TEST(Reload, WaitsForAnOpenRequestAndARunningStart) {
+TEST(Reload, AnOpenRequestHoldsNoReloadAndATaskDueMeanwhileStartsOnTime) {
     Harness h;
-    h.Add(ExactTask("ask", 10, 0));
+    h.Add(ExactTask("ask", 9, 0));
+    h.Add(ExactTask("due", 10, 0));
     h.StartAt("2026-03-05 09:59:58");
-    h.TickAt("2026-03-05 09:59:59");
-    h.scheduler.RequestReload();  // idle, nothing held: at once
-    EXPECT_EQ(h.host.reloads, 1);
-    EXPECT_EQ(h.scheduler.State(), SchedulerState::Idle);
-
+    h.TickAt("2026-03-05 09:59:58.100");
+    // "ask" waits for the user's answer in its request window.
     h.Task("ask").RunFlags = SetBit(SetBit(0, run_bit::kPending), run_bit::kAwaitingConfirmation);
-    h.scheduler.RequestReload();
+    const TaskId askId = h.Task("ask").Id;
+    h.RunUntil("2026-03-05 09:59:59");
+    h.scheduler.RequestReload();  // the main program saved a task
     EXPECT_EQ(h.host.reloads, 1);
-    EXPECT_EQ(h.scheduler.State(), SchedulerState::ReloadRequested);
-    h.RunUntil("2026-03-05 10:00:05");
-    EXPECT_EQ(h.host.reloads, 1);
-    h.Task("ask").RunFlags = 0;  // answered
-    h.RunUntil("2026-03-05 10:00:05.100");
-    EXPECT_EQ(h.host.reloads, 2);
     EXPECT_EQ(h.scheduler.State(), SchedulerState::Idle);
+    h.RunUntil("2026-03-05 10:00:02");
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-05 10:00:00 due"}));
+    // The request still belongs to the same task, which keeps waiting for its answer.
+    EXPECT_EQ(h.Task("ask").Id, askId);
+    EXPECT_TRUE(GetBit(h.Task("ask").RunFlags, run_bit::kAwaitingConfirmation));
 }
 
-TEST(Reload, DuringAStartItWaitsAndTheFollowUpKeepsTheTasksIdentity) {
+TEST(Reload, DuringAStartItComesAtTheNextTickAndTheStartEndsOnItsIdentity) {
     Harness h;
-    h.Add(ExactTask("first", 10, 0));
-    h.Add(ExactTask("second", 10, 0));
+    h.Add(ExactTask("cleaner", 10, 0));
+    h.Add(ExactTask("other", 10, 0, 1));
     h.host.run = [&](AgentTaskEntry& task) {
         const TaskIdentity self = IdentityOf(task);
         h.scheduler.FinishTaskRun(task);
+        if (self.Name != "cleaner") return kRunSucceeded;
         h.scheduler.RequestReload();  // e.g. the main program saved a task meanwhile
         EXPECT_EQ(h.host.reloads, 0);
-        h.scheduler.Tick(AddMilliseconds(h.last, 50));  // a nested tick from a message loop
-        EXPECT_EQ(h.host.reloads, 0);
-        EXPECT_EQ(h.tasks.Find(self.Id), &task);
+        // The cleaner's own message loop: the agent's ticks go on, and so does the schedule.
+        for (int i = 1; i <= 20; ++i) h.TickAt(AddMilliseconds(At("2026-03-05 10:00:00"), i * 100));
+        EXPECT_EQ(h.host.reloads, 1);
+        const AgentTaskEntry* after = h.tasks.Find(self.Id);
+        EXPECT_NE(after, nullptr);
+        if (after != nullptr) EXPECT_TRUE(GetBit(after->RunFlags, run_bit::kFinishedToday));
         return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");
-    h.RunUntil("2026-03-05 10:00:00");
-    EXPECT_EQ(h.host.afterRuns, (std::vector<std::string>{"first ok"}));
-    h.host.run = nullptr;
-    h.RunUntil("2026-03-05 10:00:00.100");
+    h.RunUntil("2026-03-05 10:00:03");
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-05 10:00:00 cleaner", "2026-03-05 10:00:01 other"}));
+    EXPECT_EQ(h.host.afterRuns, (std::vector<std::string>{"other ok", "cleaner ok"}));
     EXPECT_EQ(h.host.reloads, 1);
 }
 

@@ -73,7 +73,26 @@ void RecordingHost::AfterRunActions(const TaskIdentity& task, bool succeeded) {
     afterRuns.push_back(task.Name + (succeeded ? " ok" : " failed"));
 }
 
-void RecordingHost::ReloadTasks() { ++reloads; }
+void RecordingHost::ReloadTasks() {
+    ++reloads;
+    // As the agent does: every task is read anew, with the run-time state a file gives,
+    // and the list hands the state of a task that keeps its name over to it.
+    std::vector<AgentTaskEntry> loaded;
+    for (const AgentTaskEntry& task : tasks->Entries()) {
+        AgentTaskEntry fresh = task;
+        const AgentTaskEntry blank;
+        fresh.Id = kNoTask;
+        fresh.LastStartDay = blank.LastStartDay;
+        fresh.RepeatStarted = blank.RepeatStarted;
+        fresh.RunFlags = blank.RunFlags;
+        fresh.WatchFlags = blank.WatchFlags;
+        fresh.RepeatActive = blank.RepeatActive;
+        fresh.PostponeHour = blank.PostponeHour;
+        fresh.PostponeMinute = blank.PostponeMinute;
+        loaded.push_back(fresh);
+    }
+    tasks->Replace(std::move(loaded));
+}
 void RecordingHost::PlayHourChime() { events.push_back(Format(now) + " chime"); }
 void RecordingHost::ShowTrayIcon(const char* iconName) { events.push_back(std::string("icon ") + iconName); }
 void RecordingHost::ShowUptimeItem() {}
