@@ -66,7 +66,7 @@ void TaskExecutor::AfterRunActions(const TaskIdentity& identity, bool succeeded)
     if (file.status != TaskFileForRun::Status::Loaded) return;
     const rec::TaskMainPacket& main = file.decode.file.main;
     const std::string list(main.ChainedTasks, strnlen(main.ChainedTasks, sizeof(main.ChainedTasks)));
-    for (const std::string& name : SplitChainNames(list)) tasks_.MarkRunNow(name);
+    for (const std::string& name : SplitChainNames(list)) tasks_.MarkAllRunNow(name);
 }
 
 bool TaskExecutor::RunTaskNow(const std::string& name) {

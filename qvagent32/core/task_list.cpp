@@ -60,11 +60,30 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
     entries_ = std::move(loaded);
 }
 
+namespace {
+
+void MarkRunNow(AgentTaskEntry& task) {
+    task.RunFlags = control::SetBit(control::SetBit(0, run_bit::kPending), run_bit::kRunNow);
+}
+
+}  // namespace
+
 bool TaskList::MarkRunNow(std::string_view name) {
     AgentTaskEntry* task = FindByNameIgnoringCase(name);
     if (task == nullptr) return false;
-    task->RunFlags = control::SetBit(control::SetBit(0, run_bit::kPending), run_bit::kRunNow);
+    agent::MarkRunNow(*task);
     return true;
+}
+
+std::size_t TaskList::MarkAllRunNow(std::string_view name) {
+    const std::string lower = LowerAscii(name);
+    std::size_t marked = 0;
+    for (auto& task : entries_) {
+        if (LowerAscii(task.Name) != lower) continue;
+        agent::MarkRunNow(task);
+        ++marked;
+    }
+    return marked;
 }
 
 bool TaskList::AnyAwaitingConfirmation() const {

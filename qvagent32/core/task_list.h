@@ -29,6 +29,8 @@ public:
     // Marks the first task of that name (ignoring case) to start at the next free tick;
     // false when no task has the name.
     bool MarkRunNow(std::string_view name);
+    // Marks every task of that name (ignoring case), as a chain asks; how many.
+    std::size_t MarkAllRunNow(std::string_view name);
 
     bool AnyAwaitingConfirmation() const;
 

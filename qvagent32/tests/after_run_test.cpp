@@ -116,6 +116,29 @@ TEST_F(ExecutorTest, ChainRunsOnlyOnItsCondition) {
     EXPECT_TRUE(platform.lines.empty());
 }
 
+TEST_F(ExecutorTest, AChainStartsEveryTaskOfTheNameAndTheyRunOneAfterTheOther) {
+    rec::AlarmTaskRecord alarm;
+    // A personal and a common task of one name (letter case aside), and a third of
+    // another name that is not chained.
+    AddTask("Twin", alarm);
+    std::vector<agent::AgentTaskEntry> all = tasks.Entries();
+    agent::AgentTaskEntry common = all.back();
+    common.Name = "TWIN";
+    common.Path = install.File("TWIN.tsk");
+    ASSERT_TRUE(WriteFileBytes(common.Path, TaskBytes(alarm, {}, nullptr)));
+    all.push_back(common);
+    tasks.Replace(all);
+    AddTask("Other", alarm);
+    const auto first = AddTask("First", alarm, {}, After(0, 3, "twin\r"));
+    executor.AfterRunActions(first, true);
+    EXPECT_TRUE(Pending(*tasks.FindByName("Twin")));
+    EXPECT_TRUE(Pending(*tasks.FindByName("TWIN")));
+    EXPECT_FALSE(Pending(Entry("Other")));
+    ASSERT_TRUE(TickUntil([&] { return host.runs.size() == 2; }, 5));
+    EXPECT_EQ(host.runs[0].first, "Twin");
+    EXPECT_EQ(host.runs[1].first, "TWIN");
+}
+
 TEST_F(ExecutorTest, ChainedTaskStartsOnALaterTick) {
     rec::FindProcessTaskRecord absent;
     std::snprintf(absent.ProcessName, sizeof(absent.ProcessName), "qv_absent_%lu.exe", GetCurrentProcessId());
