@@ -284,8 +284,11 @@ RunResult TaskExecutor::RunLoadFile(AgentTaskEntry& task) {
         return kRunNoVerdict;
     }
     FoundProcess found;
+    // Every choice of the list (1 to 4, "unchanged" among them) gets its step and its
+    // line; a record without a choice leaves the program alone.
     const PriorityChange priority = PriorityChangeFor(record.Priority);
-    if (priority != PriorityChange::Unchanged && processes_.Find(fileName, &found)) {
+    const bool priorityChosen = record.Priority >= 1 && record.Priority <= 4;
+    if (priorityChosen && processes_.Find(fileName, &found)) {
         const bool set = processes_.SetPriority(found.id, priority);
         Log(task.Name, set ? kLogPrioritySet : kLogPriorityFailed, Quoted(FileNamePart(found.exeName)));
     }

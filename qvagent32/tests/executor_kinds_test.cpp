@@ -205,10 +205,22 @@ TEST_F(LoadFileSleeperTest, SetsThePriorityOfTheStartedProgram) {
     EXPECT_TRUE(control::GetBit(Entry("Low").RunFlags, agent::run_bit::kFinishedToday));
 }
 
-TEST_F(LoadFileSleeperTest, PriorityZeroLeavesTheProgramAlone) {
-    EXPECT_EQ(executor.RunTask(AddTask("Zero", LoadFile(sleeper.path(), 1, 0))), kRunNoVerdict);
-    EXPECT_EQ(sleeper.PriorityClass(), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
-    EXPECT_EQ(Numbers(), std::vector<int32_t>{2001});
+TEST_F(LoadFileSleeperTest, UnchangedPriorityIsLoggedAndNoChoiceIsLeftAlone) {
+    const struct { uint8_t priority; std::vector<int32_t> numbers; } cases[] = {
+        {3, {2001, 2004}},  // "unchanged" is a choice: the step runs and says so
+        {0, {2001}},        // no choice made: no priority step at all
+    };
+    for (const auto& c : cases) {
+        platform.lines.clear();
+        const std::string name = "Prio" + std::to_string(c.priority);
+        EXPECT_EQ(executor.RunTask(AddTask(name, LoadFile(sleeper.path(), 1, c.priority))), kRunNoVerdict);
+        EXPECT_EQ(sleeper.PriorityClass(), static_cast<DWORD>(NORMAL_PRIORITY_CLASS)) << int(c.priority);
+        EXPECT_EQ(Numbers(), c.numbers) << int(c.priority);
+        if (c.numbers.size() == 2) {
+            EXPECT_EQ(platform.lines[1].extra, agent::Quoted(sleeper.exeName()));
+        }
+        sleeper.Stop();
+    }
 }
 
 TEST_F(LoadFileSleeperTest, OnlyIfNotRunningLeavesARunningProgram) {
