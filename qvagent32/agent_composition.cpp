@@ -305,33 +305,6 @@ void OnBackupDone(AgentState&) {
 
 void OnWorkerEnded(AgentState& state) { OnBackupDone(state); }
 
-void OnBackupReport(AgentState& state, std::intptr_t reportAddress) {
-    Core& core = TheCore();
-    // Only a library running inside the agent may report, and only what it can point to:
-    // the address is checked to be readable memory of this process, and copied bounded.
-    if (!core.executor || core.executor->Worker() == nullptr || !core.executor->Worker()->LibraryLoaded()) return;
-    const void* address = reinterpret_cast<const void*>(reportAddress);
-    MEMORY_BASIC_INFORMATION info = {};
-    if (address == nullptr || VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT) return;
-    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-    if ((info.Protect & readable) == 0 || (info.Protect & PAGE_GUARD) != 0) return;
-    const char* regionEnd = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-    const std::size_t available = static_cast<std::size_t>(regionEnd - static_cast<const char*>(address));
-    if (available < sizeof(links::BackupReportHead)) return;
-    links::BackupReportHead head;
-    std::memcpy(&head, address, sizeof head);
-    const char* text = static_cast<const char*>(address) + sizeof head;
-    const std::size_t textRoom = std::min<std::size_t>(available - sizeof head, 256);
-    const std::string name(text, strnlen(text, textRoom));
-    if (head.status != 0) return;
-    if (head.kind == 2) {
-        WriteLog(state, name, 2003, "");
-    } else {
-        WriteLog(state, name, 2005, core.platform->KindName(rec::KindBackup));
-    }
-}
-
 bool CleanerBusy() { return TheCore().executor && TheCore().executor->CleanerBusy(); }
 HMODULE LoadCleaner() { return TheCore().executor ? TheCore().executor->LoadCleaner() : nullptr; }
 void FreeCleaner() {

@@ -50,7 +50,6 @@ constexpr unsigned kBackupDoneMessage = 0x8000 + 1;  // WM_APP+1
 void StartBackupWorker(AgentState& state);
 void OnBackupDone(AgentState& state);
 void OnWorkerEnded(AgentState& state);
-void OnBackupReport(AgentState& state, std::intptr_t reportAddress);
 
 // The cleaner library, shared by cleaning tasks and the interactive cleaner; while it is
 // loaded the cleaner counts as busy.

@@ -135,7 +135,8 @@ void OnLinkCommand(AgentState& state, WPARAM command, LPARAM argument) {
     case links::CmdLogSystemEvent:
         if (IsKnownLogNumber(argument)) core::WriteLog(state, "System", static_cast<std::int32_t>(argument), "");
         break;
-    case links::CmdBackupReport: core::OnBackupReport(state, argument); break;
+    // A backup report comes through the backup library's own channel (report_channel.h):
+    // an address posted here may come from any process and is never read.
     case links::CmdUsersChanged: ui::RefreshUsersOnline(); break;
     case links::CmdWorkerEnded:
         if (argument == links::kWorkerEndedTag) core::OnWorkerEnded(state);

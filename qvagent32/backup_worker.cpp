@@ -61,11 +61,23 @@ std::vector<BackupOutcome> BackupWorker::TakeFinished() {
         kept_ = nullptr;
     }
     if (kept != nullptr) {
-        library_ = nullptr;
-        FreeLibrary(kept);
+        Unload(kept);
         busy_ = false;
     }
     return out;
+}
+
+std::vector<BackupReport> BackupWorker::TakeReports() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BackupReport> out(reports_.begin(), reports_.end());
+    reports_.clear();
+    return out;
+}
+
+void BackupWorker::Unload(HMODULE library) {
+    library_ = nullptr;
+    FreeLibrary(library);
+    report_channel::Close();
 }
 
 void BackupWorker::Stop() {
@@ -78,8 +90,7 @@ void BackupWorker::Stop() {
         running_ = false;
     }
     if (kept_ != nullptr) {
-        library_ = nullptr;
-        FreeLibrary(kept_);
+        Unload(kept_);
         kept_ = nullptr;
         busy_ = false;
     }
@@ -119,6 +130,15 @@ DWORD BackupWorker::Loop() {
             return exitCode;
         }
         library_ = library;
+        // The library's reports come through the channel, never as an address posted to
+        // the window.
+        report_channel::Open(library, [this](BackupReport report) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                reports_.push_back(std::move(report));
+            }
+            if (window_ != nullptr) PostMessageA(window_, doneMessage_, 0, 0);
+        });
         auto startTask = reinterpret_cast<StartTaskFn>(GetProcAddress(library, "StartTask"));
         BackupOutcome outcome{job.taskName, BackupOutcome::Kind::NoEntryPoint, 0};
         if (startTask != nullptr) {
@@ -129,8 +149,7 @@ DWORD BackupWorker::Loop() {
         if (window_ != nullptr) {
             Finish(std::move(outcome), library);  // freed by TakeFinished
         } else {
-            library_ = nullptr;
-            FreeLibrary(library);
+            Unload(library);
             Finish(std::move(outcome), nullptr);
         }
     }

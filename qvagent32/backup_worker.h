@@ -3,6 +3,8 @@
 // hands a task over, so the worker never touches the task array or the task file.
 #pragma once
 
+#include "report_channel.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -56,6 +58,9 @@ public:
     // Finished tasks, oldest first; called on the user-interface thread, which logs them.
     // Unloads a library the worker left loaded for it, and ends the busy state.
     std::vector<BackupOutcome> TakeFinished();
+    // Reports the library handed over while it worked, oldest first (each one also
+    // posts `doneMessage`); called on the user-interface thread, which logs them.
+    std::vector<BackupReport> TakeReports();
     // Ends the thread after the task under way; waits for it.
     void Stop();
 
@@ -63,6 +68,7 @@ private:
     static DWORD WINAPI ThreadMain(LPVOID self);
     DWORD Loop();
     void Finish(BackupOutcome outcome, HMODULE keptLibrary);
+    void Unload(HMODULE library);
 
     const std::string libraryPath_;
     const HWND window_;
@@ -79,6 +85,7 @@ private:
     bool hasJob_ = false;
     BackupJob job_;
     std::deque<BackupOutcome> finished_;
+    std::deque<BackupReport> reports_;
     HMODULE kept_ = nullptr;  // loaded library left for the user-interface thread to free
 };
 

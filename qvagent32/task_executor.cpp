@@ -24,6 +24,8 @@ constexpr int32_t kLogAlreadyRunning = 1004;
 constexpr int32_t kLogStarted = 2001;
 constexpr int32_t kLogAutoClosed = 2002;
 constexpr int32_t kLogPrioritySet = 2004;
+constexpr int32_t kLogPacking = 2003;
+constexpr int32_t kReportPacking = 2;  // a backup report's kind while the archiver packs
 constexpr int32_t kLogFinished = 2005;
 
 using StartTaskFn = int32_t(__stdcall*)(const char*, const void*, int32_t);
@@ -188,6 +190,13 @@ RunResult TaskExecutor::RunBackup(AgentTaskEntry& task) {
 
 void TaskExecutor::LogFinishedBackups() {
     if (!worker_) return;
+    for (const BackupReport& report : worker_->TakeReports()) {
+        if (report.kind == kReportPacking) {
+            Log(report.text, kLogPacking);
+        } else {
+            Log(report.text, kLogFinished, platform_.KindName(rec::KindBackup));
+        }
+    }
     for (const BackupOutcome& outcome : worker_->TakeFinished()) {
         int32_t number = 0;
         if (!BackupOutcomeLogNumber(outcome, &number)) continue;

@@ -93,7 +93,8 @@ public:
     void FreeCleaner();
 
     // The backup worker (none until the backup library is there). `window` gets
-    // `doneMessage` when a backup ends; the handler calls LogFinishedBackups.
+    // `doneMessage` when a backup ends or the library reports; the handler calls
+    // LogFinishedBackups.
     void SetBackupWindow(HWND window, UINT doneMessage);
     bool StartBackupWorker();
     BackupWorker* Worker() { return worker_.get(); }

@@ -127,6 +127,30 @@ TEST_F(BackupWorkerTest, WithAWindowTheLibraryIsFreedWhenTheOutcomeIsTaken) {
     DestroyWindow(window);
 }
 
+TEST_F(BackupWorkerTest, TheLibrarysReportComesThroughItsOwnChannelAndNotAsAPostedAddress) {
+    ScopedEnv report("TARNEL_DOUBLE_REPORT", "2:Nightly copy");
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const UINT done = WM_APP + 41;
+    BackupWorker worker(install.File("tarnel.dll"), window, done);
+    ASSERT_TRUE(worker.Start());
+    ASSERT_TRUE(worker.HandOver({"Nightly copy", SampleBlock(7)}));
+    std::vector<BackupReport> reports;
+    std::size_t outcomes = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (const BackupReport& r : worker.TakeReports()) reports.push_back(r);
+        outcomes += worker.TakeFinished().size();
+        return outcomes == 1;
+    }, 10000));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, 2);
+    EXPECT_EQ(reports[0].text, "Nightly copy");
+    EXPECT_FALSE(worker.LibraryLoaded());
+    DestroyWindow(window);
+}
+
 TEST_F(BackupWorkerTest, MissingLibraryEndsTheWorker) {
     BackupWorker worker(install.File("absent.dll"), nullptr, 0);
     ASSERT_TRUE(worker.Start());

@@ -4,8 +4,12 @@
 //   <prefix>_LOG      file to which every call is appended
 //   <prefix>_RESULTS  comma list of results, one per call in order (last one repeats; default 0)
 //   <prefix>_PUMP_MS  milliseconds to pump the caller's messages before returning
+//   <prefix>_REPORT   "<kind>:<text>": posts a backup report to the agent's window, as a
+//                     backup library does while it works, before anything else
 // A call is recorded as the line "CALL <thread id> <size> <text>" and the block in hex on
 // the next line.
+#include "links/links.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -51,6 +55,24 @@ int32_t ResultForCall(int call) {
     return result;
 }
 
+// The report stays where the library posted its address.
+struct Report {
+    links::BackupReportHead head;
+    char text[64];
+};
+Report g_report;
+
+void PostReport() {
+    const std::string report = Env("REPORT");
+    const std::size_t colon = report.find(':');
+    if (colon == std::string::npos) return;
+    g_report.head.status = 0;
+    g_report.head.kind = std::atoi(report.substr(0, colon).c_str());
+    lstrcpynA(g_report.text, report.substr(colon + 1).c_str(), sizeof g_report.text);
+    HWND agent = FindWindowA(links::kAgentClass, links::kAgentCaption);
+    PostMessageA(agent, links::WM_LINKCOMMAND, links::CmdBackupReport, reinterpret_cast<LPARAM>(&g_report));
+}
+
 }  // namespace
 
 extern "C" int32_t __stdcall double_StartTask(const char* text, const unsigned char* block, int32_t size) {
@@ -66,6 +88,7 @@ extern "C" int32_t __stdcall double_StartTask(const char* text, const unsigned c
             std::fclose(log);
         }
     }
+    PostReport();
     const int pumpMs = std::atoi(Env("PUMP_MS").c_str());
     if (pumpMs > 0) {
         const DWORD until = GetTickCount() + static_cast<DWORD>(pumpMs);

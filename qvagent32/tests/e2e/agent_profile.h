@@ -53,6 +53,8 @@ public:
     // Starts one more agent and waits for it to end; its exit code or -1.
     int RunSecondAgent(DWORD timeoutMs = 5000) const;
     HWND AgentWindow() const;
+    // The running agent's process (the test started it), or null.
+    HANDLE AgentProcess() const { return agent_.hProcess; }
     // Asks the agent to quit and waits for its end; kills it if it stays.
     bool StopAgent(DWORD timeoutMs = 5000);
     bool AgentEnded(DWORD waitMs) const;

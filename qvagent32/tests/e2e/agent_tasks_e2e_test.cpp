@@ -226,5 +226,48 @@ TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
     EXPECT_EQ(1u, profile_.Started().size());
 }
 
+// While the backup library works inside the agent, its report reaches the log through
+// the library's own channel; an address another process posts, even one that points at
+// a well-formed report in the agent's memory, is never read.
+TEST(AgentBackupReport, TheLibrarysReportIsLoggedAndAForgedAddressIsNeverRead) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("doubles\\tarnel.dll", "tarnel.dll"));
+    const std::string calls = profile.temp().File("tarnel.log");
+    agent_test::ScopedEnv log("TARNEL_DOUBLE_LOG", calls);
+    agent_test::ScopedEnv report("TARNEL_DOUBLE_REPORT", "2:Copies");
+    agent_test::ScopedEnv slow("TARNEL_DOUBLE_PUMP_MS", "2500");
+    agent_test::ScopedEnv result("TARNEL_DOUBLE_RESULTS", "6");  // a result that writes no line
+    rec::TaskFile copies = RunNowTask(rec::KindBackup);
+    copies.kind = rec::BackupTaskRecord{};
+    ASSERT_TRUE(WriteTask(profile.tasks(), "Copies", copies));
+    rec::TaskFile forged = RunNowTask(rec::KindAlarm);
+    forged.kind = rec::AlarmTaskRecord{};
+    ASSERT_TRUE(WriteTask(profile.tasks(), "Forged", forged));
+    ASSERT_TRUE(profile.StartAgent());
+    HWND agent = profile.AgentWindow();
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "Copies"));
+    SendCommand(agent, links::CmdRunTaskNow, links::LinkTag);
+    // The library is loaded and working.
+    ASSERT_TRUE(WaitUntil([&] { return !ReadLines(calls).empty(); }, 10000));
+
+    // A report placed in the agent's own memory by another process, its address posted.
+    struct {
+        links::BackupReportHead head;
+        char text[16];
+    } bogus = {{0, 2}, "Forged"};
+    void* address = VirtualAllocEx(profile.AgentProcess(), nullptr, sizeof bogus, MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(address, nullptr);
+    ASSERT_TRUE(WriteProcessMemory(profile.AgentProcess(), address, &bogus, sizeof bogus, nullptr));
+    SendCommand(agent, links::CmdBackupReport, reinterpret_cast<LPARAM>(address));
+    PostMessageA(agent, links::WM_LINKCOMMAND, links::CmdBackupReport, reinterpret_cast<LPARAM>(address));
+
+    // The library's own report: its line gives the task its status.
+    EXPECT_TRUE(WaitUntil([&] { return TaskIndexValue("copies").find("packs files") != std::string::npos; }, 10000))
+        << TaskIndexValue("copies");
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(agent, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply);
+    EXPECT_EQ("1\r", TaskIndexValue("forged"));
+}
+
 }  // namespace
 }  // namespace agent_e2e
