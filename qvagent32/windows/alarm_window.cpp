@@ -107,6 +107,7 @@ void ShowAlarmWindow(const std::string& taskName, const rec::AlarmTaskRecord& al
     AddControl(window, "STATIC", Text(2300), SS_CENTER, 0, 155, 330, 13, -1, NormalFont());
     AddControl(window, "BUTTON", Text(2301), BS_DEFPUSHBUTTON | WS_TABSTOP, 125, 175, 80, 22, ids::kAlarmInterrupt,
                NormalFont());
+    FitToChildren(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(GetDlgItem(window, ids::kAlarmInterrupt));
     state.timer = SetTimer(nullptr, 0, 1000, AlarmTimerProc);

@@ -12,6 +12,8 @@
 
 #include "control/control.hpp"
 
+#include <algorithm>
+
 namespace agent::ui {
 
 namespace {
@@ -23,6 +25,7 @@ constexpr const char* kIncomingLead = "Message from ";
 constexpr const char* kTaskOrigin = "Bellomiron";
 constexpr int kDefaultWidth = 257;
 constexpr int kDefaultHeight = 350;
+constexpr int kHeadingLeft = 50;
 
 struct ViewerState {
     HWND window = nullptr;
@@ -179,7 +182,14 @@ void ShowMessageWindow() {
         ShowWindow(state.window, IsIconic(state.window) ? SW_RESTORE : SW_SHOWNOACTIVATE);
         return;
     }
-    const WindowPlacement p = PlaceSizedWindow(ReadPlacement(keys::kViewer), kDefaultWidth, kDefaultHeight,
+    // At its first, default size the window shows its caption and heading whole.
+    const ViewerEntry* first = state.store.CurrentEntry();
+    const std::string caption = first != nullptr ? first->title + " - " + kProgramName : std::string(kCaption);
+    const int headingWidth = kHeadingLeft + NeededWidth("STATIC", SS_LEFT, Text(2200), NormalFont(), 13) + 8 +
+                             2 * GetSystemMetrics(SM_CXFRAME);
+    const int defaultWidth =
+        std::min(ScreenWidth(), std::max({kDefaultWidth, CaptionWindowWidth(caption), headingWidth}));
+    const WindowPlacement p = PlaceSizedWindow(ReadPlacement(keys::kViewer), defaultWidth, kDefaultHeight,
                                                ScreenWidth(), ScreenHeight());
     if (!RegisterSmallWindowClass(kClassName, MessageViewerWndProc, AgentIcon())) return;
     HWND window = CreateWindowExA(WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClassName, kCaption, WS_OVERLAPPEDWINDOW,
@@ -191,7 +201,7 @@ void ShowMessageWindow() {
     const int h = p.height;
     const int s = GetSystemMetrics(SM_CYSIZE);
     AddIcon(window, AgentIcon(), 7, 7);
-    AddControl(window, "STATIC", Text(2200), SS_LEFT, 50, 15, w - 50, 13, -1, NormalFont());
+    AddControl(window, "STATIC", Text(2200), SS_LEFT, kHeadingLeft, 15, w - kHeadingLeft - 8, 13, -1, NormalFont());
     AddControl(window, "BUTTON", "", BS_GROUPBOX, 1, 40, w - 8, h - s - 78, ids::kViewerGroup, NormalFont());
     AddControl(window, "STATIC", "", SS_CENTER | SS_NOPREFIX, 6, 55, w - 18, 13, ids::kViewerTitle, BoldFont());
     AddControl(window, "EDIT", "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, 6, 72, w - 18,

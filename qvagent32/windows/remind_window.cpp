@@ -202,6 +202,7 @@ void ShowRemindWindow() {
                NormalFont());
     Choose(ids::kRemindLineRadio);
     Choose(ids::kRemindLaterRadio);
+    FitToChildren(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(line);
 }

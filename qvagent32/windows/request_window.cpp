@@ -6,6 +6,8 @@
 #include "windows/window_ids.h"
 #include "windows/window_kit.h"
 
+#include <algorithm>
+
 namespace agent::ui {
 
 namespace {
@@ -118,15 +120,18 @@ void ShowRequestWindow(const std::string& taskName) {
                BoldFont());
     AddControl(window, "STATIC", Text(2004) + ": " + KindName(task->Kind), SS_LEFT, 8, 85, 322, 13, -1, BoldFont());
     AddControl(window, "STATIC", Text(2102), SS_CENTER, 0, 150, 330, 13, -1, NormalFont());
-    AddControl(window, "BUTTON", Text(2103), BS_AUTOCHECKBOX | WS_TABSTOP, 8, 115, 140, 22, ids::kRequestRemind,
-               NormalFont());
-    HWND minutes = AddControl(window, "EDIT", "30", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, 150, 115, 50, 22,
-                              ids::kRequestMinutes, NormalFont(), WS_EX_CLIENTEDGE);
+    HWND remind = AddControl(window, "BUTTON", Text(2103), BS_AUTOCHECKBOX | WS_TABSTOP, 8, 115, 140, 22,
+                             ids::kRequestRemind, NormalFont());
+    // The minutes follow the check box's text, however long it is.
+    HWND minutes = AddControl(window, "EDIT", "30", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP,
+                              std::max(150, RightOf(remind) + 2), 115, 50, 22, ids::kRequestMinutes, NormalFont(),
+                              WS_EX_CLIENTEDGE);
     SendMessageA(minutes, EM_LIMITTEXT, 2, 0);
     AddControl(window, "BUTTON", Text(2007), BS_DEFPUSHBUTTON | WS_TABSTOP, 85, 170, 80, 22, ids::kRequestOk,
                NormalFont());
     AddControl(window, "BUTTON", Text(2006), BS_PUSHBUTTON | WS_TABSTOP, 168, 170, 80, 22, ids::kRequestCancel,
                NormalFont());
+    FitToChildren(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(GetDlgItem(window, ids::kRequestOk));
 

@@ -7,6 +7,8 @@
 
 #include "control/control.hpp"
 
+#include <algorithm>
+
 namespace agent::ui {
 
 namespace {
@@ -130,12 +132,14 @@ void CreateToolsWindow() {
     HWND later = AddControl(window, "BUTTON", Text(2807), BS_PUSHBUTTON | WS_TABSTOP, 233, 70, 80, 22,
                             ids::kToolsLater, NormalFont());
     EnableWindow(later, FALSE);
-    AddControl(window, "BUTTON", Text(2805), BS_AUTOCHECKBOX | WS_TABSTOP, 11, 120, 150, 13, ids::kToolsLaterMode,
-               NormalFont());
-    HWND edit = AddControl(window, "EDIT", std::to_string(minutes), ES_NUMBER | ES_LEFT | WS_TABSTOP, 160, 115, 60,
-                           23, ids::kToolsMinutes, NormalFont(), WS_EX_CLIENTEDGE);
+    HWND laterMode = AddControl(window, "BUTTON", Text(2805), BS_AUTOCHECKBOX | WS_TABSTOP, 11, 120, 145, 13,
+                                ids::kToolsLaterMode, NormalFont());
+    // The minutes follow the check box's text, however long it is.
+    const int editLeft = std::max(160, RightOf(laterMode) + 4);
+    HWND edit = AddControl(window, "EDIT", std::to_string(minutes), ES_NUMBER | ES_LEFT | WS_TABSTOP, editLeft, 115,
+                           60, 23, ids::kToolsMinutes, NormalFont(), WS_EX_CLIENTEDGE);
     SendMessageA(edit, EM_LIMITTEXT, 2, 0);
-    AddControl(window, "STATIC", Text(2809), SS_LEFT, 240, 119, 60, 13, -1, NormalFont());
+    AddControl(window, "STATIC", Text(2809), SS_LEFT, editLeft + 80, 119, 60, 13, -1, NormalFont());
     HWND showNext = AddControl(window, "BUTTON", Text(2806), BS_AUTOCHECKBOX | WS_TABSTOP, 11, 145, 200, 13,
                                ids::kToolsShowNext, NormalFont());
     SendMessageA(showNext, BM_SETCHECK, BST_CHECKED, 0);
@@ -143,6 +147,7 @@ void CreateToolsWindow() {
     HWND forceBox = AddControl(window, "BUTTON", Text(2810), BS_AUTOCHECKBOX | WS_TABSTOP, 11, 170, 300, 13,
                                ids::kToolsForce, NormalFont());
     SendMessageA(forceBox, BM_SETCHECK, force ? BST_CHECKED : BST_UNCHECKED, 0);
+    FitToChildren(window);
     ShowWindow(window, SW_SHOW);
     SetFocus(GetDlgItem(window, ids::kToolsYes));
     state.countdown = kCountdownSeconds;

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace agent::ui {
@@ -115,13 +116,125 @@ bool RegisterSmallWindowClass(const char* className, WNDPROC procedure, HICON ic
     return RegisterClassExA(&windowClass) != 0;
 }
 
+int NeededWidth(const char* className, DWORD style, const std::string& text, HFONT font, int height) {
+    if (text.empty()) return 0;
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(screen, &metrics);
+    const DWORD extent = GetTabbedTextExtentA(screen, text.c_str(), static_cast<int>(text.size()), 0, nullptr);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    const int textWidth = LOWORD(extent);
+    if (lstrcmpiA(className, "STATIC") == 0) {
+        const DWORD type = style & SS_TYPEMASK;
+        const bool textLabel = type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP;
+        // A label with room for more lines is a text block that wraps.
+        if (!textLabel || height >= 2 * metrics.tmHeight) return 0;
+        return textWidth + 2;
+    }
+    if (lstrcmpiA(className, "BUTTON") == 0) {
+        switch (style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+        case BS_3STATE:
+        case BS_AUTO3STATE: return textWidth + GetSystemMetrics(SM_CXMENUCHECK) + 8;
+        case BS_PUSHBUTTON:
+        case BS_DEFPUSHBUTTON: return textWidth + 12;
+        default: return 0;
+        }
+    }
+    return 0;
+}
+
 HWND AddControl(HWND parent, const char* className, const std::string& text, DWORD style, int x, int y, int width,
                 int height, int id, HFONT font, DWORD exStyle) {
+    const int needed = NeededWidth(className, style, text, font, height);
+    if (needed > width) {
+        if (lstrcmpiA(className, "STATIC") == 0 && (style & SS_TYPEMASK) == SS_CENTER) x -= (needed - width + 1) / 2;
+        width = needed;
+    }
     HWND control = CreateWindowExA(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width,
                                    height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                    GetModuleHandleA(nullptr), nullptr);
     if (control != nullptr && font != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     return control;
+}
+
+void FitToChildren(HWND window) {
+    constexpr int kMargin = 8;
+    RECT client = {};
+    GetClientRect(window, &client);
+    struct Child {
+        HWND window;
+        RECT rect;
+        bool stretches;  // a group box or centred label across the whole window
+    };
+    std::vector<Child> children;
+    int left = 0;
+    int right = client.right;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT rect = {};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof className);
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        const bool group = lstrcmpiA(className, "BUTTON") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+        const bool centred = lstrcmpiA(className, "STATIC") == 0 && (style & SS_TYPEMASK) == SS_CENTER;
+        const bool spans = rect.left >= 0 && rect.left <= 1 && rect.right >= client.right - 1 &&
+                           rect.right <= client.right + 2;
+        children.push_back({child, rect, (group || centred) && spans});
+        // A group box may reach under the window's border by design.
+        if (group) continue;
+        left = std::min<int>(left, rect.left - kMargin);
+        right = std::max<int>(right, rect.right + kMargin);
+    }
+    // Room on both sides for what reaches past either edge, so the layout stays centred.
+    const int over = std::max<int>(-left, right - client.right);
+    if (over <= 0) return;
+    const int grow = 2 * over;
+    for (const Child& child : children) {
+        RECT rect = child.rect;
+        if (child.stretches) {
+            rect.right += grow;
+        } else {
+            OffsetRect(&rect, over, 0);
+        }
+        MoveWindow(child.window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    }
+    RECT frame = {};
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, nullptr, frame.left - over, frame.top, frame.right - frame.left + grow,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// The right edge of a child control, in its parent's client coordinates.
+int RightOf(HWND control) {
+    RECT rect = {};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return rect.right;
+}
+
+int CaptionWindowWidth(const std::string& caption) {
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE text = {};
+    GetTextExtentPoint32A(screen, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    constexpr int kPadding = 16;  // between icon, text and buttons
+    return text.cx + GetSystemMetrics(SM_CXSMICON) + 3 * GetSystemMetrics(SM_CXSIZE) +
+           2 * GetSystemMetrics(SM_CXFRAME) + kPadding;
 }
 
 HWND AddIcon(HWND parent, HICON icon, int x, int y) {

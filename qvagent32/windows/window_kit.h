@@ -70,8 +70,24 @@ HICON AgentIcon();
 // Registers a window class (agent icon, arrow cursor) unless it exists; false on failure.
 bool RegisterSmallWindowClass(const char* className, WNDPROC procedure, HICON icon);
 
+// A child control. A one-line label, check box, radio or push button is made at least as
+// wide as its text needs in its font (a centred label grows on both sides), so no
+// language's text is cut; FitToChildren then makes the window room for it.
 HWND AddControl(HWND parent, const char* className, const std::string& text, DWORD style, int x, int y, int width,
                 int height, int id, HFONT font, DWORD exStyle = 0);
+// The width a control of that class and style needs to show `text` on one line in
+// `font`; 0 for controls that wrap, scroll or show no text.
+int NeededWidth(const char* className, DWORD style, const std::string& text, HFONT font, int height);
+// Widens the window (about its centre) until every child fits inside its client area
+// with a margin of 8 pixels; full-width group boxes and centred labels widen with it,
+// push buttons keep their place relative to the centre.
+void FitToChildren(HWND window);
+// The right edge of a child control in its parent's client area: where the control
+// that follows it on its row may begin.
+int RightOf(HWND control);
+// The width a framed window needs to show `caption` whole in its title bar (icon and
+// the three caption buttons beside it).
+int CaptionWindowWidth(const std::string& caption);
 HWND AddIcon(HWND parent, HICON icon, int x, int y);
 
 std::string WindowText(HWND window);

@@ -47,7 +47,7 @@ TEST_F(AlarmWindowTest, ShowsTheTaskItsTimesAndTheClock) {
     ASSERT_NE(nullptr, window);
     EXPECT_EQ("TQVAlarm", ClassOf(window));
     const SIZE client = ClientSize(window);
-    EXPECT_EQ(330, client.cx);
+    EXPECT_LE(330, client.cx);  // wider where a text needs it
     EXPECT_EQ(230, client.cy);
     EXPECT_NE(0, GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     const std::vector<std::string> expected = {"",

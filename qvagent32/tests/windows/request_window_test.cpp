@@ -41,7 +41,7 @@ TEST_F(RequestWindowTest, ShowsTheTaskItsKindAndTheAnswers) {
     EXPECT_TRUE(agent::ui::RequestWindowOpen());
     EXPECT_TRUE(IsWindowVisible(window));
     const SIZE client = ClientSize(window);
-    EXPECT_EQ(330, client.cx);
+    EXPECT_LE(330, client.cx);  // wider where a text needs it
     EXPECT_EQ(225, client.cy);
     EXPECT_EQ(0, GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     const std::vector<std::string> expected = {"",
@@ -57,9 +57,12 @@ TEST_F(RequestWindowTest, ShowsTheTaskItsKindAndTheAnswers) {
     EXPECT_EQ(expected, ChildTexts(window));
     EXPECT_EQ(2, SendMessageA(Item(ids::kRequestMinutes), EM_GETLIMITTEXT, 0, 0));
     EXPECT_EQ(Item(ids::kRequestOk), GetFocus());
+    // The answers sit side by side in the middle.
     const RECT ok = ChildRect(window, ids::kRequestOk);
-    EXPECT_EQ(85, ok.left);
+    const RECT cancel = ChildRect(window, ids::kRequestCancel);
+    EXPECT_NEAR(client.cx / 2, (ok.left + cancel.right) / 2, 2);
     EXPECT_EQ(170, ok.top);
+    EXPECT_EQ(ok.top, cancel.top);
     // Only one request at a time.
     agent::ui::ShowRequestWindow("Other");
     EXPECT_EQ(window, RequestWindow());
