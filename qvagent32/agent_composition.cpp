@@ -246,6 +246,8 @@ void SetTaskEnabled(AgentState&, const std::string& name, bool enabled) {
     AgentTaskEntry* task = TheCore().tasks.FindByName(name);
     if (task != nullptr) task->Enabled = enabled;
     if (SetEnabledChar(name, enabled)) PostToMainWindow(links::CmdTaskStatesChanged);
+    // The task's item shows its state.
+    ui::RebuildTrayMenu();
 }
 
 void RunTaskNow(AgentState&, const std::string& name) {
