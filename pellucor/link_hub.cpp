@@ -188,14 +188,17 @@ void OnLinkCommand(int32_t command, int32_t argument) {
     }
 }
 
-bool AgentReloadIni(int32_t command, int32_t argument) {
+bool TellRunningAgent(int32_t command, int32_t argument) {
     HWND agent = FindWindowA(links::kAgentClass, links::kAgentCaption);
-    if (agent != nullptr) {
-        DWORD_PTR reply = 0;
-        SendMessageTimeoutA(agent, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument,
-                            SMTO_NORMAL | SMTO_ABORTIFHUNG, kAgentReplyMilliseconds, &reply);
-        return true;
-    }
+    if (agent == nullptr) return false;
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(agent, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument,
+                        SMTO_NORMAL | SMTO_ABORTIFHUNG, kAgentReplyMilliseconds, &reply);
+    return true;
+}
+
+bool AgentReloadIni(int32_t command, int32_t argument) {
+    if (TellRunningAgent(command, argument)) return true;
     // The agent reads tasks and options when it starts, so the command is not needed.
     const std::string& folder = TheApp().options.installFolder;
     if (Ui().execute(folder + links::kAgentStartFile, "", folder) <= 32)

@@ -18,6 +18,9 @@ void RegisterPageHandler(int32_t pageCode, std::function<void()> handler);
 // Sends a command to the agent and waits for it to be handled; starts the agent when
 // it is not running (the command then is not delivered). Always true.
 bool AgentReloadIni(int32_t command, int32_t argument);
+// Sends a command to a running agent and waits for it to be handled; false when no
+// agent runs (none is started).
+bool TellRunningAgent(int32_t command, int32_t argument);
 
 // The users online as the messenger publishes them; none when the block is absent
 // (the recipient list then keeps what it has). With users, "All" comes first.

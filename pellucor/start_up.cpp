@@ -3,7 +3,9 @@
 #include "app_state.h"
 #include "control/control.hpp"
 #include "forms.h"
+#include "link_hub.h"
 #include "list_texts.h"
+#include "links/links.h"
 #include "main_window.h"
 #include "options_fallback.h"
 #include "records/records_registry.h"
@@ -157,6 +159,10 @@ void FirstTick() {
         app.programState.clear();
         app.options.installFolder = OwnFolder();
         if (app.optionsArea.writeFirstRunOptions) app.optionsArea.writeFirstRunOptions();
+        // The agent that asked for the first options runs on its defaults until it
+        // reads them: its keys, its messenger and its task folder follow them at once.
+        TellRunningAgent(links::CmdOptionsChanged, links::LinkTag);
+        TellRunningAgent(links::CmdReloadTasks, links::LinkTag);
         EndProgram();
         return;
     case Verb::None:

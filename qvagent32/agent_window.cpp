@@ -106,8 +106,12 @@ void RunTaskFromExecuteValue(AgentState& state) {
 
 void OnOptionsChanged(AgentState& state) {
     // Loading the options changes the icon in place, or removes it when they hide it.
+    const bool firstOptions = !state.settingsFound;
     LoadAgentOptions(state);
     core::OnOptionsLoaded(state);
+    // The first options stored (the agent ran on its defaults so far): the messenger
+    // starts now when they ask for it, as it would have at start-up.
+    if (firstOptions && state.settingsFound) StartMessengerProgram(state);
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
     HWND messenger = FindMessengerWindow();

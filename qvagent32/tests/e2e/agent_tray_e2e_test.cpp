@@ -92,6 +92,19 @@ TEST(AgentTrayKeys, HeldWhileTheAgentRunsPressedFromTheKeyboardAndGivenBackAtExi
     EXPECT_TRUE(CombinationFree(MOD_CONTROL | MOD_SHIFT, 'Q'));
 }
 
+// On the first run the agent asks the main program for the first options; once they are
+// stored it reads them: its Ctrl+Alt keys are taken and the messenger starts, as those
+// options ask, without waiting for the next start of the agent.
+TEST(AgentTrayKeys, TheFirstOptionsTakeEffectAsSoonAsTheMainProgramHasStoredThem) {
+    AgentProfile profile(/*withSettings=*/false);
+    ASSERT_TRUE(profile.Install(links::kMainProgramFile));  // the real main program
+    ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
+    ASSERT_TRUE(CombinationFree(kCtrlAlt, 'W'));
+    ASSERT_TRUE(profile.StartAgent());
+    EXPECT_TRUE(WaitUntil([] { return !CombinationFree(kCtrlAlt, 'W'); }, 20000));
+    EXPECT_EQ("fernwhit.exe|", profile.WaitForStart("fernwhit.exe|", 10000));
+}
+
 // The menu's own popup window while the agent tracks it.
 HWND OpenMenuWindow() {
     HWND menu = FindWindowA("#32768", nullptr);
