@@ -7,6 +7,7 @@ constexpr int kHelp = 13;
 constexpr int kQuit = 14;
 constexpr int kCleaner = 15;
 constexpr int kReport = 17;
+constexpr int kOpenReports = 45;  // the reports submenu's item
 constexpr int kShowMessenger = 19;
 constexpr int kMainProgram = 20;
 constexpr int kMainOptions = 21;

@@ -179,7 +179,8 @@ void OnMenuCommand(AgentState& state, int id) {
     case ids::kHelp: OpenHelpFile(state); break;
     case ids::kQuit: QuitAgent(state);
     case ids::kCleaner: RunInteractiveCleaner(state); break;
-    case ids::kReport: ui::OpenReportWindow(); break;
+    case ids::kReport:
+    case ids::kOpenReports: ui::OpenReportWindow(); break;
     case ids::kShowMessenger: ShowMessenger(state); break;
     case ids::kMainProgram: StartMainProgram(state); break;
     case ids::kMainOptions: OpenMainOptions(state); break;
@@ -256,6 +257,10 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         OnMenuCommand(state, LOWORD(wParam));
     } else if (message == WM_HOTKEY) {
         OnHotKey(state, lParam);
+    } else if (message == WM_MEASUREITEM) {
+        if (tray::MeasureItemPicture(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+    } else if (message == WM_DRAWITEM) {
+        if (tray::DrawItemPicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
     } else if (message == core::kBackupDoneMessage) {
         core::OnBackupDone(state);
     }

@@ -77,31 +77,8 @@ std::string KeySuffix(const AgentOptions& options, char letter) {
     return hotkeys::FixedKeyOn(options, letter) ? "\t" + FixedHotKeyText(letter) : std::string();
 }
 
-// The menu background in place of the bitmap's own (its top-left pixel's colour).
 HBITMAP LoadMenuBitmap(HINSTANCE instance, const char* name) {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (bitmap == nullptr) return nullptr;
-    DIBSECTION dib = {};
-    if (GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 24 && dib.dsBm.bmBits) {
-        auto* bits = static_cast<unsigned char*>(dib.dsBm.bmBits);
-        const COLORREF menu = GetSysColor(COLOR_MENU);
-        const int height = dib.dsBm.bmHeight;
-        const int stride = dib.dsBm.bmWidthBytes;
-        // Bottom-up rows: the top-left pixel is in the last row.
-        const unsigned char* key = bits + static_cast<std::size_t>(height - 1) * stride;
-        const unsigned char kb = key[0], kg = key[1], kr = key[2];
-        for (int y = 0; y < height; ++y) {
-            unsigned char* pixel = bits + static_cast<std::size_t>(y) * stride;
-            for (int x = 0; x < dib.dsBm.bmWidth; ++x, pixel += 3) {
-                if (pixel[0] == kb && pixel[1] == kg && pixel[2] == kr) {
-                    pixel[0] = GetBValue(menu);
-                    pixel[1] = GetGValue(menu);
-                    pixel[2] = GetRValue(menu);
-                }
-            }
-        }
-    }
-    return bitmap;
+    return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 HBITMAP NamedBitmap(const char* name) {
@@ -114,13 +91,24 @@ HBITMAP NamedBitmap(const char* name) {
     return bitmap;
 }
 
+// The menu asks its owner to draw the picture (DrawItemPicture), which leaves the
+// picture's background out on the normal and the highlighted row alike; a bitmap the
+// menu drew itself would show its background as a square, inverted when highlighted.
 void SetBitmap(HMENU menu, UINT position, HBITMAP bitmap) {
     if (bitmap == nullptr) return;
     MENUITEMINFOA info = {};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_BITMAP;
-    info.hbmpItem = bitmap;
+    info.fMask = MIIM_BITMAP | MIIM_DATA;
+    info.hbmpItem = HBMMENU_CALLBACK;
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(bitmap);
     SetMenuItemInfoA(menu, position, TRUE, &info);
+}
+
+// The picture an item's data holds, when it is one of this build's.
+HBITMAP PictureOf(ULONG_PTR data) {
+    const auto bitmap = reinterpret_cast<HBITMAP>(data);
+    const std::vector<HBITMAP>& bitmaps = State().bitmaps;
+    return std::find(bitmaps.begin(), bitmaps.end(), bitmap) != bitmaps.end() ? bitmap : nullptr;
 }
 
 void AppendItem(HMENU menu, UINT id, const std::string& text, UINT flags = 0, const char* bitmap = nullptr) {
@@ -372,6 +360,35 @@ void ForgetUserItems(HWND window) {
 }
 
 HMENU Menu() { return State().main; }
+
+bool MeasureItemPicture(MEASUREITEMSTRUCT* item) {
+    if (item == nullptr || item->CtlType != ODT_MENU) return false;
+    HBITMAP picture = PictureOf(item->itemData);
+    BITMAP info = {};
+    if (picture == nullptr || GetObjectA(picture, sizeof info, &info) == 0) return false;
+    item->itemWidth = static_cast<UINT>(info.bmWidth);
+    item->itemHeight = static_cast<UINT>(info.bmHeight);
+    return true;
+}
+
+bool DrawItemPicture(const DRAWITEMSTRUCT* item) {
+    if (item == nullptr || item->CtlType != ODT_MENU) return false;
+    HBITMAP picture = PictureOf(item->itemData);
+    BITMAP info = {};
+    if (picture == nullptr || GetObjectA(picture, sizeof info, &info) == 0) return false;
+    HDC source = CreateCompatibleDC(item->hDC);
+    HGDIOBJ old = SelectObject(source, picture);
+    // The picture's background is the colour of its top-left pixel.
+    const COLORREF background = GetPixel(source, 0, 0);
+    const RECT& area = item->rcItem;
+    const int x = area.left + (area.right - area.left - info.bmWidth) / 2;
+    const int y = area.top + (area.bottom - area.top - info.bmHeight) / 2;
+    TransparentBlt(item->hDC, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
+                   background);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return true;
+}
 const std::vector<UserItem>& UserItems() { return State().userItems; }
 
 std::string ToolsItemText(const TurnOffCountdown& turnOff) {
@@ -399,7 +416,7 @@ void BuildMenu(const MenuSources& sources) {
         s.reports = CreatePopupMenu();
         AppendItem(s.reports, item::kUptime, UptimeItemText(), MF_DISABLED, res::kBitmapWindowsTime);
         AppendSeparator(s.reports);
-        AppendItem(s.reports, item::kOpenReports, kOpenReportsText + KeySuffix(o, 'V'), 0, res::kBitmapReport);
+        AppendItem(s.reports, ids::kOpenReports, kOpenReportsText + KeySuffix(o, 'V'), 0, res::kBitmapReport);
         AppendPopup(main, ids::kReport, " " + Message(1100), s.reports, res::kBitmapReport);
     }
     if (GroupOn(o, GroupViewer)) AppendItem(main, ids::kMessageViewer, kViewerText, 0, res::kBitmapSendMessage);

@@ -25,7 +25,6 @@ constexpr UINT kPlugIn = 29;
 constexpr UINT kMessengerSeparator = 38;
 constexpr UINT kUsersOnline = 39;
 constexpr UINT kUptime = 40;
-constexpr UINT kOpenReports = 45;
 constexpr UINT kUserOnlineFirst = 1000;
 }  // namespace item
 
@@ -68,6 +67,10 @@ void FreeMenuBitmaps();
 // Builds the whole menu; the previous one must be destroyed first.
 void BuildMenu(const MenuSources& sources);
 HMENU Menu();
+// The menu's pictures are drawn by its owner window: the answers to its WM_MEASUREITEM
+// and WM_DRAWITEM. False for an item that is no picture of the menu's.
+bool MeasureItemPicture(MEASUREITEMSTRUCT* item);
+bool DrawItemPicture(const DRAWITEMSTRUCT* item);
 const std::vector<UserItem>& UserItems();
 // Unregisters the user items' keys and forgets the items.
 void ForgetUserItems(HWND window);

@@ -186,7 +186,7 @@ TEST_F(TrayMenuTest, EveryGroupOnGivesTheFullMenuInOrder) {
     EXPECT_EQ(reports[0].id, item::kUptime);
     EXPECT_EQ(reports[0].text.rfind("OS works ", 0), 0u) << reports[0].text;
     EXPECT_TRUE(reports[1].separator);
-    EXPECT_EQ(reports[2].id, item::kOpenReports);
+    EXPECT_EQ(reports[2].id, static_cast<UINT>(ids::kOpenReports));
     EXPECT_EQ(reports[2].text, " Open reports\tCtrl+Alt+V");
 }
 

@@ -7,7 +7,7 @@
 //   <prefix>_REPORT   "<kind>:<text>": posts a backup report to the agent's window, as a
 //                     backup library does while it works, before anything else
 // A call is recorded as the line "CALL <thread id> <size> <text>" and the block in hex on
-// the next line.
+// the next line; a call of MainProc (the interactive cleaner) as the line "MAINPROC".
 #include "links/links.h"
 
 #include <windows.h>
@@ -102,4 +102,14 @@ extern "C" int32_t __stdcall double_StartTask(const char* text, const unsigned c
         }
     }
     return ResultForCall(call);
+}
+
+extern "C" int32_t __stdcall double_MainProc() {
+    const std::string logPath = Env("LOG");
+    FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "ab");
+    if (log != nullptr) {
+        std::fprintf(log, "MAINPROC\n");
+        std::fclose(log);
+    }
+    return 1;
 }

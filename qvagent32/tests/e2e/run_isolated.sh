@@ -21,4 +21,12 @@ export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 mkdir -p "$prefix"
 wineserver -p >/dev/null 2>&1 </dev/null || true
 [ -f "$prefix/system.reg" ] || wineboot -i >/dev/null 2>&1
+# With AGENT_E2E_DESKTOP=on the windows go onto Wine's own desktop, whose taskbar holds
+# the notification area; the server restarts so that the desktop is made anew.
+if [ "${AGENT_E2E_DESKTOP:-}" = on ]; then
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  wineserver -k; wineserver -w; wineserver -p >/dev/null 2>&1 </dev/null || true
+fi
 "$(dirname "$0")/../../../scripts/wine-run" "$@"

@@ -1,13 +1,14 @@
 // Stands in for a program the agent starts (the main program, a task's program): it
 // appends its own file name and its arguments, as one line, to "started.log" in its
-// own folder, then ends.
+// own folder, then ends. A program without a console, so that starting it leaves the
+// keyboard where it was.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-int main() {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string self(path);
