@@ -127,28 +127,30 @@ TEST_F(BackupWorkerTest, WithAWindowTheLibraryIsFreedWhenTheOutcomeIsTaken) {
     DestroyWindow(window);
 }
 
+// The library runs with the agent's window given, as in the agent; the test's thread
+// takes what the worker hands over.
 TEST_F(BackupWorkerTest, TheLibrarysReportComesThroughItsOwnChannelAndNotAsAPostedAddress) {
     ScopedEnv report("TARNEL_DOUBLE_REPORT", "2:Nightly copy");
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    const UINT done = WM_APP + 41;
-    BackupWorker worker(install.File("tarnel.dll"), window, done);
-    ASSERT_TRUE(worker.Start());
-    ASSERT_TRUE(worker.HandOver({"Nightly copy", SampleBlock(7)}));
     std::vector<BackupReport> reports;
-    std::size_t outcomes = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        for (const BackupReport& r : worker.TakeReports()) reports.push_back(r);
-        outcomes += worker.TakeFinished().size();
-        return outcomes == 1;
-    }, 10000));
+    {
+        HWND window = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        BackupWorker worker(install.File("tarnel.dll"), window, WM_APP + 41);
+        ASSERT_TRUE(worker.Start());
+        ASSERT_TRUE(worker.HandOver({"Nightly copy", SampleBlock(7)}));
+        std::size_t outcomes = 0;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (const BackupReport& r : worker.TakeReports()) reports.push_back(r);
+            outcomes += worker.TakeFinished().size();
+            return outcomes == 1;
+        }, 10000));
+        EXPECT_FALSE(worker.LibraryLoaded());
+        worker.Stop();
+        DestroyWindow(window);
+    }
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, 2);
     EXPECT_EQ(reports[0].text, "Nightly copy");
-    EXPECT_FALSE(worker.LibraryLoaded());
-    DestroyWindow(window);
 }
 
 TEST_F(BackupWorkerTest, MissingLibraryEndsTheWorker) {
