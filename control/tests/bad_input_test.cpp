@@ -99,16 +99,32 @@ TEST(BadInput, SystemInformationWithEmptyTexts) {
 }
 
 TEST(BadInput, MessagesWithoutALanguageText) {
-    Buffers b;
-    ctl_GetMessage(b.out.get(), 999999, 0, kEmptyLp, nullptr);
+    // A result buffer holding "old", to see which calls write the empty text and which
+    // leave the buffer as it was.
+    auto old = [] {
+        ctl::Out256 out;
+        std::memcpy(out.bytes, "\x03old", 4);
+        return out;
+    };
+    ctl::Out256 out = old();
+    ctl_GetMessage(out.get(), 999999, 0, kEmptyLp, nullptr);
+    EXPECT_EQ(out.str(), "");
     ctl_GetMessage(nullptr, 1, 0, nullptr, nullptr);
-    ctl_SearchLngCapt(b.out.get(), kEmptyLp, 1, nullptr, 0);
-    ctl_GetDayWeek(b.out.get(), 0, 0, nullptr, nullptr);
-    ctl_GetMonth(b.out.get(), 13, 0, nullptr, nullptr);
-    ctl_GetNewMode(b.out.get(), nullptr, nullptr, 0, nullptr);
+    out = old();
+    ctl_SearchLngCapt(out.get(), kEmptyLp, 1, nullptr, 0);
+    EXPECT_EQ(out.str(), "");
+    out = old();
+    ctl_GetDayWeek(out.get(), 0, 0, nullptr, nullptr);
+    EXPECT_EQ(out.str(), "old");
+    ctl_GetMonth(out.get(), 13, 0, nullptr, nullptr);
+    EXPECT_EQ(out.str(), "old");
+    ctl_GetNewMode(out.get(), nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(out.str(), "old");
     ctl_LoadLanguage(nullptr, nullptr, 0);
+    Buffers b;
     ctl_LoadLanguage(kEmptyLp, b.list, sizeof b.list);
-    SUCCEED();
+    EXPECT_EQ(b.list[0], '\0');  // no file: the empty text
+    EXPECT_EQ(b.list[sizeof b.list - 1], 'Z');
 }
 
 TEST(BadInput, HelpersWithNullAndEmptyTexts) {
