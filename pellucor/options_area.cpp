@@ -359,7 +359,11 @@ void InstallOptionsArea() {
             },
             Desktop());
     };
-    app.optionsArea.writeFirstRunOptions = [] { options::OptionsAdd(); };
+    // The start-up load has stored the first-run options already when there were none;
+    // saving again would store the folders it filled in for display.
+    app.optionsArea.writeFirstRunOptions = [] {
+        if (!options::TheOptionsDialog().context.firstRunWritten) options::OptionsAdd();
+    };
 }
 
 }  // namespace pell

@@ -3,6 +3,7 @@
 #include "control/control.hpp"
 #include "messenger/settings_registry.h"
 #include "options/name_lists.h"
+#include "records/records_registry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -74,17 +75,23 @@ bool SaveMessengerOptions(const MessengerKeys& keys, MessengerOptions& options) 
     const ctl::RegKey key(HKEY_CURRENT_USER, keys.options.c_str(), true);
     if (!key) return false;
     StorePlace(options.place, options.settings);
-    messenger::WriteStoredSettings(key, options.settings);
-    return true;
+    return messenger::WriteStoredSettings(key, options.settings);
 }
 
 void SaveAddressBook(const MessengerKeys& keys, const messenger::MessengerSettingsRecord& settings,
                      std::vector<std::string>& addressList, std::string_view boxText) {
-    ctl_DeleteKey(keys.addressBook.c_str());
-    if (settings.SaveAddresses == 0) return;
+    if (settings.SaveAddresses == 0) {
+        ctl_DeleteKey(keys.addressBook.c_str());
+        return;
+    }
     AddBoxTextToList(addressList, boxText);
-    const ctl::RegKey key(HKEY_CURRENT_USER, keys.addressBook.c_str(), true);
-    for (const std::string& value : AddressBookValues(addressList)) key.WriteInteger(value.c_str(), 1);
+    // Rewritten in place, so an exit cut short never leaves the book half written.
+    const std::vector<std::string> values = AddressBookValues(addressList);
+    if (values.empty()) {
+        ctl_DeleteKey(keys.addressBook.c_str());
+        return;
+    }
+    rec::RewriteRegistryList(keys.addressBook.c_str(), values, rec::ListData::One);
 }
 
 void BlockUser(const MessengerKeys& keys, std::vector<std::string>& blockList, const std::string& name) {

@@ -101,49 +101,53 @@ void LoadMessenger(OptionsState& state, const OptionsContext& context, const Opt
     ApplyMessengerSettings(record, state.messenger);
 }
 
-void SaveMessenger(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
+bool SaveMessenger(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
     ctl::RegKey key(HKEY_CURRENT_USER, keys.messengerOptions, true);
-    if (!key) return;
+    if (!key) return false;
     messenger::MessengerSettingsRecord record = messenger::FirstRunSettings();
     messenger::ReadStoredSettings(key, record);
     const std::pair<const char*, const std::string*> sounds[3] = {
         {rec::reg::kSoundJoinValue, &state.messenger.soundJoin},
         {rec::reg::kSoundLeaveValue, &state.messenger.soundLeave},
         {rec::reg::kSoundMessageValue, &state.messenger.soundMessage}};
+    bool saved = true;
     for (const auto& [name, path] : sounds) {
-        if (!path->empty() && context.fileExists && context.fileExists(*path)) key.WriteString(name, *path);
+        if (!path->empty() && context.fileExists && context.fileExists(*path)) saved = key.WriteString(name, *path) && saved;
     }
     StoreMessengerSettings(state.messenger, record);
-    messenger::WriteStoredSettings(key, record);
+    return messenger::WriteStoredSettings(key, record) && saved;
 }
 
-void SaveMachineValues(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
+bool SaveMachineValues(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
     {
         ctl::RegKey key(keys.machineRoot, keys.machineOptions, true);
-        if (!key) return;
-        key.WriteString(rec::reg::kCommonTaskFolderValue, state.commonTaskFolder);
+        if (!key || !key.WriteString(rec::reg::kCommonTaskFolderValue, state.commonTaskFolder)) return false;
     }
     {
         ctl::RegKey key(keys.machineRoot, keys.policy, true);
-        if (!key) return;
-        key.WriteBool(rec::reg::kPolicyCreateValue, state.policy[0]);
-        key.WriteBool(rec::reg::kPolicyEditValue, state.policy[1]);
-        key.WriteBool(rec::reg::kPolicyShutdownValue, state.policy[2]);
-        key.WriteBool(rec::reg::kPolicyChangeValue, state.policy[3]);
-        key.WriteBool(rec::reg::kPolicyAdminValue, state.adminManagement);
+        if (!key) return false;
+        bool saved = key.WriteBool(rec::reg::kPolicyCreateValue, state.policy[0]);
+        saved = key.WriteBool(rec::reg::kPolicyEditValue, state.policy[1]) && saved;
+        saved = key.WriteBool(rec::reg::kPolicyShutdownValue, state.policy[2]) && saved;
+        saved = key.WriteBool(rec::reg::kPolicyChangeValue, state.policy[3]) && saved;
+        if (!key.WriteBool(rec::reg::kPolicyAdminValue, state.adminManagement) || !saved) return false;
     }
     // The Run key is opened for writing but never made: without it nothing starts at log-on.
-    if (!ctl_OpenKey(keys.machineRoot, keys.run, ctl::kKeyAllAccess, 0)) return;
+    if (!ctl_OpenKey(keys.machineRoot, keys.run, ctl::kKeyAllAccess, 0)) return true;
     const std::vector<std::string> names =
         ctl::ListCall(10000, [](char* list, int32_t max) { ctl_GetValueNames(list, max); });
     const auto found = std::find_if(names.begin(), names.end(),
                                     [](const std::string& name) { return SameNameIgnoringCase(name, rec::reg::kRunValue); });
+    bool saved = true;
     if (state.startWithWindows && found == names.end()) {
-        ctl_WriteString(rec::reg::kRunValue, RunValueText(context.installPath).c_str());
+        const std::string text = RunValueText(context.installPath);
+        ctl_WriteString(rec::reg::kRunValue, text.c_str());
+        saved = ctl_GetValueSize(rec::reg::kRunValue) == static_cast<int32_t>(text.size() + 1);
     } else if (!state.startWithWindows && found != names.end()) {
-        ctl_DeleteValue(found->c_str());
+        saved = ctl_DeleteValue(found->c_str()) != 0;
     }
     ctl_CloseKey();
+    return saved;
 }
 
 }  // namespace
@@ -152,9 +156,12 @@ bool IsNtFamily(const std::string& osFamily) { return osFamily.compare(0, 2, "NT
 
 void CheckOptions(OptionsState& state, OptionsContext& context, const OptionsKeys& keys) {
     std::string bad;
+    context.firstRunWritten = false;
     // The install folder comes first: a first save writes the Run value from it.
     LoadInstallPath(context, keys);
-    if (!HasValue(HKEY_CURRENT_USER, keys.options, rec::reg::kSettingsValue)) SaveOptions(state, context, bad, keys);
+    if (!HasValue(HKEY_CURRENT_USER, keys.options, rec::reg::kSettingsValue)) {
+        context.firstRunWritten = SaveOptions(state, context, bad, keys);
+    }
     rec::SettingsRecord record = rec::DefaultSettingsRecord();
     if (rec::LoadSettingsRecord(record, keys.options)) ApplySettings(record, state);
     std::vector<rec::TrayItemRecord> items;
@@ -172,11 +179,11 @@ bool SaveOptions(const OptionsState& state, const OptionsContext& context, std::
     rec::SettingsRecord image;
     rec::LoadSettingsRecord(image, keys.options);
     if (!StoreSettings(state, image, badText)) return false;
-    if (!rec::SaveSettingsRecord(image, keys.options)) return false;
-    rec::SaveTrayItems(TrayItemsFromRows(state.trayItems), keys.options);
-    SaveMessenger(state, context, keys);
-    if (context.isAdmin && IsNtFamily(context.osFamily)) SaveMachineValues(state, context, keys);
-    return true;
+    bool saved = rec::SaveSettingsRecord(image, keys.options);
+    saved = rec::SaveTrayItems(TrayItemsFromRows(state.trayItems), keys.options) && saved;
+    saved = SaveMessenger(state, context, keys) && saved;
+    if (context.isAdmin && IsNtFamily(context.osFamily)) saved = SaveMachineValues(state, context, keys) && saved;
+    return saved;
 }
 
 PolicyValues ReadPolicy(bool& opened, const OptionsKeys& keys) {

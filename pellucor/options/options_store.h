@@ -37,6 +37,7 @@ struct OptionsContext {
     std::string installPath;             // always ending in '\'
     bool runBoxEnabled = true;           // false when the Run key cannot be opened
     std::function<bool(const std::string&)> fileExists;  // sounds, install files
+    bool firstRunWritten = false;        // the last load stored the first-run options
 };
 
 bool IsNtFamily(const std::string& osFamily);
@@ -46,7 +47,7 @@ bool IsNtFamily(const std::string& osFamily);
 void CheckOptions(OptionsState& state, OptionsContext& context, const OptionsKeys& keys = OptionsKeys());
 
 // The dialog's save. False, with nothing written, when a size text is not a whole number
-// (`badText` is that text).
+// (`badText` is that text); false, with `badText` empty, when a value could not be stored.
 bool SaveOptions(const OptionsState& state, const OptionsContext& context, std::string& badText,
                  const OptionsKeys& keys = OptionsKeys());
 

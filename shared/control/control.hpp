@@ -107,17 +107,33 @@ public:
         if (!open_) return {};
         return ListCall(bytes, [](char* list, int32_t max) { ctl_GetValueNames(list, max); });
     }
-    void WriteString(const char* name, const std::string& value) const {
-        if (open_) ctl_WriteString(name, value.c_str());
+    // The writes of the export report nothing, so each write is read back: true only when
+    // the value now holds what was written.
+    bool WriteString(const char* name, const std::string& value) const {
+        if (!open_) return false;
+        ctl_WriteString(name, value.c_str());
+        return ctl_GetValueSize(name) == static_cast<int32_t>(value.size() + 1) && ReadString(name) == value;
     }
-    void WriteInteger(const char* name, int32_t value) const {
-        if (open_) ctl_WriteInteger(name, value);
+    bool WriteInteger(const char* name, int32_t value) const {
+        if (!open_) return false;
+        ctl_WriteInteger(name, value);
+        return ctl_GetValueSize(name) == 4 && ctl_ReadInteger(name) == value;
     }
-    void WriteBool(const char* name, bool value) const {
-        if (open_) ctl_WriteBool(name, value ? 1 : 0);
+    bool WriteBool(const char* name, bool value) const {
+        if (!open_) return false;
+        ctl_WriteBool(name, value ? 1 : 0);
+        return ctl_GetValueSize(name) == 4 && (ctl_ReadBool(name) != 0) == value;
     }
-    void WriteBinary(const char* name, const void* buffer, int32_t size) const {
-        if (open_) ctl_WriteBinary(name, buffer, size);
+    bool WriteBinary(const char* name, const void* buffer, int32_t size) const {
+        if (!open_ || size < 0) return false;
+        ctl_WriteBinary(name, buffer, size);
+        if (ctl_GetValueSize(name) != size) return false;
+        // Filled with what was not written, so a buffer the export left alone never matches.
+        const auto* bytes = static_cast<const unsigned char*>(buffer);
+        std::vector<unsigned char> back(static_cast<std::size_t>(size) + 1, 0);
+        for (int32_t i = 0; i < size; ++i) back[static_cast<std::size_t>(i)] = static_cast<unsigned char>(~bytes[i]);
+        return ctl_ReadBinary(name, back.data(), size + 1) == size &&
+               (size == 0 || std::memcmp(back.data(), bytes, static_cast<std::size_t>(size)) == 0);
     }
     bool DeleteValue(const char* name) const { return open_ && ctl_DeleteValue(name) != 0; }
 

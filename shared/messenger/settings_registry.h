@@ -26,13 +26,13 @@ inline bool ReadStoredSettings(const ctl::RegKey& key, MessengerSettingsRecord& 
     return true;
 }
 
-inline void WriteImage(const ctl::RegKey& key, const SettingsImage& image) {
-    key.WriteBinary(kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+inline bool WriteImage(const ctl::RegKey& key, const SettingsImage& image) {
+    return key.WriteBinary(kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
 }
 
-// Writes the record in its stored form, exactly 1692 bytes.
-inline void WriteStoredSettings(const ctl::RegKey& key, const MessengerSettingsRecord& record) {
-    WriteImage(key, StoredImage(record));
+// Writes the record in its stored form, exactly 1692 bytes. False when not stored.
+inline bool WriteStoredSettings(const ctl::RegKey& key, const MessengerSettingsRecord& record) {
+    return WriteImage(key, StoredImage(record));
 }
 
 }  // namespace messenger

@@ -29,19 +29,22 @@ CleanerOptions LoadCleanerOptions(const char* optionsKey) {
 bool SaveCleanerOptions(const CleanerOptions& options, const char* optionsKey) {
     ctl::RegKey key(HKEY_CURRENT_USER, optionsKey, true);
     if (!key) return false;
+    bool saved = true;
     for (int column = 0; column < 8; ++column) {
-        if (options.ColumnWidths[column]) key.WriteInteger(CleanerColumnValueName(column).c_str(), *options.ColumnWidths[column]);
+        if (options.ColumnWidths[column]) {
+            saved = key.WriteInteger(CleanerColumnValueName(column).c_str(), *options.ColumnWidths[column]) && saved;
+        }
     }
     for (const CleanerBoolValue& value : kCleanerBoolValues) {
-        if (options.*value.field) key.WriteBool(value.name, *(options.*value.field));
+        if (options.*value.field) saved = key.WriteBool(value.name, *(options.*value.field)) && saved;
     }
     for (const CleanerIntValue& value : kCleanerIntValues) {
-        if (options.*value.field) key.WriteInteger(value.name, *(options.*value.field));
+        if (options.*value.field) saved = key.WriteInteger(value.name, *(options.*value.field)) && saved;
     }
     for (const CleanerTextValue& value : kCleanerTextValues) {
-        if (options.*value.field) key.WriteString(value.name, *(options.*value.field));
+        if (options.*value.field) saved = key.WriteString(value.name, *(options.*value.field)) && saved;
     }
-    return true;
+    return saved;
 }
 
 std::vector<std::string> LoadSkipFolders(const char* skipKey) {
@@ -70,9 +73,7 @@ std::string LoadJunkMasks(CleanerMaskList list, const char* optionsKey) {
 
 bool SaveJunkMasks(CleanerMaskList list, const std::string& masks, const char* optionsKey) {
     ctl::RegKey key(HKEY_CURRENT_USER, optionsKey, true);
-    if (!key) return false;
-    key.WriteString(kCleanerMaskDefaults.at(list).valueName, masks);
-    return true;
+    return key && key.WriteString(kCleanerMaskDefaults.at(list).valueName, masks);
 }
 
 }  // namespace rec

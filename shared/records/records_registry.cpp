@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace rec {
 
@@ -44,9 +45,7 @@ bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::si
 
 bool WriteRecordValue(const char* keyPath, const char* name, const void* image, std::size_t size) {
     ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
-    if (!key) return false;
-    key.WriteBinary(name, image, static_cast<int32_t>(size));
-    return true;
+    return key && key.WriteBinary(name, image, static_cast<int32_t>(size));
 }
 
 bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath) {
@@ -69,12 +68,10 @@ std::vector<TrayItemRecord> LoadTrayItems(const char* keyPath) {
 bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath) {
     ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
     if (!key) return false;
-    key.DeleteValue(reg::kTrayItemsValue);
-    if (!items.empty()) {
-        const std::vector<unsigned char> bytes = EncodeTrayItems(items);
-        key.WriteBinary(reg::kTrayItemsValue, bytes.data(), static_cast<int32_t>(bytes.size()));
-    }
-    return true;
+    // One value written over the old one, so the old items stay until the new are stored.
+    if (items.empty()) return !key.Has(reg::kTrayItemsValue) || key.DeleteValue(reg::kTrayItemsValue);
+    const std::vector<unsigned char> bytes = EncodeTrayItems(items);
+    return key.WriteBinary(reg::kTrayItemsValue, bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
 bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath) {
@@ -111,19 +108,48 @@ std::optional<std::vector<std::string>> LoadRegistryList(const char* keyPath) {
 bool AddToRegistryList(const char* keyPath, const std::vector<std::string>& entries) {
     ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
     if (!key) return false;
+    bool stored = true;
     for (const std::string& entry : entries) {
-        if (!entry.empty() && entry.size() <= kMaxListEntry) key.WriteString(entry.c_str(), "");
+        if (!entry.empty() && entry.size() <= kMaxListEntry) stored = key.WriteString(entry.c_str(), "") && stored;
     }
-    return true;
+    return stored;
 }
 
-bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries) {
-    // Deleting goes by path from the current key; no key of ours is open here.
-    ctl_SetCurrentKey(HKEY_CURRENT_USER);
-    ctl_DeleteKey(keyPath);
-    ctl_CloseKey();
-    if (entries.empty()) return true;
-    return AddToRegistryList(keyPath, entries);
+bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries, const ListStep& afterStep) {
+    if (entries.empty()) {
+        // Deleting goes by path from the current key; no key of ours is open here.
+        ctl_SetCurrentKey(HKEY_CURRENT_USER);
+        const bool deleted = ctl_DeleteKey(keyPath) != 0 || ctl_KeyExists(keyPath) == 0;
+        ctl_CloseKey();
+        return deleted;
+    }
+    std::vector<std::string> kept;
+    for (const std::string& entry : entries) {
+        if (!entry.empty() && entry.size() <= kMaxListEntry) kept.push_back(entry);
+    }
+    return RewriteRegistryList(keyPath, kept, ListData::EmptyText, afterStep);
+}
+
+bool RewriteRegistryList(const char* keyPath, const std::vector<std::string>& entries, ListData data,
+                         const ListStep& afterStep) {
+    const std::vector<std::string> old = LoadRegistryList(keyPath).value_or(std::vector<std::string>());
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, true);
+    if (!key) return false;
+    // New names first: until every one is stored the old list stays whole, and only then
+    // do the names no longer listed go.
+    std::set<std::string> listed;
+    for (const std::string& entry : entries) {
+        const bool stored = data == ListData::One ? key.WriteInteger(entry.c_str(), 1) : key.WriteString(entry.c_str(), "");
+        if (!stored || (afterStep && !afterStep())) return false;
+        listed.insert(LowerCodePage(entry));
+    }
+    bool removed = true;
+    for (const std::string& name : old) {
+        if (listed.count(LowerCodePage(name)) != 0) continue;
+        removed = key.DeleteValue(name.c_str()) && removed;
+        if (afterStep && !afterStep()) return false;
+    }
+    return removed;
 }
 
 }  // namespace rec

@@ -8,6 +8,7 @@
 #include "records/settings_record.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath = reg::kOptio
 bool SaveSettingsRecord(const SettingsRecord& record, const char* keyPath = reg::kOptionsKey);
 // Missing, or a size that is not a whole number of records: no items.
 std::vector<TrayItemRecord> LoadTrayItems(const char* keyPath = reg::kOptionsKey);
-// Deletes the value, then writes it again when there are items.
+// Writes the value over the old one; no items delete it. False when not stored.
 bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath = reg::kOptionsKey);
 bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath = reg::kOptionsKey);
 bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath = reg::kOptionsKey);
@@ -41,10 +42,21 @@ std::string TaskIndexValueName(std::string_view taskName);
 // many there are. None when the key does not exist.
 std::optional<std::vector<std::string>> LoadRegistryList(const char* keyPath);
 // Adds every entry shorter than 300 characters as a value name with empty data; entries
-// already there stay.
+// already there stay. False when one could not be stored.
 bool AddToRegistryList(const char* keyPath, const std::vector<std::string>& entries);
-// Deletes the key and, when there are entries, makes it again with them (each shorter
-// than 300 characters).
-bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries);
+
+// Called after each change a list rewrite makes; false stops the rewrite there, as an
+// ended process would.
+using ListStep = std::function<bool()>;
+enum class ListData { EmptyText, One };  // data of each entry: "" or the integer 1
+
+// Makes the list hold exactly `entries` (each shorter than 300 characters), rewritten in
+// place; no entries delete the key. False when the list could not be stored whole.
+bool ReplaceRegistryList(const char* keyPath, const std::vector<std::string>& entries,
+                         const ListStep& afterStep = {});
+// Writes every entry first, then deletes the names no longer listed, so an interrupted
+// rewrite leaves the old list or the new one whole. Names compare ignoring letter case.
+bool RewriteRegistryList(const char* keyPath, const std::vector<std::string>& entries, ListData data,
+                         const ListStep& afterStep = {});
 
 }  // namespace rec

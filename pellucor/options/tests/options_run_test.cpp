@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -169,8 +170,10 @@ TEST_F(OptionsRun, FirstOptionsAreTheFormDefaults) {
     ASSERT_TRUE(run.Ended());
     rec::SettingsRecord stored;
     ASSERT_TRUE(rec::LoadSettingsRecord(stored));
-    rec::SettingsRecord expected = rec::DefaultSettingsRecord();
-    rec::SetFieldText(expected.UserTaskFolder, folder_ + "\\My Task\\");
+    // Stored once, as the form's defaults: the user task folder stays empty (the
+    // "Personal" folder's "My Task" is only what the dialog shows for it).
+    const rec::SettingsRecord expected = rec::DefaultSettingsRecord();
+    EXPECT_EQ(rec::FieldText(stored.UserTaskFolder), "");
     EXPECT_EQ(std::memcmp(&stored, &expected, sizeof stored), 0);
     HKEY messenger;
     ASSERT_EQ(RegOpenKeyA(HKEY_CURRENT_USER, rec::reg::kMessengerOptionsKey + 1, &messenger), ERROR_SUCCESS);
@@ -179,6 +182,59 @@ TEST_F(OptionsRun, FirstOptionsAreTheFormDefaults) {
     EXPECT_EQ(size, 1692u);
     RegCloseKey(messenger);
     EXPECT_EQ(ReadValue(rec::reg::kOptionsKey, "trayitems"), "<none>");
+}
+
+// Makes a key of the current user readable only, and gives it back its full access.
+class ReadOnlyKey {
+public:
+    explicit ReadOnlyKey(const char* path) : path_(path) { locked_ = SetAccess("D:P(A;;KR;;;WD)"); }
+    ~ReadOnlyKey() { SetAccess("D:P(A;;KA;;;WD)"); }
+    bool locked() const { return locked_; }
+
+private:
+    bool SetAccess(const char* descriptor) {
+        PSECURITY_DESCRIPTOR security = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor, SDDL_REVISION_1, &security, nullptr))
+            return false;
+        HKEY key;
+        bool done = false;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, path_ + 1, 0, WRITE_DAC, &key) == ERROR_SUCCESS) {
+            done = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security) == ERROR_SUCCESS;
+            RegCloseKey(key);
+        }
+        LocalFree(security);
+        return done;
+    }
+    const char* path_;
+    bool locked_ = false;
+};
+
+// A save the registry refuses is told, and the dialog stays open with the user's choices.
+TEST_F(OptionsRun, OptionsThatCannotBeStoredKeepTheDialogOpenAndSaySo) {
+    {
+        ProgramRun first;
+        ASSERT_TRUE(first.Start("firstconfset"));
+        ASSERT_TRUE(first.Ended());
+    }
+    ReadOnlyKey locked(rec::reg::kMessengerOptionsKey);
+    ASSERT_TRUE(locked.locked());
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("set_options"));
+    HWND dialog = run.Visible("TQVOptions");
+    ASSERT_NE(dialog, nullptr);
+    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    HWND box = run.Visible("#32770");
+    ASSERT_NE(box, nullptr);
+    char text[256] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_EQ(std::string(text).rfind("The options could not be written to the registry key ", 0), 0u) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitServing(5000, [&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    const std::pair<WPARAM, LPARAM> optionsChanged{links::CmdOptionsChanged, links::LinkTag};
+    EXPECT_EQ(std::count(g_agentCommands.begin(), g_agentCommands.end(), optionsChanged), 0);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
 }
 
 TEST_F(OptionsRun, OptionsVerbDialogOkStoresAndTellsTheAgent) {

@@ -5,6 +5,7 @@
 #include "control/control.hpp"
 
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -148,6 +149,60 @@ TEST_F(RecordsRegistryTest, ListsKeepEveryEntry) {
 
     ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), {}));
     EXPECT_FALSE(rec::LoadRegistryList(list_.c_str()).has_value());
+}
+
+// A rewrite stopped after any of its changes (an ended process, a full registry) leaves
+// the old list or the new one whole, never a part of each.
+TEST_F(RecordsRegistryTest, AnInterruptedListRewriteKeepsTheOldOrTheNewListWhole) {
+    const std::vector<std::string> before = {"System Volume Information", "SendTo", "C:\\Private", "D:\\Keys"};
+    const std::vector<std::string> after = {"sendto", "C:\\Private", "E:\\New one", "F:\\New two"};
+    auto holds = [](std::vector<std::string> list, std::vector<std::string> wanted) {
+        for (std::vector<std::string>* names : {&list, &wanted}) {
+            for (std::string& name : *names) name = rec::LowerCodePage(name);
+        }
+        return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
+            return std::find(list.begin(), list.end(), name) != list.end();
+        });
+    };
+    for (int stopAfter = 1;; ++stopAfter) {
+        SCOPED_TRACE(stopAfter);
+        ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), {}));
+        ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), before));
+        int steps = 0;
+        const bool whole = rec::ReplaceRegistryList(list_.c_str(), after, [&] { return ++steps < stopAfter; });
+        const std::vector<std::string> stored = rec::LoadRegistryList(list_.c_str()).value_or(std::vector<std::string>());
+        EXPECT_TRUE(holds(stored, before) || holds(stored, after));
+        if (whole) {
+            // Not stopped: exactly the new list, the entry whose case alone changed kept.
+            EXPECT_EQ(stored.size(), after.size());
+            EXPECT_TRUE(holds(stored, after));
+            break;
+        }
+        ASSERT_LT(stopAfter, 20);
+    }
+}
+
+// A key the registry will not let us write is a failed save, not a silent one.
+TEST_F(RecordsRegistryTest, SavesToAKeyThatCannotBeWrittenFail) {
+    ASSERT_TRUE(rec::SaveTrayItems({rec::TrayItemRecord()}, key_.c_str()));
+    ASSERT_TRUE(rec::ReplaceRegistryList(list_.c_str(), {"kept"}));
+    auto setAccess = [](const std::string& path, const char* descriptor) {
+        PSECURITY_DESCRIPTOR security = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA(descriptor, SDDL_REVISION_1, &security, nullptr));
+        HKEY key;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str() + 1, 0, WRITE_DAC, &key), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security), ERROR_SUCCESS);
+        RegCloseKey(key);
+        LocalFree(security);
+    };
+    for (const std::string& path : {key_, list_}) setAccess(path, "D:P(A;;KR;;;WD)");
+    EXPECT_FALSE(rec::SaveSettingsRecord(rec::DefaultSettingsRecord(), key_.c_str()));
+    EXPECT_FALSE(rec::SaveTrayItems({}, key_.c_str()));
+    EXPECT_FALSE(rec::ReplaceRegistryList(list_.c_str(), {"new"}));
+    EXPECT_FALSE(rec::AddToRegistryList(list_.c_str(), {"new"}));
+    for (const std::string& path : {key_, list_}) setAccess(path, "D:P(A;;KA;;;WD)");
+    EXPECT_EQ(rec::LoadTrayItems(key_.c_str()).size(), 1u);
+    EXPECT_EQ(*rec::LoadRegistryList(list_.c_str()), std::vector<std::string>{"kept"});
 }
 
 TEST(TaskIndexName, LowerCasedByTheCodePage) {
