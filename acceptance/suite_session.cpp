@@ -99,19 +99,13 @@ HWND MainWindow() { return FindWindowA(links::kMainClass, links::kMainCaption); 
 HWND TaskList() { return GetDlgItem(MainWindow(), IDC_TASK_LIST); }
 
 SYSTEMTIME Later(int seconds) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FILETIME file;
-    SystemTimeToFileTime(&now, &file);
-    ULARGE_INTEGER value;
-    value.LowPart = file.dwLowDateTime;
-    value.HighPart = file.dwHighDateTime;
-    value.QuadPart += static_cast<ULONGLONG>(seconds) * 10000000ULL;
-    file.dwLowDateTime = value.LowPart;
-    file.dwHighDateTime = value.HighPart;
-    SYSTEMTIME later;
-    FileTimeToSystemTime(&file, &later);
-    return later;
+    SYSTEMTIME time;
+    GetLocalTime(&time);
+    const int ofDay = (time.wHour * 3600 + time.wMinute * 60 + time.wSecond + seconds) % 86400;
+    time.wHour = static_cast<WORD>(ofDay / 3600);
+    time.wMinute = static_cast<WORD>(ofDay / 60 % 60);
+    time.wSecond = static_cast<WORD>(ofDay % 60);
+    return time;
 }
 
 void OpenTab(HWND form, int tab) {

@@ -40,7 +40,7 @@ bool StartSuite();
 HWND MainWindow();
 HWND TaskList();
 
-// A time of day `seconds` from now.
+// The time of day `seconds` from now (only its hour, minute and second are meant).
 SYSTEMTIME Later(int seconds);
 // Opens a tab page: the first tab by a click, then the arrow keys.
 void OpenTab(HWND form, int tab);
