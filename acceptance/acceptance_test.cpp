@@ -8,21 +8,14 @@
 #include "suite_session.h"
 
 #include "links/links.h"
-#include "messenger/messenger_constants.h"
-#include "messenger/settings_record.h"
 #include "pellucor/resource.h"
 #include "pellucor/wizard_ids.h"
 #include "protocol/wire.h"
-#include "records/records_registry.h"
-#include "records/registry_names.h"
-#include "records/settings_record.h"
 #include "records/task_file.h"
 
 #include <windows.h>
 #include <winsock.h>
 #include <commctrl.h>
-#include <shlobj.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +24,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace acceptance {
 namespace {
