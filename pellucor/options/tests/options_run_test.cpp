@@ -222,6 +222,9 @@ TEST_F(OptionsRun, OptionsThatCannotBeStoredKeepTheDialogOpenAndSaySo) {
     ASSERT_TRUE(run.Start("set_options"));
     HWND dialog = run.Visible("TQVOptions");
     ASSERT_NE(dialog, nullptr);
+    // Only what the OK click brings counts; earlier runs may still have commands on the way.
+    WaitServing(500, [] { return false; });
+    g_agentCommands.clear();
     PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     HWND box = run.Visible("#32770");
     ASSERT_NE(box, nullptr);
