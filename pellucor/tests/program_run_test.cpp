@@ -6,7 +6,7 @@
 #include "records/settings_record.h"
 #include "records/task_file.h"
 #include "records/text_field.h"
-#include "real_input.h"
+#include "testing/real_input.h"
 #include "wizard_ids.h"
 
 #include <gtest/gtest.h>

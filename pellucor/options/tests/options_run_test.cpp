@@ -9,7 +9,7 @@
 #include "records/text_field.h"
 #include "wallpaper/picture.h"
 
-#include "../../tests/real_input.h"
+#include "testing/real_input.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -4,6 +4,7 @@
 
 #include "agent_options.h"
 #include "links/links.h"
+#include "testing/real_input.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,7 @@ bool CombinationFree(UINT modifiers, UINT key) {
     return true;
 }
 
-void Press(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.end(); key != keys.begin();) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *--key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
+using real_input::Press;
 
 // Returns once the agent serves its message loop, so its start-up is over.
 bool AgentReady(HWND agent) {

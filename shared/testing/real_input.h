@@ -1,4 +1,4 @@
-// Mouse and keyboard input as the user gives it, for tests that drive the real program
+// Mouse and keyboard input as the user gives it, for tests that drive the real programs
 // from another process: the clicks and keys go through the system's input queue.
 #pragma once
 
