@@ -582,12 +582,9 @@ TEST_F(CleanerWindowTest, TrapsInsideTheRootUnderEveryCommandOnTheRows) {
                             kCmdMoveToTemp,     kCmdCopyToFolder, kCmdCopyToTemp};
     for (const int command : commands) {
         SCOPED_TRACE(command);
-        TempTree t;
-        ASSERT_TRUE(MakeTrapTree(t));
-        t.Folder("target");
-        t.Folder("temp");
-        TempFolderOverride tempOverride(t.Path("temp\\"));
-        const TrapState before = SnapshotTraps(t);
+        TrapTree traps;
+        ASSERT_TRUE(traps.made);
+        const TempTree& t = traps.tree;
         SetItemText(kIdPathCombo, t.Path("root"));
         RunCommand(kCmdStart);
         WaitForSearch();
@@ -597,7 +594,7 @@ TEST_F(CleanerWindowTest, TrapsInsideTheRootUnderEveryCommandOnTheRows) {
         actions->answer = Answer::Yes;
         dialogs.nextFolder = t.Path("target");
         RunCommand(command);
-        EXPECT_EQ(SnapshotTraps(t), before);
+        EXPECT_EQ(SnapshotTraps(t), traps.before);
         EXPECT_TRUE(Exists(t.Path("root\\link.tmp")));
         const bool removes = command != kCmdDeleteFromList && command != kCmdCopyToFolder && command != kCmdCopyToTemp;
         EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);

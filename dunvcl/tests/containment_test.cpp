@@ -27,6 +27,16 @@ std::size_t JunkLeft(const Manifest& manifest) {
     return count;
 }
 
+// A clean-mode search of "root" that skips "SendTo" and runs `code` at its end.
+SearchOptions AfterActionOptions(const TempTree& t, int32_t code) {
+    SearchOptions options = CleanOptions(t.Path("root"));
+    options.skip = SkipList("sendto\r", {}, FoldTable::Ascii());
+    options.afterActionOn = true;
+    options.afterAction = code;
+    options.afterFolder = t.Path("target");
+    return options;
+}
+
 }  // namespace
 
 TEST(Containment, NothingOutsideTheRootChangesUnderAnyAfterAction) {
@@ -52,15 +62,10 @@ TEST(Containment, NothingOutsideTheRootChangesUnderAnyAfterAction) {
         const Manifest outsideBefore = Snapshot(t.Path(), shared);
         const Manifest skippedBefore = Snapshot(t.Path("root\\SendTo\\"));
 
-        SearchOptions options = CleanOptions(t.Path("root"));
-        options.skip = SkipList("sendto\r", {}, FoldTable::Ascii());
-        options.afterActionOn = true;
-        options.afterAction = code;
-        options.afterFolder = t.Path("target");
         ResultModel model;
         RecordingUi ui;
         SearchOutcome outcome;
-        const std::vector<std::string> rows = RunToEnd(options, model, ui, &outcome);
+        const std::vector<std::string> rows = RunToEnd(AfterActionOptions(t, code), model, ui, &outcome);
         ASSERT_EQ(outcome.state, SearchState::Completed);
         EXPECT_EQ(outcome.count, 16u);  // 8 junk kinds in each of the two walked folders
 
@@ -110,30 +115,21 @@ TEST(Containment, TrapsInsideTheRootUnderEveryAfterAction) {
                              kAfterCopyToFolder, kAfterMoveToTemp, kAfterMoveToFolder};
     for (const int32_t code : codes) {
         SCOPED_TRACE(code);
-        TempTree t;
-        ASSERT_TRUE(MakeTrapTree(t));
-        t.Folder("target");
-        t.Folder("temp");
-        TempFolderOverride tempOverride(t.Path("temp\\"));
-        const TrapState before = SnapshotTraps(t);
-
-        SearchOptions options = CleanOptions(t.Path("root"));
-        options.skip = SkipList("sendto\r", {}, FoldTable::Ascii());
-        options.afterActionOn = true;
-        options.afterAction = code;
-        options.afterFolder = t.Path("target");
+        TrapTree traps;
+        ASSERT_TRUE(traps.made);
+        const TempTree& t = traps.tree;
         ResultModel model;
         RecordingUi ui;
         SearchOutcome outcome;
-        const std::vector<std::string> rows = RunToEnd(options, model, ui, &outcome);
+        const std::vector<std::string> rows = RunToEnd(AfterActionOptions(t, code), model, ui, &outcome);
         ASSERT_EQ(outcome.state, SearchState::Completed);
-        // Seven names the file calls cannot address, counted; none is a row.
+        // Eight names the file calls cannot address, counted; none is a row.
         EXPECT_EQ(outcome.skippedNames, 8u);
         for (const std::string& row : rows) {
             EXPECT_TRUE(row == t.Path("root\\plain.tmp") || row == t.Path("root\\link.tmp")) << row;
         }
 
-        EXPECT_EQ(SnapshotTraps(t), before);
+        EXPECT_EQ(SnapshotTraps(t), traps.before);
         EXPECT_TRUE(Exists(t.Path("root\\link.tmp")));
         const bool removes = IsDestructiveAfterAction(code);
         EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);

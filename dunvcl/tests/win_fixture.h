@@ -43,6 +43,21 @@ private:
 using Manifest = std::map<std::string, std::string>;
 Manifest Snapshot(const std::string& folder, const std::vector<std::string>& excluded = {});
 
+// The temporary folder of this process, pointed at a folder of the test for its lifetime.
+class TempFolderOverride {
+public:
+    explicit TempFolderOverride(const std::string& folder) {
+        GetEnvironmentVariableA("TMP", saved_, sizeof saved_);
+        SetEnvironmentVariableA("TMP", folder.c_str());
+    }
+    ~TempFolderOverride() { SetEnvironmentVariableA("TMP", saved_[0] ? saved_ : nullptr); }
+    TempFolderOverride(const TempFolderOverride&) = delete;
+    TempFolderOverride& operator=(const TempFolderOverride&) = delete;
+
+private:
+    char saved_[MAX_PATH + 1] = {};
+};
+
 // Runs shell lines on the host inside the tree's folder (names the Windows side cannot
 // make); true once they have run.
 bool HostShell(const TempTree& tree, const std::string& lines, DWORD timeoutMs = 5000);
@@ -61,27 +76,28 @@ struct TrapState {
 };
 TrapState SnapshotTraps(const TempTree& tree);
 
+// A trap tree with the folders "target" and "temp", this process's temporary folder
+// pointed at "temp", and the state of what the traps point at before anything ran.
+struct TrapTree {
+    TrapTree() : made(MakeTrapTree(tree)), temp(Made(tree)), before(SnapshotTraps(tree)) {}
+    TempTree tree;
+    bool made;
+    TempFolderOverride temp;
+    TrapState before;
+
+private:
+    static std::string Made(const TempTree& t) {
+        t.Folder("target");
+        t.Folder("temp");
+        return t.Path("temp\\");
+    }
+};
 
 bool Exists(const std::string& path);
 
 // The Recycle Bin of this test run ("Z:\...\Trash\"), and emptying it.
 std::string TestTrash();
 void EmptyTestTrash();
-
-// The temporary folder of this process, pointed at a folder of the test for its lifetime.
-class TempFolderOverride {
-public:
-    explicit TempFolderOverride(const std::string& folder) {
-        GetEnvironmentVariableA("TMP", saved_, sizeof saved_);
-        SetEnvironmentVariableA("TMP", folder.c_str());
-    }
-    ~TempFolderOverride() { SetEnvironmentVariableA("TMP", saved_[0] ? saved_ : nullptr); }
-    TempFolderOverride(const TempFolderOverride&) = delete;
-    TempFolderOverride& operator=(const TempFolderOverride&) = delete;
-
-private:
-    char saved_[MAX_PATH + 1] = {};
-};
 
 // Runs a host program of the test, by its path as the host sees it, until `done`.
 bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs = 5000);

@@ -287,7 +287,7 @@ std::string SkipTextFromControls() {
     return text;
 }
 
-void RunCommandOn(CleanerState& s, int id);
+static void RunCommandOn(CleanerState& s, int id);
 
 bool StartTaskSearch(const rec::CleanerTaskRecord& record, const std::string& skipText) {
     CleanerState& s = *Cleaner();
@@ -329,7 +329,7 @@ void RunCommand(int id) {
     if (Cleaner() != nullptr) Cleaner()->list.Flush();
 }
 
-void RunCommandOn(CleanerState& s, int id) {
+static void RunCommandOn(CleanerState& s, int id) {
     switch (id) {
         case kCmdOpenFolder: OnControl(kIdPathBrowse, BN_CLICKED); break;
         case kCmdOpen:

@@ -528,10 +528,6 @@ LRESULT CALLBACK CleanerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
-namespace {
-constexpr DWORD kTextsGapMs = 100;  // least time between two showings of the search's texts
-}
-
 void WindowSearchUi::Keep(std::optional<std::string>& slot, const std::string& text) {
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -558,24 +554,11 @@ void WindowSearchUi::ShowStatusNow(int part, const std::string& text) {
     SendMessageA(GetDlgItem(window, kIdStatusBar), SB_SETTEXTA, part, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void WindowSearchUi::OnPosted() {
-    if (timer_) return;
-    const DWORD since = GetTickCount() - lastFlush_;
-    if (since >= kTextsGapMs) {
-        Flush();
-        return;
-    }
-    timer_ = SetTimer(window, kSearchTextsTimer, kTextsGapMs - since, nullptr) != 0;
-    if (!timer_) Flush();
-}
+void WindowSearchUi::OnPosted() { pace_.Request(window, [this] { Flush(); }); }
 
 void WindowSearchUi::Flush() {
-    if (timer_) {
-        KillTimer(window, kSearchTextsTimer);
-        timer_ = false;
-    }
+    pace_.Starting(window);
     posted_ = false;
-    lastFlush_ = GetTickCount();
     std::array<std::optional<std::string>, 4> status;
     std::optional<std::string> count;
     {

@@ -5,6 +5,7 @@
 #include "core/result_model.h"
 #include "records/cleaner_task_record.h"
 #include "win/cleaner_ids.h"
+#include "win/paced_update.h"
 #include "win/result_list.h"
 #include "win/search_thread.h"
 
@@ -59,13 +60,13 @@ public:
 
 private:
     void Keep(std::optional<std::string>& slot, const std::string& text);
+    static constexpr DWORD kGapMs = 100;  // least time between two showings of the texts
 
     std::mutex lock_;
     std::array<std::optional<std::string>, 4> status_;
     std::optional<std::string> count_;
     std::atomic<bool> posted_{false};
-    DWORD lastFlush_ = 0;
-    bool timer_ = false;
+    PacedUpdate pace_{kSearchTextsTimer, kGapMs};
 };
 
 struct CleanerState {

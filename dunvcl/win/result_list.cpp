@@ -46,6 +46,8 @@ std::string ColumnText(const ResultRow& row, int column) {
     }
 }
 
+ResultListView::ResultListView() : pace_(kRefreshTimer, kRefreshGapMs) {}
+
 ResultListView::~ResultListView() {
     if (model_ != nullptr) model_->SetObserver(nullptr);
     if (list_ != nullptr && IsWindow(list_)) {
@@ -59,12 +61,10 @@ LRESULT CALLBACK ResultListView::ListProc(HWND list, UINT message, WPARAM wParam
     auto* view = static_cast<ResultListView*>(GetPropA(list, kViewProp));
     if (view == nullptr) return DefWindowProcA(list, message, wParam, lParam);
     if (message == kMsgRefresh) {
-        view->RefreshSoon();
+        view->pace_.Request(list, [view] { view->Refresh(); });
         return 0;
     }
     if (message == WM_TIMER && wParam == kRefreshTimer) {
-        KillTimer(list, kRefreshTimer);
-        view->timer_ = false;
         view->Refresh();
         return 0;
     }
@@ -125,25 +125,10 @@ void ResultListView::Changed(bool selection) {
     if (!posted_.exchange(true)) PostMessageA(list_, kMsgRefresh, 0, 0);
 }
 
-void ResultListView::RefreshSoon() {
-    if (timer_) return;
-    const DWORD since = GetTickCount() - lastRefresh_;
-    if (since >= kRefreshGapMs) {
-        Refresh();
-        return;
-    }
-    timer_ = SetTimer(list_, kRefreshTimer, kRefreshGapMs - since, nullptr) != 0;
-    if (!timer_) Refresh();
-}
-
 void ResultListView::Refresh() {
     if (list_ == nullptr || model_ == nullptr) return;
-    if (timer_) {
-        KillTimer(list_, kRefreshTimer);
-        timer_ = false;
-    }
+    pace_.Starting(list_);
     posted_ = false;
-    lastRefresh_ = GetTickCount();
     const int count = static_cast<int>(model_->Size());
     if (SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0) != count)
         SendMessageA(list_, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/result_model.h"
+#include "win/paced_update.h"
 
 #include <windows.h>
 
@@ -24,7 +25,7 @@ std::string ColumnText(const ResultRow& row, int column);
 // most a few times a second, so a search adding thousands of rows costs the window little.
 class ResultListView : public ResultObserver {
 public:
-    ResultListView() = default;
+    ResultListView();
     ~ResultListView() override;
     ResultListView(const ResultListView&) = delete;
     ResultListView& operator=(const ResultListView&) = delete;
@@ -39,7 +40,7 @@ public:
     void Refresh();
     // Refreshes now when changes wait to be shown.
     void Flush() {
-        if (posted_ || timer_) Refresh();
+        if (posted_ || pace_.Waiting()) Refresh();
     }
     // The parent passes on the list's notifications; true when one was answered.
     bool OnNotify(const NMHDR& header);
@@ -52,7 +53,6 @@ public:
 private:
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
     void Changed(bool selection);
-    void RefreshSoon();
 
     HWND list_ = nullptr;
     WNDPROC listProc_ = nullptr;
@@ -60,8 +60,7 @@ private:
     ResultModel* model_ = nullptr;
     std::atomic<bool> posted_{false};
     std::atomic<bool> selectionChanged_{false};
-    DWORD lastRefresh_ = 0;
-    bool timer_ = false;
+    PacedUpdate pace_;
 };
 
 }  // namespace dunvcl

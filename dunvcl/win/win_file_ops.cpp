@@ -58,7 +58,7 @@ bool RecycleBinTakes(const std::string& path) {
 
 
 const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would keep the file; the file was kept";
-const char* const kNoSafeCopyText = "no room for a safe copy while recycling; the file was kept";
+const char* const kNoSafeCopyText = "no second hold on the file could be made for recycling; the file was kept";
 const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
 
 bool Win32FileOps::Recycle(const std::string& path, bool interactive) {
