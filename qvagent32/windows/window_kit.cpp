@@ -167,14 +167,14 @@ void FitToChildren(HWND window) {
     constexpr int kMargin = 8;
     RECT client = {};
     GetClientRect(window, &client);
+    enum class Anchor { Left, Centre, Stretch };
     struct Child {
         HWND window;
         RECT rect;
-        bool stretches;  // a group box or centred label across the whole window
+        Anchor anchor;
     };
     std::vector<Child> children;
-    int left = 0;
-    int right = client.right;
+    int needed = client.right;
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT rect = {};
         GetWindowRect(child, &rect);
@@ -182,32 +182,34 @@ void FitToChildren(HWND window) {
         char className[16] = {};
         GetClassNameA(child, className, sizeof className);
         const LONG style = GetWindowLongA(child, GWL_STYLE);
-        const bool group = lstrcmpiA(className, "BUTTON") == 0 && (style & BS_TYPEMASK) == BS_GROUPBOX;
+        const bool button = lstrcmpiA(className, "BUTTON") == 0;
+        const bool group = button && (style & BS_TYPEMASK) == BS_GROUPBOX;
+        const bool push = button && ((style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
         const bool centred = lstrcmpiA(className, "STATIC") == 0 && (style & SS_TYPEMASK) == SS_CENTER;
-        const bool spans = rect.left >= 0 && rect.left <= 1 && rect.right >= client.right - 1 &&
-                           rect.right <= client.right + 2;
-        children.push_back({child, rect, (group || centred) && spans});
-        // A group box may reach under the window's border by design.
-        if (group) continue;
-        left = std::min<int>(left, rect.left - kMargin);
-        right = std::max<int>(right, rect.right + kMargin);
+        const bool spans = rect.left <= 1 && rect.right >= client.right - 1 && rect.right <= client.right + 2;
+        Anchor anchor = Anchor::Left;
+        if (group && spans) anchor = Anchor::Stretch;
+        else if (centred || push) anchor = Anchor::Centre;
+        children.push_back({child, rect, anchor});
+        // A centred label needs its width and a margin on each side; a group box may
+        // reach under the window's border by design.
+        if (centred) needed = std::max<int>(needed, rect.right - rect.left + 2 * kMargin);
+        else if (!group) needed = std::max<int>(needed, rect.right + kMargin);
     }
-    // Room on both sides for what reaches past either edge, so the layout stays centred.
-    const int over = std::max<int>(-left, right - client.right);
-    if (over <= 0) return;
-    const int grow = 2 * over;
+    const int grow = needed - client.right;
+    if (grow <= 0) return;
     for (const Child& child : children) {
         RECT rect = child.rect;
-        if (child.stretches) {
-            rect.right += grow;
-        } else {
-            OffsetRect(&rect, over, 0);
+        switch (child.anchor) {
+        case Anchor::Stretch: rect.right += grow; break;
+        case Anchor::Centre: OffsetRect(&rect, grow / 2, 0); break;
+        case Anchor::Left: break;
         }
         MoveWindow(child.window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
     }
     RECT frame = {};
     GetWindowRect(window, &frame);
-    SetWindowPos(window, nullptr, frame.left - over, frame.top, frame.right - frame.left + grow,
+    SetWindowPos(window, nullptr, frame.left - grow / 2, frame.top, frame.right - frame.left + grow,
                  frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
 }

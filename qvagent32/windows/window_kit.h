@@ -78,9 +78,9 @@ HWND AddControl(HWND parent, const char* className, const std::string& text, DWO
 // The width a control of that class and style needs to show `text` on one line in
 // `font`; 0 for controls that wrap, scroll or show no text.
 int NeededWidth(const char* className, DWORD style, const std::string& text, HFONT font, int height);
-// Widens the window (about its centre) until every child fits inside its client area
-// with a margin of 8 pixels; full-width group boxes and centred labels widen with it,
-// push buttons keep their place relative to the centre.
+// Widens the window (about its centre on the screen) until every child fits inside its
+// client area with a margin of 8 pixels. Controls keep their left edge; push buttons and
+// centred labels keep their place relative to the centre; full-width group boxes widen.
 void FitToChildren(HWND window);
 // The right edge of a child control in its parent's client area: where the control
 // that follows it on its row may begin.
