@@ -751,14 +751,15 @@ void Check() {
 
 bool OptionsAdd() {
     std::string bad;
-    if (SaveOptions(ReadDialog(), g_dialog.context, bad, g_dialog.keys)) return true;
+    const char* failedKey = nullptr;
+    if (SaveOptions(ReadDialog(), g_dialog.context, bad, g_dialog.keys, &failedKey)) return true;
     if (!g_dialog.hooks.warn) return false;
     if (!bad.empty()) {
         g_dialog.hooks.warn(g_dialog.frame, "'" + bad + "' is not a valid integer value");
     } else {
         // Every text was a number: the registry refused the write.
         const std::string pattern = g_dialog.hooks.text ? g_dialog.hooks.text(kWriteFailedMessage) : kWriteFailedText;
-        g_dialog.hooks.warn(g_dialog.frame, pell::FillIn(pattern, {g_dialog.keys.options}));
+        g_dialog.hooks.warn(g_dialog.frame, pell::FillIn(pattern, {failedKey ? failedKey : g_dialog.keys.options}));
     }
     return false;
 }

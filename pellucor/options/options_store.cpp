@@ -118,22 +118,23 @@ bool SaveMessenger(const OptionsState& state, const OptionsContext& context, con
     return messenger::WriteStoredSettings(key, record) && saved;
 }
 
-bool SaveMachineValues(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
+// The key that could not be written, or none.
+const char* SaveMachineValues(const OptionsState& state, const OptionsContext& context, const OptionsKeys& keys) {
     {
         ctl::RegKey key(keys.machineRoot, keys.machineOptions, true);
-        if (!key || !key.WriteString(rec::reg::kCommonTaskFolderValue, state.commonTaskFolder)) return false;
+        if (!key || !key.WriteString(rec::reg::kCommonTaskFolderValue, state.commonTaskFolder)) return keys.machineOptions;
     }
     {
         ctl::RegKey key(keys.machineRoot, keys.policy, true);
-        if (!key) return false;
+        if (!key) return keys.policy;
         bool saved = key.WriteBool(rec::reg::kPolicyCreateValue, state.policy[0]);
         saved = key.WriteBool(rec::reg::kPolicyEditValue, state.policy[1]) && saved;
         saved = key.WriteBool(rec::reg::kPolicyShutdownValue, state.policy[2]) && saved;
         saved = key.WriteBool(rec::reg::kPolicyChangeValue, state.policy[3]) && saved;
-        if (!key.WriteBool(rec::reg::kPolicyAdminValue, state.adminManagement) || !saved) return false;
+        if (!key.WriteBool(rec::reg::kPolicyAdminValue, state.adminManagement) || !saved) return keys.policy;
     }
     // The Run key is opened for writing but never made: without it nothing starts at log-on.
-    if (!ctl_OpenKey(keys.machineRoot, keys.run, ctl::kKeyAllAccess, 0)) return true;
+    if (!ctl_OpenKey(keys.machineRoot, keys.run, ctl::kKeyAllAccess, 0)) return nullptr;
     const std::vector<std::string> names =
         ctl::ListCall(10000, [](char* list, int32_t max) { ctl_GetValueNames(list, max); });
     const auto found = std::find_if(names.begin(), names.end(),
@@ -147,7 +148,7 @@ bool SaveMachineValues(const OptionsState& state, const OptionsContext& context,
         saved = ctl_DeleteValue(found->c_str()) != 0;
     }
     ctl_CloseKey();
-    return saved;
+    return saved ? nullptr : keys.run;
 }
 
 }  // namespace
@@ -175,15 +176,19 @@ void CheckOptions(OptionsState& state, OptionsContext& context, const OptionsKey
 }
 
 bool SaveOptions(const OptionsState& state, const OptionsContext& context, std::string& badText,
-                 const OptionsKeys& keys) {
+                 const OptionsKeys& keys, const char** failedKey) {
     rec::SettingsRecord image;
     rec::LoadSettingsRecord(image, keys.options);
     if (!StoreSettings(state, image, badText)) return false;
-    bool saved = rec::SaveSettingsRecord(image, keys.options);
-    saved = rec::SaveTrayItems(TrayItemsFromRows(state.trayItems), keys.options) && saved;
-    saved = SaveMessenger(state, context, keys) && saved;
-    if (context.isAdmin && IsNtFamily(context.osFamily)) saved = SaveMachineValues(state, context, keys) && saved;
-    return saved;
+    const char* failed = nullptr;
+    if (!rec::SaveSettingsRecord(image, keys.options)) failed = keys.options;
+    if (!rec::SaveTrayItems(TrayItemsFromRows(state.trayItems), keys.options) && !failed) failed = keys.options;
+    if (!SaveMessenger(state, context, keys) && !failed) failed = keys.messengerOptions;
+    if (context.isAdmin && IsNtFamily(context.osFamily)) {
+        if (const char* machine = SaveMachineValues(state, context, keys); machine && !failed) failed = machine;
+    }
+    if (failedKey != nullptr) *failedKey = failed;
+    return failed == nullptr;
 }
 
 PolicyValues ReadPolicy(bool& opened, const OptionsKeys& keys) {

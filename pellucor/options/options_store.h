@@ -47,9 +47,10 @@ bool IsNtFamily(const std::string& osFamily);
 void CheckOptions(OptionsState& state, OptionsContext& context, const OptionsKeys& keys = OptionsKeys());
 
 // The dialog's save. False, with nothing written, when a size text is not a whole number
-// (`badText` is that text); false, with `badText` empty, when a value could not be stored.
+// (`badText` is that text); false, with `badText` empty, when a value could not be stored
+// (`failedKey`, when given, names the first key that refused).
 bool SaveOptions(const OptionsState& state, const OptionsContext& context, std::string& badText,
-                 const OptionsKeys& keys = OptionsKeys());
+                 const OptionsKeys& keys = OptionsKeys(), const char** failedKey = nullptr);
 
 // The policy values as found; `opened` false when the key is not there.
 PolicyValues ReadPolicy(bool& opened, const OptionsKeys& keys = OptionsKeys());

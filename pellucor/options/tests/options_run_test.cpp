@@ -230,7 +230,8 @@ TEST_F(OptionsRun, OptionsThatCannotBeStoredKeepTheDialogOpenAndSaySo) {
     ASSERT_NE(box, nullptr);
     char text[256] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    EXPECT_EQ(std::string(text).rfind("The options could not be written to the registry key ", 0), 0u) << text;
+    EXPECT_STREQ(text, (std::string("The options could not be written to the registry key ") +
+                        rec::reg::kMessengerOptionsKey).c_str());
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitServing(5000, [&] { return !IsWindow(box); }));
     EXPECT_TRUE(IsWindowVisible(dialog));
