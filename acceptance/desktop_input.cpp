@@ -1,5 +1,7 @@
 #include "desktop_input.h"
 
+#include "testing/real_input.h"
+
 #include <commctrl.h>
 
 #include <cstring>
@@ -23,15 +25,6 @@ void Pump() {
 void Send(std::vector<INPUT> inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Sleep(kInputPauseMs);
-}
-
-INPUT KeyInput(WORD key, bool up) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
 }
 
 struct Search {
@@ -175,13 +168,11 @@ void Click(HWND window, bool right) {
     ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2, right);
 }
 
-void Press(WORD key) { Send({KeyInput(key, false), KeyInput(key, true)}); }
+void Press(WORD key) { Chord({key}); }
 
 void Chord(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) inputs.push_back(KeyInput(key, false));
-    for (auto key = keys.end(); key != keys.begin();) inputs.push_back(KeyInput(*--key, true));
-    Send(inputs);
+    real_input::Press(keys);
+    Sleep(kInputPauseMs);
 }
 
 void Type(const std::string& text) {
