@@ -9,15 +9,21 @@
 
 namespace real_input {
 
-// A left click at a screen point.
-inline void ClickAt(POINT point) {
+// A press and release of a mouse button at a screen point.
+inline void ButtonAt(POINT point, DWORD down, DWORD up) {
     SetCursorPos(point.x, point.y);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    inputs[0].mi.dwFlags = down;
+    inputs[1].mi.dwFlags = up;
     SendInput(2, inputs, sizeof(INPUT));
 }
+
+// A left click at a screen point.
+inline void ClickAt(POINT point) { ButtonAt(point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP); }
+
+// A right click at a screen point (a notification icon's menu opens on it).
+inline void RightClickAt(POINT point) { ButtonAt(point, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP); }
 
 // A left click at a point of a window given from its left and top edges, in pixels;
 // negative values count from its right and bottom edges.

@@ -8,6 +8,7 @@
 #include "links/links.h"
 #include "messenger/messenger_constants.h"
 #include "records/task_file.h"
+#include "testing/real_input.h"
 #include "windows/window_ids.h"
 
 #include <gtest/gtest.h>
@@ -22,27 +23,9 @@
 namespace agent_e2e {
 namespace {
 
+// One key, then the time a menu takes to move its highlight.
 void Press(WORD key) {
-    INPUT inputs[2] = {};
-    inputs[0].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = key;
-    inputs[1] = inputs[0];
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
-    Sleep(100);
-}
-
-void ClickAt(int x, int y, DWORD down, DWORD up) {
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-        input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    inputs[1].mi.dwFlags |= down;
-    inputs[2].mi.dwFlags |= up;
-    SendInput(3, inputs, sizeof(INPUT));
+    real_input::Press({key});
     Sleep(100);
 }
 
@@ -62,7 +45,7 @@ bool OpenTrayMenu() {
     if (tray == nullptr) return false;
     RECT r = {};
     GetWindowRect(tray, &r);
-    ClickAt(r.right - 10, (r.top + r.bottom) / 2, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+    real_input::RightClickAt({r.right - 10, (r.top + r.bottom) / 2});
     return WaitUntil([] { return VisibleMenu() != nullptr; });
 }
 
