@@ -43,10 +43,11 @@ double Now() {
     return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-void Send(uint8_t type, const std::string& name, const std::string& text = {}) {
+void Send(uint8_t type, const std::string& name, const std::string& text = {}, bool confirm = false) {
     wire::Sender s;
     s.name = name;
     s.address = kPeerAddress;
+    s.confirmWanted = confirm;
     wire::PacketContent c;
     c.type = type;
     c.text = text;
@@ -94,9 +95,8 @@ std::string ReadWhole(const std::string& path) {
 
 std::string unixProcess;  // "Z:\\proc\\<pid>\\"
 
-// The youngest Linux process running this program file.
+// The youngest Linux process running this program file (its full path).
 bool FindUnixProcess(const std::string& program) {
-    std::string exe = program.substr(program.find_last_of("\\/") + 1);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("Z:\\proc\\*", &found);
     if (search == INVALID_HANDLE_VALUE) return false;
@@ -106,7 +106,8 @@ bool FindUnixProcess(const std::string& program) {
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         const std::string folder = "Z:\\proc\\" + name + "\\";
         const std::string command = ReadWhole(folder + "cmdline");
-        if (command.find(program) == std::string::npos && command.find(exe) == std::string::npos) continue;
+        // Other messengers may run on this computer: only this program file counts.
+        if (command.find(program) == std::string::npos) continue;
         const std::string stat = ReadWhole(folder + "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
@@ -217,14 +218,24 @@ uint64_t FileSize(const std::string& path) {
     return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
-void SendMessages(int count, int perSecond) {
+// Messages asking for confirmation, paced by the confirmations (at most 16 waiting, and
+// never faster than `perSecond`); returns how many were confirmed (taken in).
+int SendMessages(int count, int perSecond) {
     const double start = Now();
+    int confirmed = 0, waiting = 0;
     for (int i = 0; i < count; ++i) {
         Send(wire::kPacketText, "sender" + std::to_string(i % 20),
-             "A message of an ordinary length, number " + std::to_string(i) + ", sent in a flood.");
-        while (Now() - start < static_cast<double>(i + 1) / perSecond) Drain(0, 1);
+             "A message of an ordinary length, number " + std::to_string(i) + ", sent in a flood.", true);
+        ++waiting;
+        while (Now() - start < static_cast<double>(i + 1) / perSecond || waiting >= 16) {
+            const int got = Drain(wire::kPacketDelivered, waiting >= 16 ? 1000 : 5);
+            if (got == 0 && waiting >= 16) waiting = 0;  // lost ones must not stall the flood
+            confirmed += got;
+            waiting = std::max(0, waiting - got);
+        }
     }
-    Drain(0, 500);
+    for (int i = 0; i < 20; ++i) confirmed += Drain(wire::kPacketDelivered, 100);
+    return confirmed;
 }
 
 }  // namespace
@@ -283,6 +294,20 @@ int main(int argc, char** argv) {
     std::printf("checks answered/s, log at its cap : %.0f (log %llu bytes), ratio %.2f\n", cappedRate,
                 static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
 
+    // A paced flood of messages, and the memory along the way (a bounded inbox levels off).
+    const int first = SendMessages(100, 500);
+    const double after100 = MemoryMegabytes();
+    int confirmed = first;
+    std::printf("memory (resident, anonymous) after     100 messages: %.1f MB\n", after100);
+    for (int sent = 100; sent < 10000;) {
+        const int step = sent < 1000 ? 900 : sent < 2000 ? 1000 : 2000;
+        confirmed += SendMessages(step, 500);
+        sent += step;
+        std::printf("memory (resident, anonymous) after %7d messages: %.1f MB (+%.1f MB)\n", sent, MemoryMegabytes(),
+                    MemoryMegabytes() - after100);
+    }
+    std::printf("%d of 10000 messages confirmed\n", confirmed);
+
     // The crowd.
     int users = 0;
     for (int target : {50, 500, 2000}) {
@@ -290,7 +315,11 @@ int main(int argc, char** argv) {
             Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(users++));
             if (users % 50 == 0) Drain(0, 20);
         }
-        KeepAlive(users, 4);  // settle
+        // Settled once a check after the newcomers is answered (datagrams are taken in order).
+        Send(wire::kPacketCheck, "checker", " ");
+        for (double until = Now() + 60; Now() < until && Drain(wire::kPacketCheckAnswer, 100) == 0;) {
+        }
+        KeepAlive(users, 3);
         const double cpuStart = ProcessorSeconds(), wallStart = Now();
         KeepAlive(users, 10);
         const double share = (ProcessorSeconds() - cpuStart) / (Now() - wallStart) * 100;
@@ -300,14 +329,6 @@ int main(int argc, char** argv) {
         else
             std::printf("%4d users: processor %.1f%% of a core, check answered in %.0f ms\n", target + 1, share, check);
     }
-
-    // A paced flood of messages.
-    SendMessages(100, 500);
-    const double after100 = MemoryMegabytes();
-    SendMessages(9900, 500);
-    const double after10000 = MemoryMegabytes();
-    std::printf("memory (resident, anonymous) after 100 messages: %.1f MB, after 10,000: %.1f MB (+%.1f MB)\n", after100, after10000,
-                after10000 - after100);
 
     if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
     if (WaitForSingleObject(process.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
