@@ -11,6 +11,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "tests/core_test_support.h"
 
 #include <windows.h>
 #include <winsock.h>
@@ -44,17 +45,7 @@ double Now() {
 }
 
 void Send(uint8_t type, const std::string& name, const std::string& text = {}, bool confirm = false) {
-    wire::Sender s;
-    s.name = name;
-    s.address = kPeerAddress;
-    s.confirmWanted = confirm;
-    wire::PacketContent c;
-    c.type = type;
-    c.text = text;
-    c.addressee = "Ann";
-    c.messageId = nextId++;
-    std::vector<uint8_t> b = wire::BuildPacket(c, s, wire::LocalTime{1, 1, 2026, 1, 1, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    wire::Mask(b.data(), b.size());
+    const std::vector<uint8_t> b = testing_support::PeerPacket(type, name, kPeerAddress, text, "Ann", nextId++, confirm);
     sendto(peer, reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()), 0,
            reinterpret_cast<const sockaddr*>(&target), sizeof target);
 }
