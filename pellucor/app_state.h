@@ -101,6 +101,10 @@ struct App {
 
     OptionsArea optionsArea;
     WizardArea wizardArea;
+    // Creates the forms after the main one, in their order; empty once run. They are
+    // most of the start's work, so a normal start makes them right after the main
+    // window is on screen, and a command-mode run before anything else.
+    std::function<void()> createForms;
     // Handlers of page codes that act on another area's controls, registered by it.
     std::map<int32_t, std::function<void()>> pageHandlers;
 };

@@ -20,15 +20,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app.instance = instance;
     if (__argc > 1) app.firstArgument = __argv[1];
 
-    // Every form of the program, created once here, in this order, and kept until the
-    // end; each area adds its own forms with one line apiece.
+    // Every form of the program, created once at start, in this order, and kept until
+    // the end; each area adds its own forms with one line apiece. The main form comes
+    // first; the others on the first timer tick (see the start-up).
     using pell::FormId;
     if (!pell::CreateForm(FormId::Main, pell::MainForm())) return 1;
-    pell::CreateForm(FormId::Options, pell::OptionsForm());
     pell::InstallOptionsArea();
-    pell::CreateForm(FormId::About, pell::AboutForm());
-    // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
-    wizard::CreateWizardForms();
+    app.createForms = [] {
+        pell::CreateOptionsForm();
+        pell::CreateForm(FormId::About, pell::AboutForm());
+        // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
+        if (wizard::CreateWizardForms()) wizard::ApplyLanguage();
+    };
 
     return pell::RunMessageLoop();
 }

@@ -14,6 +14,8 @@
 
 #include <commctrl.h>
 
+#include <iterator>
+
 namespace pell {
 namespace {
 
@@ -40,15 +42,17 @@ HWND MakeToolBar(HWND window) {
                                0, 0, window, reinterpret_cast<HMENU>(IDC_TOOL_BAR), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
-    for (const ToolButton& tool : kToolButtons) {
-        TBBUTTON button = {};
+    // All buttons in one message: the bar lays itself out once.
+    TBBUTTON buttons[std::size(kToolButtons)] = {};
+    for (std::size_t i = 0; i < std::size(kToolButtons); ++i) {
+        TBBUTTON& button = buttons[i];
         button.iBitmap = I_IMAGENONE;
-        button.idCommand = tool.command;
-        button.fsState = tool.command == IDM_TASK_DETAILS ? 0 : TBSTATE_ENABLED;
+        button.idCommand = kToolButtons[i].command;
+        button.fsState = button.idCommand == IDM_TASK_DETAILS ? 0 : TBSTATE_ENABLED;
         button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
-        button.iString = reinterpret_cast<INT_PTR>(tool.caption);
-        SendMessageA(bar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
+        button.iString = reinterpret_cast<INT_PTR>(kToolButtons[i].caption);
     }
+    SendMessageA(bar, TB_ADDBUTTONSA, std::size(kToolButtons), reinterpret_cast<LPARAM>(buttons));
     SendMessageA(bar, TB_AUTOSIZE, 0, 0);
     return bar;
 }

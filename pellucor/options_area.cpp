@@ -20,6 +20,7 @@
 #include <commctrl.h>
 
 #include <map>
+#include <optional>
 
 namespace pell {
 namespace {
@@ -96,7 +97,28 @@ void SetListItems(int id, const std::vector<std::string>& items) {
     SendMessageA(combo, CB_SETCURSEL, position, 0);
 }
 
+// The options as applied while the dialog did not exist yet (a normal start makes it
+// once the main window is on screen); written into it when it is made.
+std::optional<options::OptionsState> g_appliedBeforeDialog;
+
+bool DialogExists() { return Form(FormId::Options) != nullptr; }
+
+// The dialog's load and what it then holds. Without the dialog, the same load on the
+// state the dialog starts with.
+options::OptionsState LoadOptionsState() {
+    if (DialogExists()) {
+        options::Check();
+        return options::ReadDialog();
+    }
+    options::OptionsDialog& dialog = options::TheOptionsDialog();
+    options::OptionsState state = options::FormDefaults();
+    options::CheckOptions(state, dialog.context, dialog.keys);
+    g_appliedBeforeDialog = state;
+    return state;
+}
+
 void SetPolicyRow(int row, bool checked) {
+    if (g_appliedBeforeDialog) g_appliedBeforeDialog->policy[static_cast<std::size_t>(row)] = checked;
     ListView_SetCheckState(Control(IDC_OPT_POLICY), row, checked ? TRUE : FALSE);
 }
 
@@ -135,6 +157,7 @@ void ApplyPolicy(ProgramOptions& program) {
             if (*rows[i]) SetPolicyRow(i, **rows[i]);
         }
         if (read.admin) {
+            if (g_appliedBeforeDialog) g_appliedBeforeDialog->adminManagement = *read.admin;
             SendMessageA(Control(IDC_OPT_ADMIN), BM_SETCHECK, *read.admin ? BST_CHECKED : BST_UNCHECKED, 0);
         }
     }
@@ -218,6 +241,16 @@ wallpaper::WallpaperSystem Desktop() { return wallpaper::DesktopSystem(); }
 
 FormSpec OptionsForm() { return {"TQVOptions", IDD_OPTIONS, options::OptionsDialogProc}; }
 
+bool CreateOptionsForm() {
+    if (!CreateForm(FormId::Options, OptionsForm())) return false;
+    if (g_appliedBeforeDialog) {
+        options::WriteDialog(*g_appliedBeforeDialog);
+        g_appliedBeforeDialog.reset();
+        options::UpdateEnables();
+    }
+    return true;
+}
+
 void SetOptions() {
     App& app = TheApp();
     ProgramOptions& program = app.options;
@@ -236,8 +269,7 @@ void SetOptions() {
     dialog.context.isAdmin = program.isAdmin;
     dialog.context.programFolder = OwnFolder();
     dialog.context.fileExists = [](const std::string& path) { return FileExists(path); };
-    options::Check();
-    const options::OptionsState state = options::ReadDialog();
+    const options::OptionsState state = LoadOptionsState();
 
     program.installFolder = dialog.context.installPath;
     ApplyListLook(state);

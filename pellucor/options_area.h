@@ -9,7 +9,9 @@
 namespace pell {
 
 FormSpec OptionsForm();
-// Fills the options entries of the program's state; run once after the form exists.
+// Creates the options form; options applied before it existed are written into it.
+bool CreateOptionsForm();
+// Fills the options entries of the program's state.
 void InstallOptionsArea();
 
 // The parts, as the program calls them through its options entries.

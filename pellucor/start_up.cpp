@@ -111,6 +111,15 @@ void NormalStart() {
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
+// The forms after the main one, once.
+void CreateOtherForms() {
+    App& app = TheApp();
+    if (!app.createForms) return;
+    const std::function<void()> create = std::move(app.createForms);
+    app.createForms = nullptr;
+    create();
+}
+
 // What a writer killed mid-save left in the task folders goes at the next start.
 void RemoveWriterLeftovers() {
     const ProgramOptions& options = TheApp().options;
@@ -121,11 +130,12 @@ void RemoveWriterLeftovers() {
 void FirstTick() {
     App& app = TheApp();
     app.programState = "Wait";
+    const VerbChoice choice = ParseVerb(app.firstArgument);
+    const bool editFile = choice.verb == Verb::None && choice.argument.size() >= 3 && FileExists(choice.argument);
+    if (choice.verb != Verb::None || editFile) CreateOtherForms();
     ApplyOptions();
     app.commandMode = false;
     RemoveWriterLeftovers();
-
-    const VerbChoice choice = ParseVerb(app.firstArgument);
     switch (choice.verb) {
     case Verb::AddTask:
         StartWizard(choice);
@@ -168,7 +178,7 @@ void FirstTick() {
     case Verb::None:
         break;
     }
-    if (choice.argument.size() >= 3 && FileExists(choice.argument)) {
+    if (editFile) {
         EditTaskFile(choice.argument);
         return;
     }
@@ -208,6 +218,12 @@ void OnMainTimer() {
         app.lastStatusBarWidth = width;
     }
     if (app.commandMode && !AnyCommandFormVisible()) EndProgram();
+    // A normal start: the main window is on screen; it is painted, list and clock, before
+    // the other forms are made, and no input is taken until they are there.
+    if (app.createForms && IsWindowVisible(MainWindow())) {
+        RedrawWindow(MainWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        CreateOtherForms();
+    }
 }
 
 void OnMainClose() {

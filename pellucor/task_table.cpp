@@ -40,6 +40,7 @@ bool FolderSet(const std::string& folder) { return !folder.empty() && folder != 
 struct OldValue {
     bool enabled = false;
     std::string text;
+    std::string data;  // as stored
 };
 
 std::map<std::string, OldValue> ReadOldIndex() {
@@ -47,8 +48,9 @@ std::map<std::string, OldValue> ReadOldIndex() {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
     if (!index) return old;
     for (const std::string& name : WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); })) {
-        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
-        old[rec::TaskIndexValueName(name)] = {value.enabled, value.lastRunText};
+        std::string data = index.ReadString(name.c_str());
+        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(data);
+        old[rec::TaskIndexValueName(name)] = {value.enabled, value.lastRunText, std::move(data)};
     }
     return old;
 }
@@ -153,9 +155,12 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
         // New values are written in place and only stale ones removed afterwards, so
         // an interrupted rebuild never turns a disabled task back on.
         ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+        // Only values that change are written: a start with many tasks stays quick.
         for (const TaskTableEntry& entry : app.tasks) {
             const std::string lower = rec::TaskIndexValueName(entry.name);
-            index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(entry.enabled, entry.lastLog));
+            const std::string data = rec::FormatTaskIndexValue(entry.enabled, entry.lastLog);
+            const auto found = old.find(lower);
+            if (found == old.end() || found->second.data != data) index.WriteString(lower.c_str(), data);
         }
         for (const auto& [lower, value] : old)
             if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());

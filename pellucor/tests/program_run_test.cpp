@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,6 +330,52 @@ TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns
     EXPECT_TRUE(run.Ended());
     for (const Case& c : cases) DeleteFileA(c.path.c_str());
     RemoveDirectoryA(other.c_str());
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST_F(ProgramRunTest, ANormalStartTakesKeysForItsFormsAndSavesTheStoredOptions) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(""));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    // A click into the window makes it the one that takes the keys.
+    RECT place;
+    GetWindowRect(main, &place);
+    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    INPUT click[2] = {};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, click, sizeof(INPUT));
+    for (int waited = 0; GetForegroundWindow() != main && waited < 2000; waited += 20) Sleep(20);
+    PressKeys({VK_CONTROL, 'N'});  // "New task": the kind chooser of the wizard
+    HWND chooser = run.FindVisible("TQVNewTask", 5000);
+    ASSERT_NE(chooser, nullptr);
+    PostMessageA(chooser, WM_CLOSE, 0, 0);
+
+    // Closing saves the options from the options dialog: the stored ones, not its defaults.
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(run.Ended());
+    rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+    ASSERT_TRUE(rec::LoadSettingsRecord(settings));
+    EXPECT_EQ(rec::FieldText(settings.UserTaskFolder), folder_);
 }
 
 }  // namespace
