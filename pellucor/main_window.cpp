@@ -95,6 +95,9 @@ void OnCreate(HWND window) {
     PrepareTaskList(GetDlgItem(window, IDC_TASK_LIST));
     Layout(window);
     SetTimer(window, kMainTimer, kTimerMilliseconds, nullptr);
+    // The first tick, which does the start-up work, comes as soon as the loop runs
+    // rather than a whole interval later.
+    PostMessageA(window, WM_TIMER, kMainTimer, 0);
 }
 
 INT_PTR Reply(HWND window, LRESULT result) {

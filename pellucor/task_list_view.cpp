@@ -97,6 +97,8 @@ void PrintAll() {
     if (list == nullptr) return;
     const int selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     filling = true;
+    // Drawn once when filled, not once per cell.
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     app.displayList.clear();
 
@@ -126,6 +128,8 @@ void PrintAll() {
         ++position;
     }
     if (selected >= 0 && selected < position) SelectTaskItem(selected);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
     filling = false;
 }
 
