@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -332,24 +331,6 @@ TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns
     RemoveDirectoryA(other.c_str());
 }
 
-void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.end(); key != keys.begin();) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *--key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST_F(ProgramRunTest, ANormalStartTakesKeysForItsFormsAndSavesTheStoredOptions) {
     ProgramRun run;
     ASSERT_TRUE(run.Start(""));
@@ -365,7 +346,13 @@ TEST_F(ProgramRunTest, ANormalStartTakesKeysForItsFormsAndSavesTheStoredOptions)
     click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, click, sizeof(INPUT));
     for (int waited = 0; GetForegroundWindow() != main && waited < 2000; waited += 20) Sleep(20);
-    PressKeys({VK_CONTROL, 'N'});  // "New task": the kind chooser of the wizard
+    // Ctrl+N, "New task": the kind chooser of the wizard.
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[3].ki.wVk = VK_CONTROL;
+    keys[1].ki.wVk = keys[2].ki.wVk = 'N';
+    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
     HWND chooser = run.FindVisible("TQVNewTask", 5000);
     ASSERT_NE(chooser, nullptr);
     PostMessageA(chooser, WM_CLOSE, 0, 0);
