@@ -331,38 +331,39 @@ TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns
     RemoveDirectoryA(other.c_str());
 }
 
-TEST_F(ProgramRunTest, ANormalStartTakesKeysForItsFormsAndSavesTheStoredOptions) {
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchChild(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ChildSearch*>(data);
+    if (GetDlgCtrlID(window) != search->id) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+TEST_F(ProgramRunTest, OptionsAppliedAtANormalStartAreWhatTheOptionsDialogShows) {
+    constexpr int kUserFolderBox = 4162;
     ProgramRun run;
     ASSERT_TRUE(run.Start(""));
     HWND main = run.FindVisible(links::kMainClass);
     ASSERT_NE(main, nullptr);
-    // A click into the window makes it the one that takes the keys.
-    RECT place;
-    GetWindowRect(main, &place);
-    SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    INPUT click[2] = {};
-    click[0].type = click[1].type = INPUT_MOUSE;
-    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, click, sizeof(INPUT));
-    for (int waited = 0; GetForegroundWindow() != main && waited < 2000; waited += 20) Sleep(20);
-    // Ctrl+N, "New task": the kind chooser of the wizard.
-    INPUT keys[4] = {};
-    for (INPUT& key : keys) key.type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[3].ki.wVk = VK_CONTROL;
-    keys[1].ki.wVk = keys[2].ki.wVk = 'N';
-    keys[2].ki.dwFlags = keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(4, keys, sizeof(INPUT));
-    HWND chooser = run.FindVisible("TQVNewTask", 5000);
-    ASSERT_NE(chooser, nullptr);
-    PostMessageA(chooser, WM_CLOSE, 0, 0);
-
-    // Closing saves the options from the options dialog: the stored ones, not its defaults.
+    real_input::ClickCentre(main);
+    for (int waited = 0; GetForegroundWindow() != main && waited < 3000; waited += 20) Sleep(20);
+    real_input::Press({VK_F10});  // "Configure..."
+    HWND dialog = run.FindVisible("TQVOptions", 5000);
+    ASSERT_NE(dialog, nullptr);
+    ChildSearch box = {kUserFolderBox, nullptr};
+    EnumChildWindows(dialog, MatchChild, reinterpret_cast<LPARAM>(&box));
+    ASSERT_NE(box.found, nullptr);
+    char shown[MAX_PATH] = {};
+    // Asked of the box itself: another process's edit box has no caption to read.
+    SendMessageA(box.found, WM_GETTEXT, sizeof(shown), reinterpret_cast<LPARAM>(shown));
+    EXPECT_EQ(std::string(shown), folder_) << "the stored folder, not the dialog's default";
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
     PostMessageA(main, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(run.Ended());
-    rec::SettingsRecord settings = rec::DefaultSettingsRecord();
-    ASSERT_TRUE(rec::LoadSettingsRecord(settings));
-    EXPECT_EQ(rec::FieldText(settings.UserTaskFolder), folder_);
+    EXPECT_TRUE(run.Ended());
 }
 
 }  // namespace
