@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "options_area.h"
 #include "program.h"
+#include "start_up.h"
 #include "wizard/wizard_forms.h"
 
 #include <commctrl.h>
@@ -22,7 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     // Every form of the program, created once at start, in this order, and kept until
     // the end; each area adds its own forms with one line apiece. The main form comes
-    // first; the others on the first timer tick (see the start-up).
+    // first; a normal start makes the others once the main window is on screen (see
+    // the start-up), a command-mode run right here.
     using pell::FormId;
     if (!pell::CreateForm(FormId::Main, pell::MainForm())) return 1;
     pell::InstallOptionsArea();
@@ -32,6 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         // Wizard area: FormId::NewTask, Date, the eight kind pages, Dates, CopiesAdv, Drives
         if (wizard::CreateWizardForms()) wizard::ApplyLanguage();
     };
+    if (!pell::IsNormalStart(app.firstArgument)) pell::CreateOtherForms();
 
     return pell::RunMessageLoop();
 }

@@ -111,15 +111,6 @@ void NormalStart() {
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
-// The forms after the main one, once.
-void CreateOtherForms() {
-    App& app = TheApp();
-    if (!app.createForms) return;
-    const std::function<void()> create = std::move(app.createForms);
-    app.createForms = nullptr;
-    create();
-}
-
 // What a writer killed mid-save left in the task folders goes at the next start.
 void RemoveWriterLeftovers() {
     const ProgramOptions& options = TheApp().options;
@@ -132,7 +123,6 @@ void FirstTick() {
     app.programState = "Wait";
     const VerbChoice choice = ParseVerb(app.firstArgument);
     const bool editFile = choice.verb == Verb::None && choice.argument.size() >= 3 && FileExists(choice.argument);
-    if (choice.verb != Verb::None || editFile) CreateOtherForms();
     ApplyOptions();
     app.commandMode = false;
     RemoveWriterLeftovers();
@@ -204,6 +194,19 @@ bool AnyCommandFormVisible() {
 
 }  // namespace
 
+void CreateOtherForms() {
+    App& app = TheApp();
+    if (!app.createForms) return;
+    const std::function<void()> create = std::move(app.createForms);
+    app.createForms = nullptr;
+    create();
+}
+
+bool IsNormalStart(const std::string& firstArgument) {
+    const VerbChoice choice = ParseVerb(firstArgument);
+    return choice.verb == Verb::None && !(choice.argument.size() >= 3 && FileExists(choice.argument));
+}
+
 void OnMainTimer() {
     App& app = TheApp();
     if (app.programState == "Wait") return;
@@ -222,7 +225,11 @@ void OnMainTimer() {
     // the other forms are made, and no input is taken until they are there.
     if (app.createForms && IsWindowVisible(MainWindow())) {
         RedrawWindow(MainWindow(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // A dialog made hidden still takes the focus to its first control: the keys
+        // stay with the main window.
+        const HWND focus = GetFocus();
         CreateOtherForms();
+        if (focus != nullptr && IsWindow(focus)) SetFocus(focus);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "records/settings_record.h"
 #include "records/task_file.h"
 #include "records/text_field.h"
+#include "options/options_ids.h"
 #include "testing/real_input.h"
 #include "wizard_ids.h"
 
@@ -331,20 +332,7 @@ TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns
     RemoveDirectoryA(other.c_str());
 }
 
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchChild(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<ChildSearch*>(data);
-    if (GetDlgCtrlID(window) != search->id) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 TEST_F(ProgramRunTest, OptionsAppliedAtANormalStartAreWhatTheOptionsDialogShows) {
-    constexpr int kUserFolderBox = 4162;
     ProgramRun run;
     ASSERT_TRUE(run.Start(""));
     HWND main = run.FindVisible(links::kMainClass);
@@ -354,12 +342,11 @@ TEST_F(ProgramRunTest, OptionsAppliedAtANormalStartAreWhatTheOptionsDialogShows)
     real_input::Press({VK_F10});  // "Configure..."
     HWND dialog = run.FindVisible("TQVOptions", 5000);
     ASSERT_NE(dialog, nullptr);
-    ChildSearch box = {kUserFolderBox, nullptr};
-    EnumChildWindows(dialog, MatchChild, reinterpret_cast<LPARAM>(&box));
-    ASSERT_NE(box.found, nullptr);
+    HWND box = real_input::Descendant(dialog, IDC_OPT_USER_FOLDER);
+    ASSERT_NE(box, nullptr);
     char shown[MAX_PATH] = {};
     // Asked of the box itself: another process's edit box has no caption to read.
-    SendMessageA(box.found, WM_GETTEXT, sizeof(shown), reinterpret_cast<LPARAM>(shown));
+    SendMessageA(box, WM_GETTEXT, sizeof(shown), reinterpret_cast<LPARAM>(shown));
     EXPECT_EQ(std::string(shown), folder_) << "the stored folder, not the dialog's default";
     PostMessageA(dialog, WM_CLOSE, 0, 0);
     PostMessageA(main, WM_CLOSE, 0, 0);

@@ -83,4 +83,22 @@ inline bool CloseButtonOf(HWND window, POINT& point) {
     return false;
 }
 
+// A control anywhere inside a window, pages included, found by its id.
+struct DescendantSearch {
+    int id;
+    HWND found;
+    static BOOL CALLBACK Match(HWND child, LPARAM data) {
+        auto* search = reinterpret_cast<DescendantSearch*>(data);
+        if (GetDlgCtrlID(child) != search->id) return TRUE;
+        search->found = child;
+        return FALSE;
+    }
+};
+
+inline HWND Descendant(HWND parent, int id) {
+    DescendantSearch search{id, nullptr};
+    EnumChildWindows(parent, DescendantSearch::Match, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace real_input

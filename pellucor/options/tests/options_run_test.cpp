@@ -85,23 +85,7 @@ struct ProgramRun {
     }
 };
 
-struct FindChild {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchChild(HWND child, LPARAM data) {
-    auto* find = reinterpret_cast<FindChild*>(data);
-    if (GetDlgCtrlID(child) != find->id) return TRUE;
-    find->found = child;
-    return FALSE;
-}
-
-HWND Descendant(HWND parent, int id) {
-    FindChild find{id, nullptr};
-    EnumChildWindows(parent, MatchChild, reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
+using real_input::Descendant;
 
 std::string ReadValue(const char* key, const char* name) {
     HKEY handle;
