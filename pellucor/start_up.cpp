@@ -52,6 +52,11 @@ void RestoreMainPlace() {
     CenterOnScreen(MainWindow());
 }
 
+// An argument that is no verb but an existing file: a task file to edit.
+bool NamesTaskFile(const VerbChoice& choice) {
+    return choice.verb == Verb::None && choice.argument.size() >= 3 && FileExists(choice.argument);
+}
+
 void StartWizard(const VerbChoice& choice) {
     App& app = TheApp();
     app.commandMode = true;
@@ -121,11 +126,11 @@ void RemoveWriterLeftovers() {
 void FirstTick() {
     App& app = TheApp();
     app.programState = "Wait";
-    const VerbChoice choice = ParseVerb(app.firstArgument);
-    const bool editFile = choice.verb == Verb::None && choice.argument.size() >= 3 && FileExists(choice.argument);
     ApplyOptions();
     app.commandMode = false;
     RemoveWriterLeftovers();
+
+    const VerbChoice choice = ParseVerb(app.firstArgument);
     switch (choice.verb) {
     case Verb::AddTask:
         StartWizard(choice);
@@ -168,7 +173,7 @@ void FirstTick() {
     case Verb::None:
         break;
     }
-    if (editFile) {
+    if (NamesTaskFile(choice)) {
         EditTaskFile(choice.argument);
         return;
     }
@@ -204,7 +209,7 @@ void CreateOtherForms() {
 
 bool IsNormalStart(const std::string& firstArgument) {
     const VerbChoice choice = ParseVerb(firstArgument);
-    return choice.verb == Verb::None && !(choice.argument.size() >= 3 && FileExists(choice.argument));
+    return choice.verb == Verb::None && !NamesTaskFile(choice);
 }
 
 void OnMainTimer() {
