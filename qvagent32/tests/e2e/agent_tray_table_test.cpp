@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstring>
@@ -47,18 +46,6 @@ bool OpenTrayMenu() {
     GetWindowRect(tray, &r);
     real_input::RightClickAt({r.right - 10, (r.top + r.bottom) / 2});
     return WaitUntil([] { return VisibleMenu() != nullptr; });
-}
-
-bool ProcessRuns(const char* exeName) {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
-    PROCESSENTRY32 entry = {};
-    entry.dwSize = sizeof entry;
-    bool found = false;
-    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry))
-        found = lstrcmpiA(entry.szExeFile, exeName) == 0;
-    CloseHandle(snapshot);
-    return found;
 }
 
 bool FileHolds(const std::string& path, const std::string& text) {
@@ -138,8 +125,14 @@ protected:
         ASSERT_TRUE(profile_.Install("start_recorder.exe", "item.exe"));
         ASSERT_TRUE(profile_.Install("start_recorder.exe", links::kMessengerFile));
         ASSERT_TRUE(profile_.Install("doubles\\dunvcl.dll", links::kCleanerFile));
-        // The help file: a page of the install folder that Wine's help viewer opens.
+        // The help file, opened by a recording viewer: the system's own help viewer may
+        // end before anyone sees it, so the open itself is what the test reads.
         std::ofstream(profile_.install() + links::kHelpFile) << "help";
+        ASSERT_TRUE(profile_.Install("start_recorder.exe", "helpview.exe"));
+        const std::string viewer = "\"" + profile_.install() + "helpview.exe\" \"%1\"";
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueA(HKEY_CLASSES_ROOT, ".chm", REG_SZ, "PellucorTest.Help", 0));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueA(HKEY_CLASSES_ROOT, "PellucorTest.Help\\shell\\open\\command", REG_SZ,
+                                              viewer.c_str(), 0));
         agent::AgentOptions options = agent::FirstRunOptions();
         std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, profile_.tasks().c_str(),
                     profile_.tasks().size() + 1);
@@ -241,7 +234,16 @@ TEST_F(AgentTrayTable, EveryItemOfTheTrayMenuReachesItsAction) {
         {"Item", Up(5), started("item.exe|"), nullptr},
         {"Open Bellomiron", Up(4), started(verbs), nullptr},
         {"Options", Up(3), started(verbs + links::kVerbSetOptions), nullptr},
-        {"Help", Up(2), [] { return WaitUntil([] { return ProcessRuns("hh.exe"); }); }, nullptr},
+        {"Help", Up(2),
+         [this] {
+             return WaitUntil([this] {
+                 for (const std::string& line : profile_.Started())
+                     if (line.rfind("helpview.exe|", 0) == 0 && line.find(links::kHelpFile) != std::string::npos)
+                         return true;
+                 return false;
+             });
+         },
+         nullptr},
     };
     for (int kind = 1; kind <= 7; ++kind)
         rows.push_back({"Add new task", Up(13) + Sub(kind - 1), started(verbs + links::kAddTaskVerbs[kind - 1]),
