@@ -10,6 +10,10 @@ using namespace dunvcl::testing;
 
 namespace {
 
+// Every after-action that acts on the found files.
+const int32_t kAfterActions[] = {kAfterDeleteFromDisk, kAfterRecycle,    kAfterRemoveFromList, kAfterCopyToTemp,
+                                 kAfterCopyToFolder,   kAfterMoveToTemp, kAfterMoveToFolder};
+
 // One file of every kind the clean mode takes, and some it does not.
 const char* const kJunk[] = {"a.tmp", "b.bak", "~c.doc", "mscreate.dir", "d.gid", "found.000",
                              "setuplog.txt", "empty.doc", "keep.doc"};
@@ -40,9 +44,7 @@ SearchOptions AfterActionOptions(const TempTree& t, int32_t code) {
 }  // namespace
 
 TEST(Containment, NothingOutsideTheRootChangesUnderAnyAfterAction) {
-    const int32_t codes[] = {kAfterDeleteFromDisk, kAfterRecycle, kAfterRemoveFromList, kAfterCopyToTemp,
-                             kAfterCopyToFolder, kAfterMoveToTemp, kAfterMoveToFolder};
-    for (const int32_t code : codes) {
+    for (const int32_t code : kAfterActions) {
         SCOPED_TRACE(code);
         TempTree t;
         FillJunk(t, "root");
@@ -111,9 +113,7 @@ TEST(Containment, TheSnapshotSeesAChangeOutside) {
 // holding "\" or forbidden characters, a trailing dot, device names. No after-action
 // touches what they point at, and the plain file beside them is acted on as usual.
 TEST(Containment, TrapsInsideTheRootUnderEveryAfterAction) {
-    const int32_t codes[] = {kAfterDeleteFromDisk, kAfterRecycle, kAfterRemoveFromList, kAfterCopyToTemp,
-                             kAfterCopyToFolder, kAfterMoveToTemp, kAfterMoveToFolder};
-    for (const int32_t code : codes) {
+    for (const int32_t code : kAfterActions) {
         SCOPED_TRACE(code);
         TrapTree traps;
         ASSERT_TRUE(traps.made);
