@@ -17,6 +17,7 @@
 #include <winsock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -233,6 +234,8 @@ int SendMessages(int count, int perSecond) {
 
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : "fernwhit.exe";
+    // "crowd" as the second argument runs only the 50/500/2,000-user part.
+    const bool crowdOnly = argc > 2 && std::string(argv[2]) == "crowd";
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
     const uint16_t port = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
@@ -276,28 +279,30 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // The debug log: a small one, then one at its cap.
-    const double emptyRate = AnsweredChecksPerSecond(1);
-    std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
-                static_cast<unsigned long long>(FileSize(LogPath())));
-    const double fillStart = Now();
-    while (FileSize(LogPath()) < kLogCap - 2000 && Now() - fillStart < 180) AnsweredChecksPerSecond(1);
-    const double cappedRate = AnsweredChecksPerSecond(3);
-    std::printf("checks answered/s, log at its cap : %.0f (log %llu bytes), ratio %.2f\n", cappedRate,
-                static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
+    if (!crowdOnly) {
+        const double emptyRate = AnsweredChecksPerSecond(1);
+        std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
+                    static_cast<unsigned long long>(FileSize(LogPath())));
+        const double fillStart = Now();
+        while (FileSize(LogPath()) < kLogCap - 2000 && Now() - fillStart < 180) AnsweredChecksPerSecond(1);
+        const double cappedRate = AnsweredChecksPerSecond(3);
+        std::printf("checks answered/s, log at its cap : %.0f (log %llu bytes), ratio %.2f\n", cappedRate,
+                    static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
 
-    // A paced flood of messages, and the memory along the way (a bounded inbox levels off).
-    const int first = SendMessages(100, 500);
-    const double after100 = MemoryMegabytes();
-    int confirmed = first;
-    std::printf("memory (resident, anonymous) after     100 messages: %.1f MB\n", after100);
-    for (int sent = 100; sent < 10000;) {
-        const int step = sent < 1000 ? 900 : sent < 2000 ? 1000 : 2000;
-        confirmed += SendMessages(step, 500);
-        sent += step;
-        std::printf("memory (resident, anonymous) after %7d messages: %.1f MB (+%.1f MB)\n", sent, MemoryMegabytes(),
-                    MemoryMegabytes() - after100);
+        // A paced flood of messages, and the memory along the way (a bounded inbox levels off).
+        const int first = SendMessages(100, 500);
+        const double after100 = MemoryMegabytes();
+        int confirmed = first;
+        std::printf("memory (resident, anonymous) after     100 messages: %.1f MB\n", after100);
+        for (int sent = 100; sent < 10000;) {
+            const int step = sent < 1000 ? 900 : sent < 2000 ? 1000 : 2000;
+            confirmed += SendMessages(step, 500);
+            sent += step;
+            std::printf("memory (resident, anonymous) after %7d messages: %.1f MB (+%.1f MB)\n", sent, MemoryMegabytes(),
+                        MemoryMegabytes() - after100);
+        }
+        std::printf("%d of 10000 messages confirmed\n", confirmed);
     }
-    std::printf("%d of 10000 messages confirmed\n", confirmed);
 
     // The crowd.
     int users = 0;
@@ -310,15 +315,28 @@ int main(int argc, char** argv) {
         Send(wire::kPacketCheck, "checker", " ");
         for (double until = Now() + 60; Now() < until && Drain(wire::kPacketCheckAnswer, 100) == 0;) {
         }
-        KeepAlive(users, 3);
+        // The answered check does not mean idle: the window still builds the tree, menu and
+        // address box for the newcomers. Idle is measured once two one-second shares agree.
+        const double settleStart = Now();
+        double last = 1000;
+        for (int second = 0; second < 60; ++second) {
+            const double cpu = ProcessorSeconds(), wall = Now();
+            KeepAlive(users, 1);
+            const double now = (ProcessorSeconds() - cpu) / (Now() - wall) * 100;
+            if (second >= 2 && std::fabs(now - last) < 2) break;
+            last = now;
+        }
+        const double settled = Now() - settleStart;
         const double cpuStart = ProcessorSeconds(), wallStart = Now();
         KeepAlive(users, 10);
         const double share = (ProcessorSeconds() - cpuStart) / (Now() - wallStart) * 100;
         const double check = CheckMilliseconds(users);
         if (check >= 10000)
-            std::printf("%4d users: processor %.1f%% of a core, check not answered within 10 s\n", target + 1, share);
+            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core, check not answered within 10 s\n",
+                        target + 1, settled, share);
         else
-            std::printf("%4d users: processor %.1f%% of a core, check answered in %.0f ms\n", target + 1, share, check);
+            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core, check answered in %.0f ms\n",
+                        target + 1, settled, share, check);
     }
 
     if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
