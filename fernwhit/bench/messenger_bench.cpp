@@ -17,7 +17,6 @@
 #include <winsock.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -316,15 +315,13 @@ int main(int argc, char** argv) {
         for (double until = Now() + 60; Now() < until && Drain(wire::kPacketCheckAnswer, 100) == 0;) {
         }
         // The answered check does not mean idle: the window still builds the tree, menu and
-        // address box for the newcomers. Idle is measured once two one-second shares agree.
+        // address box for the newcomers for many seconds. Idle is measured once one second
+        // takes under a tenth of a core (or after a minute, which the printed time shows).
         const double settleStart = Now();
-        double last = 1000;
         for (int second = 0; second < 60; ++second) {
             const double cpu = ProcessorSeconds(), wall = Now();
             KeepAlive(users, 1);
-            const double now = (ProcessorSeconds() - cpu) / (Now() - wall) * 100;
-            if (second >= 2 && std::fabs(now - last) < 2) break;
-            last = now;
+            if (second >= 2 && (ProcessorSeconds() - cpu) / (Now() - wall) < 0.10) break;
         }
         const double settled = Now() - settleStart;
         const double cpuStart = ProcessorSeconds(), wallStart = Now();
