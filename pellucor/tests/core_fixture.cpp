@@ -9,6 +9,7 @@
 #include "records/records_registry.h"
 #include "resource.h"
 #include "task_list_view.h"
+#include "testing/registry_text.h"
 
 #include <commctrl.h>
 
@@ -208,13 +209,7 @@ void CoreTest::SetIndexValue(const std::string& name, const std::string& value) 
 }
 
 std::string CoreTest::IndexValue(const std::string& name) {
-    HKEY key;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, kIndexPath, &key) != ERROR_SUCCESS) return "<none>";
-    char data[1024] = {};
-    DWORD size = sizeof(data) - 1;
-    const LONG result = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS ? std::string(data) : "<none>";
+    return testing_support::RegistryText(HKEY_CURRENT_USER, kIndexPath, name.c_str(), "<none>");
 }
 
 std::vector<std::string> CoreTest::IndexValueNames() {

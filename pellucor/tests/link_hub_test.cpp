@@ -10,6 +10,7 @@
 #include "resource.h"
 #include "status_bar.h"
 #include "task_list_view.h"
+#include "testing/registry_text.h"
 
 #include <commctrl.h>
 #include "task_table.h"
@@ -22,14 +23,8 @@ namespace {
 using Commands = std::vector<std::pair<int, int>>;
 
 std::string OptionsText(const char* name) {
-    HKEY key;
-    if (RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Options", &key) != ERROR_SUCCESS)
-        return "<none>";
-    char data[300] = {};
-    DWORD size = sizeof(data) - 1;
-    const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS ? data : "<none>";
+    return testing_support::RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Options", name,
+                                         "<none>");
 }
 
 TEST_F(CoreTest, MenuCommandsReachTheAgent) {

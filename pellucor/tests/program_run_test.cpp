@@ -8,6 +8,7 @@
 #include "records/text_field.h"
 #include "options/options_ids.h"
 #include "testing/real_input.h"
+#include "testing/registry_text.h"
 #include "wizard_ids.h"
 
 #include <gtest/gtest.h>
@@ -129,14 +130,8 @@ protected:
         RegCloseKey(key);
     }
     std::string IndexValue(const char* name) {
-        HKEY key;
-        if (RegOpenKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", &key) != ERROR_SUCCESS)
-            return "<none>";
-        char data[300] = {};
-        DWORD size = sizeof(data) - 1;
-        const LONG result = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-        RegCloseKey(key);
-        return result == ERROR_SUCCESS ? data : "<none>";
+        return testing_support::RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", name,
+                                             "<none>");
     }
     std::string folder_;
 };

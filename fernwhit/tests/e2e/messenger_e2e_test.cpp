@@ -8,6 +8,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "tests/core_test_support.h"
 #include "window/window_ids.h"
 
 #include <windows.h>
@@ -113,19 +114,7 @@ public:
     }
     void Send(uint8_t type, const std::string& text = {}, const std::string& addressee = {}, int32_t id = 5,
               bool confirm = false, bool addMe = false, const std::string& name = "Bob") {
-        wire::Sender s;
-        s.name = name;
-        s.address = kPeerAddress;
-        s.confirmWanted = confirm;
-        wire::PacketContent c;
-        c.type = type;
-        c.text = text;
-        c.addressee = addressee;
-        c.messageId = id;
-        c.addMe = addMe;
-        std::vector<uint8_t> b = wire::BuildPacket(c, s, wire::LocalTime{1, 2, 2024, 3, 4, 5}, {3, 1, 4, 1, 5, 9, 2, 6, 5, 3});
-        wire::Mask(b.data(), b.size());
-        SendRaw(b);
+        SendRaw(testing_support::PeerPacket(type, name, kPeerAddress, text, addressee, id, confirm, addMe));
     }
     // The next recognised packet of the type, serving window messages while it waits.
     std::optional<wire::ParsedPacket> Expect(uint8_t type, DWORD milliseconds = 5000) {

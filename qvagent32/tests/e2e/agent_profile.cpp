@@ -2,6 +2,7 @@
 
 #include "agent_options.h"
 #include "links/links.h"
+#include "testing/registry_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -95,14 +96,7 @@ void DeleteRegistryValue(HKEY root, const char* key, const char* name) {
     RegCloseKey(handle);
 }
 std::string RegistryString(HKEY root, const char* key, const char* name) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return {};
-    char buffer[1024] = {};
-    DWORD size = sizeof buffer - 1;
-    DWORD type = 0;
-    const bool ok = RegQueryValueExA(handle, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
-    RegCloseKey(handle);
-    return ok ? std::string(buffer) : std::string();
+    return testing_support::RegistryText(root, key, name);
 }
 bool RegistryDword(HKEY root, const char* key, const char* name, DWORD* value) {
     HKEY handle = nullptr;
@@ -231,6 +225,22 @@ std::string AgentProfile::WaitForStart(const std::string& line, DWORD timeoutMs)
         return false;
     }, timeoutMs);
     return found;
+}
+
+std::string Hex(const void* data, std::size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    std::string hex;
+    for (std::size_t i = 0; i < size; ++i) {
+        hex += digits[bytes[i] >> 4];
+        hex += digits[bytes[i] & 15];
+    }
+    return hex;
+}
+
+void SendCommand(HWND window, WPARAM command, LPARAM argument) {
+    DWORD_PTR reply = 0;
+    SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
 }
 
 }  // namespace agent_e2e

@@ -73,6 +73,11 @@ private:
 std::string BinFolder();
 std::vector<std::string> ReadLines(const std::string& path);
 
+// Bytes as lower-case hex, two digits each.
+std::string Hex(const void* data, std::size_t size);
+// Sends a link command to the agent's window, waiting at most 5 s for it.
+void SendCommand(HWND window, WPARAM command, LPARAM argument);
+
 // Registry helpers on the real registry of the test's own prefix.
 bool SetRegistryString(HKEY root, const char* key, const char* name, const std::string& value);
 bool SetRegistryDword(HKEY root, const char* key, const char* name, DWORD value);

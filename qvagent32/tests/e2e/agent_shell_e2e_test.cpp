@@ -14,22 +14,6 @@
 namespace agent_e2e {
 namespace {
 
-std::string Hex(const void* data, std::size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 15];
-    }
-    return hex;
-}
-
-void SendCommand(HWND window, WPARAM command, LPARAM argument) {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
-}
-
 TEST(AgentStartUp, ASecondAgentEndsAtOnceAndTheFirstStays) {
     AgentProfile profile;
     ASSERT_TRUE(profile.StartAgent());

@@ -98,22 +98,6 @@ bool WriteLoadFileTask(const std::string& folder, const std::string& name, const
     return WriteTask(folder, name, LoadFileTask(program, parameters, at));
 }
 
-std::string Hex(const void* data, std::size_t size) {
-    static const char digits[] = "0123456789abcdef";
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    std::string hex;
-    for (std::size_t i = 0; i < size; ++i) {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 15];
-    }
-    return hex;
-}
-
-void SendCommand(HWND window, WPARAM command, LPARAM argument) {
-    DWORD_PTR reply = 0;
-    SendMessageTimeoutA(window, links::WM_LINKCOMMAND, command, argument, SMTO_ABORTIFHUNG, 5000, &reply);
-}
-
 std::string TaskIndexValue(const std::string& lowerName) {
     return RegistryString(HKEY_CURRENT_USER, kTaskIndexKey, lowerName.c_str());
 }
