@@ -4,7 +4,7 @@
 // and its memory after 100 and 10,000 received messages. Not a test: run it by hand
 // (scripts/bench-messenger), it prints its figures.
 //
-//   messenger_bench [fernwhit.exe]
+//   messenger_bench [fernwhit.exe [crowd|memory]]
 #include "control/control.hpp"
 #include "links/links.h"
 #include "messenger/messenger_constants.h"
@@ -209,6 +209,8 @@ uint64_t FileSize(const std::string& path) {
     return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+double highestMemory = 0;  // seen while messages are sent
+
 // Messages asking for confirmation, paced by the confirmations (at most 16 waiting, and
 // never faster than `perSecond`); returns how many were confirmed (taken in).
 int SendMessages(int count, int perSecond) {
@@ -218,6 +220,7 @@ int SendMessages(int count, int perSecond) {
         Send(wire::kPacketText, "sender" + std::to_string(i % 20),
              "A message of an ordinary length, number " + std::to_string(i) + ", sent in a flood.", true);
         ++waiting;
+        if (i % 100 == 99) highestMemory = std::max(highestMemory, MemoryMegabytes());
         while (Now() - start < static_cast<double>(i + 1) / perSecond || waiting >= 16) {
             const int got = Drain(wire::kPacketDelivered, waiting >= 16 ? 1000 : 5);
             if (got == 0 && waiting >= 16) waiting = 0;  // lost ones must not stall the flood
@@ -233,8 +236,9 @@ int SendMessages(int count, int perSecond) {
 
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : "fernwhit.exe";
-    // "crowd" as the second argument runs only the 50/500/2,000-user part.
-    const bool crowdOnly = argc > 2 && std::string(argv[2]) == "crowd";
+    // "crowd" as the second argument runs only the 50/500/2,000-user part, "memory" only the flood.
+    const std::string part = argc > 2 ? argv[2] : "";
+    const bool crowdOnly = part == "crowd", memoryOnly = part == "memory";
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
     const uint16_t port = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
@@ -278,7 +282,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // The debug log: a small one, then one at its cap.
-    if (!crowdOnly) {
+    if (!crowdOnly && !memoryOnly) {
         const double emptyRate = AnsweredChecksPerSecond(1);
         std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
                     static_cast<unsigned long long>(FileSize(LogPath())));
@@ -287,18 +291,23 @@ int main(int argc, char** argv) {
         const double cappedRate = AnsweredChecksPerSecond(3);
         std::printf("checks answered/s, log at its cap : %.0f (log %llu bytes), ratio %.2f\n", cappedRate,
                     static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
+    }
 
+    if (!crowdOnly) {
         // A paced flood of messages, and the memory along the way (a bounded inbox levels off).
+        // The highest figure (seen every 100 messages) shows what one full inbox view costs.
         const int first = SendMessages(100, 500);
         const double after100 = MemoryMegabytes();
+        highestMemory = after100;
         int confirmed = first;
         std::printf("memory (resident, anonymous) after     100 messages: %.1f MB\n", after100);
         for (int sent = 100; sent < 10000;) {
-            const int step = sent < 1000 ? 900 : sent < 2000 ? 1000 : 2000;
+            const int step = sent < 500 ? 400 : 500;
             confirmed += SendMessages(step, 500);
             sent += step;
-            std::printf("memory (resident, anonymous) after %7d messages: %.1f MB (+%.1f MB)\n", sent, MemoryMegabytes(),
-                        MemoryMegabytes() - after100);
+            const double now = MemoryMegabytes();
+            std::printf("memory (resident, anonymous) after %7d messages: %.1f MB (+%.1f MB), highest so far +%.1f MB\n",
+                        sent, now, now - after100, highestMemory - after100);
         }
         std::printf("%d of 10000 messages confirmed\n", confirmed);
     }
@@ -306,6 +315,7 @@ int main(int argc, char** argv) {
     // The crowd.
     int users = 0;
     for (int target : {50, 500, 2000}) {
+        if (memoryOnly) break;
         while (users < target) {
             Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(users++));
             if (users % 50 == 0) Drain(0, 20);

@@ -86,24 +86,29 @@ void AddRolledOverNote(MessengerUi& ui) {
 }
 
 // An emptied rich edit keeps the memory its text took; a new control in its place
-// starts small, so the inbox stays bounded however many messages arrive.
+// starts small, so the inbox stays bounded however many messages arrive. The old one
+// goes first: a new one made while the old still holds its text takes its first blocks
+// above the old text, and that keeps all the memory below them from going back to the
+// system once the old one is gone.
 void RenewInboxView(MessengerUi& ui) {
     MessengerWindowState& w = ui.window;
     HWND old = w.inbox;
-    HWND fresh = CreateInboxView(ui);
-    if (fresh == nullptr) {
-        SetWindowTextA(old, "");
-        return;
-    }
     RECT r{};
     GetWindowRect(old, &r);
     MapWindowPoints(nullptr, w.window, reinterpret_cast<POINT*>(&r), 2);
-    SetWindowPos(fresh, old, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
+    const HWND above = GetWindow(old, GW_HWNDPREV);
     const bool hadFocus = GetFocus() == old;
-    w.inbox = fresh;
-    if (w.lastFocusedEdit == old) w.lastFocusedEdit = fresh;
+    const bool wasLastFocused = w.lastFocusedEdit == old;
     DestroyWindow(old);
-    if (hadFocus) SetFocus(fresh);
+    w.inbox = CreateInboxView(ui);
+    if (wasLastFocused) w.lastFocusedEdit = w.inbox != nullptr ? w.inbox : w.outbox;
+    if (w.inbox == nullptr) {
+        WriteDebugLog(ui, "Inbox view not made again");
+        return;
+    }
+    SetWindowPos(w.inbox, above != nullptr ? above : HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE);
+    if (hadFocus) SetFocus(w.inbox);
 }
 
 // A view about to pass its limit is moved whole to the next history file first, so no

@@ -180,14 +180,44 @@ TEST_F(InboxFilesTest, AFullInboxRollsOverBeforeAnEntryWouldBeCut) {
         return text;
     };
     AddInboxEntry(ui_, Message("A", lines(245000)));
-    const int length = GetWindowTextLengthA(ui_.window.inbox);
+    const HWND full = ui_.window.inbox;
+    const int length = GetWindowTextLengthA(full);
     ASSERT_GT(length, 244000);
     ASSERT_LE(length, 250000);
+    RECT before{};
+    GetWindowRect(full, &before);
+    const HWND above = GetWindow(full, GW_HWNDPREV);
+    SetFocus(full);
     const std::string next = "the entry that does not fit\n" + lines(7000);
     AddInboxEntry(ui_, Message("B", next));
     ASSERT_TRUE(FileThere(Path("history1.rtf")));
     EXPECT_NE(ReadFile(Path("history1.rtf")).find("an earlier line of the conversation"), std::string::npos);
     EXPECT_EQ(InboxText(), std::string(inbox_literal::kRolledOverNote) + "\n\n\nB\n" + next + "\n\n");
+
+    // The view that goes on is the one the user had: same place, kind, limit and focus,
+    // and the entry after the note keeps its formats.
+    const HWND view = ui_.window.inbox;
+    RECT after{};
+    GetWindowRect(view, &after);
+    EXPECT_TRUE(EqualRect(&before, &after));
+    EXPECT_TRUE(IsWindowVisible(view));
+    EXPECT_EQ(GetWindow(view, GW_HWNDPREV), above);
+    EXPECT_TRUE(GetWindowLongA(view, GWL_STYLE) & ES_READONLY);
+    EXPECT_EQ(SendMessageA(view, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(kInboxLimit));
+    EXPECT_EQ(GetFocus(), view);
+    std::string raw(static_cast<std::size_t>(GetWindowTextLengthA(view)) + 1, '\0');
+    raw.resize(static_cast<std::size_t>(GetWindowTextA(view, raw.data(), static_cast<int>(raw.size()))));
+    const std::size_t body = raw.find("the entry that does not fit");
+    ASSERT_NE(body, std::string::npos);
+    const std::size_t sender = raw.rfind('B', body);
+    ASSERT_NE(sender, std::string::npos);
+    EXPECT_TRUE(FormatAt(view, 0).dwEffects & CFE_BOLD);
+    const CHARFORMATA name = FormatAt(view, static_cast<LONG>(sender));
+    EXPECT_TRUE(name.dwEffects & CFE_BOLD);
+    EXPECT_EQ(name.crTextColor, RGB(0, 0, 200));
+    const CHARFORMATA text = FormatAt(view, static_cast<LONG>(body));
+    EXPECT_FALSE(text.dwEffects & CFE_BOLD);
+    EXPECT_EQ(text.crTextColor, RGB(10, 20, 30));
 }
 
 TEST_F(InboxFilesTest, HistoryFilesAreShownAndTheViewReturnsToTheCurrentFile) {
