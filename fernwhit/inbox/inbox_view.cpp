@@ -85,14 +85,31 @@ void AddRolledOverNote(MessengerUi& ui) {
     AppendInboxText(ui, std::string(inbox_literal::kRolledOverNote) + "\n\n\n", 0, ui.settings().FontSize, true);
 }
 
-// An emptied rich edit keeps the memory its text took; a new control in its place
-// starts small, so the inbox stays bounded however many messages arrive. The old one
-// goes first: a new one made while the old still holds its text takes its first blocks
-// above the old text, and that keeps all the memory below them from going back to the
-// system once the old one is gone.
-void RenewInboxView(MessengerUi& ui) {
+// A view about to pass its limit is moved whole to the next history file first, so no
+// entry is cut off or refused by a full control.
+void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
+    const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthA(ui.window.inbox));
+    if (length + adding <= kInboxLimit) return;
+    const std::string folder = HistoryFolder(ui);
+    const int n = FirstFreeHistoryNumber(folder, FileThere);
+    if (!ReplaceFileWith(folder + HistoryFileName(n), StreamOut(ui.window.inbox))) {
+        WriteDebugLog(ui, "History file not written: " + folder + HistoryFileName(n));
+        return;
+    }
+    EmptyInboxView(ui);
+    AddRolledOverNote(ui);
+    FillHistoryMenu(ui);
+}
+
+}  // namespace
+
+void EmptyInboxView(MessengerUi& ui) {
+    // The old view goes first: a new one made while the old still holds its text takes
+    // its first blocks above that text, which keeps all the memory below them from going
+    // back to the system once the old one is gone.
     MessengerWindowState& w = ui.window;
     HWND old = w.inbox;
+    if (old == nullptr) return;
     RECT r{};
     GetWindowRect(old, &r);
     MapWindowPoints(nullptr, w.window, reinterpret_cast<POINT*>(&r), 2);
@@ -110,24 +127,6 @@ void RenewInboxView(MessengerUi& ui) {
                  SWP_NOACTIVATE);
     if (hadFocus) SetFocus(w.inbox);
 }
-
-// A view about to pass its limit is moved whole to the next history file first, so no
-// entry is cut off or refused by a full control.
-void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
-    const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthA(ui.window.inbox));
-    if (length + adding <= kInboxLimit) return;
-    const std::string folder = HistoryFolder(ui);
-    const int n = FirstFreeHistoryNumber(folder, FileThere);
-    if (!ReplaceFileWith(folder + HistoryFileName(n), StreamOut(ui.window.inbox))) {
-        WriteDebugLog(ui, "History file not written: " + folder + HistoryFileName(n));
-        return;
-    }
-    RenewInboxView(ui);
-    AddRolledOverNote(ui);
-    FillHistoryMenu(ui);
-}
-
-}  // namespace
 
 void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, int height, bool bold) {
     if (ui.window.inbox == nullptr) return;
@@ -242,7 +241,7 @@ void ShowHistoryFile(MessengerUi& ui, int command) {
     char caption[256] = {};
     if (GetMenuStringA(ui.window.historyMenu, command, caption, 255, MF_BYCOMMAND) < 2) return;
     if (ui.window.shownHistoryCommand == 0) WriteMessageFile(ui);
-    SetWindowTextA(ui.window.inbox, "");
+    EmptyInboxView(ui);
     const std::string path = HistoryFolder(ui) + caption;
     if (FileThere(path)) {
         ui.window.shownHistoryCommand = command;
@@ -260,7 +259,7 @@ void ShowHistoryFile(MessengerUi& ui, int command) {
 void ResetInboxView(MessengerUi& ui) {
     if (ui.window.shownHistoryCommand == 0 || ui.window.inbox == nullptr) return;
     ui.window.shownHistoryCommand = 0;
-    SetWindowTextA(ui.window.inbox, "");
+    EmptyInboxView(ui);
     const std::string path = MessageFilePath(ui, {});
     if (FileThere(path)) StreamFileIn(ui, path);
     SetReturnItem(ui, false);

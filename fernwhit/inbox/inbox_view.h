@@ -31,6 +31,10 @@ void StartInbox(MessengerUi& ui);
 // Fills the histories pop-up from the history folder.
 void FillHistoryMenu(MessengerUi& ui);
 
+// Puts a new, empty view in the old one's place, order and focus. An emptied rich edit
+// would keep much of the memory its text took, for good.
+void EmptyInboxView(MessengerUi& ui);
+
 void ShowHistoryFile(MessengerUi& ui, int command);
 void ResetInboxView(MessengerUi& ui);
 

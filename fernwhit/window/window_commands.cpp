@@ -325,7 +325,7 @@ void RunCommand(MessengerUi& ui, int command) {
     case ids::kCmdClearInbox:
         if (Ask(ui, ui.Text(ids::text::kClearInboxQuestion), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             ResetInboxView(ui);
-            SetWindowTextA(w.inbox, "");
+            EmptyInboxView(ui);
         }
         break;
     case ids::kCmdConfiguration:
