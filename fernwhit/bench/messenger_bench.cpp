@@ -142,16 +142,19 @@ double MemoryMegabytes() {
     return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
 }
 
-// The users keep answering, spread evenly over the refresh period, for `seconds`.
+// The users keep answering, spread evenly over the refresh period, for `seconds`. The
+// round goes on where the last call left it: were it to start again at the first user on
+// every call, the users past the first second's share would never answer, time out and
+// join again, and the idle figure would measure their coming and going.
+int nextAnswering = 0;
 void KeepAlive(int users, double seconds) {
     const double end = Now() + seconds;
     const double gap = kRefreshMilliseconds / 1000.0 / std::max(users, 1);
-    int next = 0;
     double due = Now();
     while (Now() < end) {
         while (Now() >= due && users > 0) {
-            Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(next));
-            next = (next + 1) % users;
+            nextAnswering %= users;
+            Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(nextAnswering++));
             due += gap;
         }
         Drain(0, 5);
@@ -232,6 +235,45 @@ int SendMessages(int count, int perSecond) {
     return confirmed;
 }
 
+// How many users the messenger lists in its shared block.
+int32_t UsersListed() {
+    int32_t count = -1;
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, links::kUsersOnlineBlockName);
+    if (!mapping) return count;
+    if (const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(links::UsersOnlineBlock))) {
+        count = static_cast<const links::UsersOnlineBlock*>(view)->count;
+        UnmapViewOfFile(view);
+    }
+    CloseHandle(mapping);
+    return count;
+}
+
+// A port for the messenger whose next one is free for the peer. Other benchmarks and test
+// runs share the loopback device and Wine gives their processes the same ids, so a port
+// taken from the process id alone is often in use: a messenger binding it too would see
+// their datagrams. The peer socket ends up bound to the next port.
+uint16_t ChoosePort() {
+    uint32_t seed = GetTickCount() ^ (GetCurrentProcessId() << 8);
+    for (int attempt = 0; attempt < 200; ++attempt, seed = seed * 1103515245u + 12345u) {
+        const uint16_t port = static_cast<uint16_t>(30000 + (seed >> 8) % 20000);
+        SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = inet_addr(kMessengerIp);
+        const bool messengerFree = bind(probe, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+        closesocket(probe);
+        if (!messengerFree) continue;
+        peer = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        at.sin_port = htons(static_cast<uint16_t>(port + 1));
+        at.sin_addr.s_addr = inet_addr(kPeerIp);
+        if (bind(peer, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0) return port;
+        closesocket(peer);
+        peer = INVALID_SOCKET;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -241,7 +283,11 @@ int main(int argc, char** argv) {
     const bool crowdOnly = part == "crowd", memoryOnly = part == "memory";
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
-    const uint16_t port = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
+    const uint16_t port = ChoosePort();
+    if (port == 0) {
+        std::printf("cannot bind the peer socket\n");
+        return 1;
+    }
     // Loopback only: the messenger sends nothing beyond this computer.
     SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
     {
@@ -254,15 +300,6 @@ int main(int argc, char** argv) {
         ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
         const messenger::SettingsImage image = messenger::StoredImage(settings);
         key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
-    }
-    peer = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    sockaddr_in own{};
-    own.sin_family = AF_INET;
-    own.sin_port = htons(static_cast<uint16_t>(port + 1));
-    own.sin_addr.s_addr = inet_addr(kPeerIp);
-    if (bind(peer, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
-        std::printf("cannot bind the peer socket\n");
-        return 1;
     }
     target.sin_family = AF_INET;
     target.sin_port = htons(port);
@@ -321,8 +358,14 @@ int main(int argc, char** argv) {
             if (users % 50 == 0) Drain(0, 20);
         }
         // Settled once a check after the newcomers is answered (datagrams are taken in order).
-        Send(wire::kPacketCheck, "checker", " ");
-        for (double until = Now() + 60; Now() < until && Drain(wire::kPacketCheckAnswer, 100) == 0;) {
+        // The newcomers can overflow the messenger's receive buffer and take the check with
+        // them: it is sent again every second, or the crowd would stay silent and time out.
+        for (double until = Now() + 60, again = 0; Now() < until;) {
+            if (Now() >= again) {
+                Send(wire::kPacketCheck, "checker", " ");
+                again = Now() + 1;
+            }
+            if (Drain(wire::kPacketCheckAnswer, 100) > 0) break;
         }
         // The answered check does not mean idle: the window still builds the tree, menu and
         // address box for the newcomers for many seconds. Idle is measured once one second
@@ -334,16 +377,22 @@ int main(int argc, char** argv) {
             if (second >= 2 && (ProcessorSeconds() - cpu) / (Now() - wall) < 0.10) break;
         }
         const double settled = Now() - settleStart;
+        const int32_t listedBefore = UsersListed();
         const double cpuStart = ProcessorSeconds(), wallStart = Now();
         KeepAlive(users, 10);
         const double share = (ProcessorSeconds() - cpuStart) / (Now() - wallStart) * 100;
+        const int32_t listedAfter = UsersListed();
         const double check = CheckMilliseconds(users);
+        // The users listed before and after the measured seconds: a crowd that comes and goes
+        // measures joining, not idling.
         if (check >= 10000)
-            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core, check not answered within 10 s\n",
-                        target + 1, settled, share);
+            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core (listed %d -> %d), check not answered "
+                        "within 10 s\n",
+                        target + 1, settled, share, listedBefore, listedAfter);
         else
-            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core, check answered in %.0f ms\n",
-                        target + 1, settled, share, check);
+            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core (listed %d -> %d), check answered in "
+                        "%.0f ms\n",
+                        target + 1, settled, share, listedBefore, listedAfter, check);
     }
 
     if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
