@@ -65,8 +65,9 @@ MessengerUi& Ui(MessengerState& state) {
 
 // Brings a branch of the users tree to the wanted names and pictures, touching only the
 // items that come, go or change their picture.
-void SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string, UserTreeItem>& items,
+bool SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string, UserTreeItem>& items,
                     const std::vector<std::pair<std::string, int>>& wanted) {
+    bool changed = false;
     std::unordered_map<std::string, int> want;
     want.reserve(wanted.size());
     for (const auto& [name, picture] : wanted) want.emplace(name, picture);
@@ -74,6 +75,7 @@ void SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string,
         if (want.count(it->first) == 0) {
             SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(it->second.item));
             it = items.erase(it);
+            changed = true;
         } else {
             ++it;
         }
@@ -90,6 +92,7 @@ void SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string,
             const auto item =
                 reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
             if (item != nullptr) items.emplace(name, UserTreeItem{item, picture});
+            changed = true;
         } else if (picture >= 0 && found->second.image != picture) {
             // The users' pictures: busy, redirect or their state.
             TVITEMA tv{};
@@ -98,9 +101,11 @@ void SyncTreeBranch(HWND tree, HTREEITEM branch, std::unordered_map<std::string,
             tv.iImage = tv.iSelectedImage = picture;
             SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
             found->second.image = picture;
+            changed = true;
         }
     }
     TreeView_Expand(tree, branch, TVE_EXPAND);
+    return changed;
 }
 
 HMENU UsersMenu(MessengerState& state) {
@@ -140,9 +145,18 @@ void RefreshUsersView(MessengerState& state, const UsersSnapshot& snapshot) {
     for (const UserRecord& user : snapshot.users) online.emplace_back(user.name, TreeImageFor(user, stateImages));
     std::vector<std::pair<std::string, int>> blocked;
     for (const std::string& name : snapshot.blockList) blocked.emplace_back(name, image::kPlainUser);
-    SyncTreeBranch(w.usersTree, w.onlineRoot, w.onlineItems, online);
-    SyncTreeBranch(w.usersTree, w.blockedRoot, w.blockedItems, blocked);
-    UpdateWindow(w.usersTree);
+    // Each item that comes or goes makes a drawing tree lay out and scroll all its items
+    // again: the changes go in undrawn and the tree is drawn once after them. A hidden
+    // tree is left alone, since turning drawing back on would show it.
+    const bool shown = (GetWindowLongA(w.usersTree, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown) SendMessageA(w.usersTree, WM_SETREDRAW, FALSE, 0);
+    const bool onlineChanged = SyncTreeBranch(w.usersTree, w.onlineRoot, w.onlineItems, online);
+    const bool blockedChanged = SyncTreeBranch(w.usersTree, w.blockedRoot, w.blockedItems, blocked);
+    if (shown) SendMessageA(w.usersTree, WM_SETREDRAW, TRUE, 0);
+    if (shown && (onlineChanged || blockedChanged)) {
+        InvalidateRect(w.usersTree, nullptr, TRUE);
+        UpdateWindow(w.usersTree);
+    }
 
     // The users menu, rebuilt only when a name or a shown address changed: its ids
     // follow the table's order.

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 #include <winsock.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -589,6 +590,39 @@ TEST_F(MessengerTest, UsersViewsArePassedOnlyForChangesAndAFewTimesASecond) {
     const DWORD took = GetTickCount() - start;
     EXPECT_GE(passes(), before + 1);
     EXPECT_LE(passes() - before, static_cast<int>(took / 250) + 2) << took << " ms";
+}
+
+// A crowd arriving at once ends up whole in the users tree, which can then be scrolled
+// to every name; while the tree is switched off, newcomers go into it without showing it.
+TEST_F(MessengerTest, ACrowdFillsTheUsersTreeShownOrSwitchedOff) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    HWND tree = GetDlgItem(window, ids::kIdUsersTree);
+    ASSERT_NE(tree, nullptr);
+    const auto items = [tree] { return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)); };
+    const auto style = [tree] { return static_cast<DWORD>(GetWindowLongA(tree, GWL_STYLE)); };
+    const auto arrive = [](const std::string& prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            peer_->Send(wire::kPacketPresenceAnswer, {}, {}, i, false, false, prefix + std::to_string(i));
+            if (i % 10 == 9) Sleep(10);
+        }
+    };
+    ASSERT_NE(style() & WS_VISIBLE, 0u);
+    const int before = items();
+    arrive("t", 300);
+    ASSERT_TRUE(WaitFor([&] { return items() == before + 300; }, 10000)) << items() << " items, " << before << " before";
+    EXPECT_NE(style() & WS_VISIBLE, 0u);
+    EXPECT_NE(style() & WS_VSCROLL, 0u);
+
+    PostMessageA(window, WM_COMMAND, ids::kCmdShowUsersTree, 0);  // View > Show users tree
+    ASSERT_TRUE(WaitFor([&] { return (style() & WS_VISIBLE) == 0; }));
+    arrive("h", 100);
+    EXPECT_TRUE(WaitFor([&] { return items() == before + 400; }, 10000)) << items() << " items";
+    Sleep(600);  // passes still owed have run
+    EXPECT_EQ(style() & WS_VISIBLE, 0u);
+
+    PostMessageA(window, WM_COMMAND, ids::kCmdShowUsersTree, 0);
+    EXPECT_TRUE(WaitFor([&] { return (style() & WS_VISIBLE) != 0; }));
 }
 
 // The agent's "options changed" makes the messenger read them again.
