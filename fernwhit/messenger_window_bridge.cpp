@@ -169,14 +169,25 @@ void RefreshUsersView(MessengerState& state, const UsersSnapshot& snapshot) {
     }
     HMENU menu = UsersMenu(state);
     if (texts != w.usersMenuTexts || !w.usersMenuShown) {
-        while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            AppendMenuA(menu, MF_STRING, ids::kCmdUsersFirst + i, texts[i].c_str());
+        // Item by item: only the items whose text changed are rewritten, the tail comes or
+        // goes at the end (a new window's record knows none of the kept menu's items).
+        const std::vector<std::string>& shown = w.usersMenuTexts;
+        const int had = GetMenuItemCount(menu);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const UINT_PTR id = ids::kCmdUsersFirst + i;
+            if (static_cast<int>(i) >= had)
+                AppendMenuA(menu, MF_STRING, id, texts[i].c_str());
+            else if (i >= shown.size() || shown[i] != texts[i])
+                ModifyMenuA(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, id, texts[i].c_str());
+        }
+        for (int n = had; n > static_cast<int>(texts.size()); --n) DeleteMenu(menu, static_cast<UINT>(n - 1), MF_BYPOSITION);
         w.usersMenuTexts = std::move(texts);
-        ModifyMenuA(w.menuBar, ids::kMenuUsersOnline, MF_BYCOMMAND | MF_POPUP | MF_STRING,
-                    reinterpret_cast<UINT_PTR>(menu), ui.Text(ids::text::kUsersOnline).c_str());
-        DrawMenuBar(w.window);
-        w.usersMenuShown = true;
+        if (!w.usersMenuShown) {
+            ModifyMenuA(w.menuBar, ids::kMenuUsersOnline, MF_BYCOMMAND | MF_POPUP | MF_STRING,
+                        reinterpret_cast<UINT_PTR>(menu), ui.Text(ids::text::kUsersOnline).c_str());
+            DrawMenuBar(w.window);
+            w.usersMenuShown = true;
+        }
     }
 
     // The address box offers every other user by name (a nameless one cannot be
