@@ -290,8 +290,13 @@ void WriteDebugLog(MessengerUi& ui, const std::string& text) {
     CloseDebugLog(ui);
     const std::string path = ui.dataFolder + inbox_literal::kLogFile;
     if (!ReplaceFileWith(path, ui.log.text())) return;
-    ui.logFile = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Written at its end through a plain write handle, which nothing else may write to: an
+    // append-only handle costs Wine a size query and a seek for every line.
+    ui.logFile = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (ui.logFile != INVALID_HANDLE_VALUE && SetFilePointer(ui.logFile, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR)
+        CloseDebugLog(ui);
 }
 
 void CloseDebugLog(MessengerUi& ui) {
