@@ -6,6 +6,7 @@
 //
 //   messenger_bench [fernwhit.exe [crowd|memory]]
 #include "control/control.hpp"
+#include "core/users_table.h"
 #include "links/links.h"
 #include "messenger/messenger_constants.h"
 #include "messenger/settings_record.h"
@@ -370,11 +371,14 @@ int main(int argc, char** argv) {
         // The answered check does not mean idle: the window still builds the tree, menu and
         // address box for the newcomers for many seconds. Idle is measured once one second
         // takes under a tenth of a core (or after a minute, which the printed time shows).
+        // Newcomers lost to a full receive buffer join later, with their next answer: idle
+        // also waits for the whole crowd to be listed.
+        const int32_t everyone = static_cast<int32_t>(std::min(static_cast<std::size_t>(users) + 1, kMaxUsers));
         const double settleStart = Now();
         for (int second = 0; second < 60; ++second) {
             const double cpu = ProcessorSeconds(), wall = Now();
             KeepAlive(users, 1);
-            if (second >= 2 && (ProcessorSeconds() - cpu) / (Now() - wall) < 0.10) break;
+            if (second >= 2 && (ProcessorSeconds() - cpu) / (Now() - wall) < 0.10 && UsersListed() >= everyone) break;
         }
         const double settled = Now() - settleStart;
         const int32_t listedBefore = UsersListed();
