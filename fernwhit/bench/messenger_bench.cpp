@@ -354,6 +354,7 @@ int main(int argc, char** argv) {
     int users = 0;
     for (int target : {50, 500, 2000}) {
         if (memoryOnly) break;
+        const double joinStart = ProcessorSeconds();
         while (users < target) {
             Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(users++));
             if (users % 50 == 0) Drain(0, 20);
@@ -381,6 +382,7 @@ int main(int argc, char** argv) {
             if (second >= 2 && (ProcessorSeconds() - cpu) / (Now() - wall) < 0.10 && UsersListed() >= everyone) break;
         }
         const double settled = Now() - settleStart;
+        const double joining = ProcessorSeconds() - joinStart;
         const int32_t listedBefore = UsersListed();
         const double cpuStart = ProcessorSeconds(), wallStart = Now();
         KeepAlive(users, 10);
@@ -390,13 +392,13 @@ int main(int argc, char** argv) {
         // The users listed before and after the measured seconds: a crowd that comes and goes
         // measures joining, not idling.
         if (check >= 10000)
-            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core (listed %d -> %d), check not answered "
-                        "within 10 s\n",
-                        target + 1, settled, share, listedBefore, listedAfter);
+            std::printf("%4d users: idle after %.0f s (joining took %.1f s of processor), processor %.1f%% of a core "
+                        "(listed %d -> %d), check not answered within 10 s\n",
+                        target + 1, settled, joining, share, listedBefore, listedAfter);
         else
-            std::printf("%4d users: idle after %.0f s, processor %.1f%% of a core (listed %d -> %d), check answered in "
-                        "%.0f ms\n",
-                        target + 1, settled, share, listedBefore, listedAfter, check);
+            std::printf("%4d users: idle after %.0f s (joining took %.1f s of processor), processor %.1f%% of a core "
+                        "(listed %d -> %d), check answered in %.0f ms\n",
+                        target + 1, settled, joining, share, listedBefore, listedAfter, check);
     }
 
     if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) SendMessageA(hidden, WM_DESTROY, 0, 0);
