@@ -22,11 +22,6 @@ void Pump() {
     }
 }
 
-void Send(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    Sleep(kInputPauseMs);
-}
-
 struct Search {
     const char* className;
     const char* title;
@@ -140,26 +135,11 @@ HWND ControlOfClass(HWND top, const char* className) {
 }
 
 void ClickAt(int x, int y, bool right) {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    // Every event carries the place: a button event without it would be taken where
-    // the pointer was before the move had arrived.
-    INPUT events[3] = {};
-    for (INPUT& event : events) {
-        event.type = INPUT_MOUSE;
-        event.mi.dx = x * 65535 / (width - 1);
-        event.mi.dy = y * 65535 / (height - 1);
-        event.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    }
-    events[1].mi.dwFlags |= right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
-    events[2].mi.dwFlags |= right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
-    Send({events[0]});
-    WaitUntil([&] {
-        POINT at = {};
-        GetCursorPos(&at);
-        return at.x == x && at.y == y;
-    }, 1000);
-    Send({events[1], events[2]});
+    if (right)
+        real_input::RightClickAt({x, y});
+    else
+        real_input::ClickAt({x, y});
+    Sleep(kInputPauseMs);
 }
 
 void Click(HWND window, bool right) {

@@ -9,14 +9,33 @@
 
 namespace real_input {
 
-// A press and release of a mouse button at a screen point.
+// A mouse event at a screen point, in the absolute units SendInput takes (rounded up, so
+// that the system's rounding down lands on the very pixel).
+inline INPUT MouseAt(POINT point, DWORD flags) {
+    const LONGLONG width = GetSystemMetrics(SM_CXSCREEN);
+    const LONGLONG height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(((static_cast<LONGLONG>(point.x) << 16) + width - 1) / width);
+    input.mi.dy = static_cast<LONG>(((static_cast<LONGLONG>(point.y) << 16) + height - 1) / height);
+    input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+
+// A press and release of a mouse button at a screen point. Every event carries the place:
+// a button event without it is taken wherever the pointer is when it arrives, and on a
+// busy machine a pointer move still on its way can have put it somewhere else.
 inline void ButtonAt(POINT point, DWORD down, DWORD up) {
-    SetCursorPos(point.x, point.y);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = down;
-    inputs[1].mi.dwFlags = up;
-    SendInput(2, inputs, sizeof(INPUT));
+    INPUT move = MouseAt(point, 0);
+    SendInput(1, &move, sizeof(INPUT));
+    for (int waited = 0; waited < 1000; waited += 10) {
+        POINT at = {};
+        GetCursorPos(&at);
+        if (at.x == point.x && at.y == point.y) break;
+        Sleep(10);
+    }
+    INPUT buttons[2] = {MouseAt(point, down), MouseAt(point, up)};
+    SendInput(2, buttons, sizeof(INPUT));
 }
 
 // A left click at a screen point.

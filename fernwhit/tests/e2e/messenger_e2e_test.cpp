@@ -8,6 +8,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "testing/real_input.h"
 #include "tests/core_test_support.h"
 #include "window/window_ids.h"
 
@@ -237,22 +238,7 @@ void Type(const std::string& text) {
 }
 
 // A left click in the middle of a window.
-void Click(HWND target) {
-    RECT r{};
-    GetWindowRect(target, &r);
-    const int sx = GetSystemMetrics(SM_CXSCREEN) - 1, sy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = ((r.left + r.right) / 2) * 65535 / sx;
-    input.mi.dy = ((r.top + r.bottom) / 2) * 65535 / sy;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    std::vector<INPUT> inputs{input};
-    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs.push_back(input);
-    input.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    inputs.push_back(input);
-    SendInputs(inputs);
-}
+void Click(HWND target) { real_input::ClickCentre(target); }
 
 // A visible top-level window of the process, of the class given.
 struct WindowSearch {
