@@ -12,6 +12,7 @@
 #include "pellucor/wizard_ids.h"
 #include "protocol/wire.h"
 #include "records/task_file.h"
+#include "testing/registry_text.h"
 
 #include <windows.h>
 #include <winsock.h>
@@ -31,16 +32,6 @@ namespace {
 constexpr int kLastLogColumn = 7;
 // Time the wizard is given before a new task is due.
 constexpr int kDueSeconds = 30;
-
-std::string RegistryText(HKEY root, const char* key, const char* name) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExA(root, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return {};
-    char buffer[1024] = {};
-    DWORD size = sizeof buffer - 1;
-    RegQueryValueExA(handle, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(handle);
-    return buffer;
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -243,7 +234,8 @@ TEST_F(SuiteAcceptance, AMessageTaskMadeInTheWizardIsShownAtItsTime) {
         shownLog = item < 0 ? "" : ListCell(TaskList(), item, kLastLogColumn);
         return !shownLog.empty();
     }));
-    const std::string index = RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", "tea time");
+    const std::string index =
+        testing_support::RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", "tea time");
     ASSERT_GT(index.size(), 2u);
     EXPECT_EQ(shownLog, index.substr(2));
 }

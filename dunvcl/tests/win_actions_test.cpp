@@ -4,6 +4,7 @@
 #include "win/cleaner_texts.h"
 #include "win/win_dir_source.h"
 #include "win/win_file_ops.h"
+#include "testing/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -160,17 +161,6 @@ TEST(WinActions, OpenWithNamesTheSystemProgramByItsFullPath) {
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::string text;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return text;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(h);
-    return text;
-}
-
 std::string ProgramBeside(const char* name) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -207,7 +197,7 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
                                      "' --mode 3 --masks '*.dat' --after 101 '" + t.Path("root") +
                                      "' > out.txt 2>&1) || true\n" + c.cleanup,
                               60000));
-        const std::string out = ReadAll(t.Path("out.txt"));
+        const std::string out = testing_support::FileText(t.Path("out.txt"));
         EXPECT_NE(out.find(std::string(kDeleteErrorText) + " big.dat: " + kBinDidNotKeepText), std::string::npos)
             << out;
         EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;

@@ -12,6 +12,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "testing/file_text.h"
 #include "tests/core_test_support.h"
 
 #include <windows.h>
@@ -46,7 +47,7 @@ double Now() {
 }
 
 void Send(uint8_t type, const std::string& name, const std::string& text = {}, bool confirm = false) {
-    const std::vector<uint8_t> b = testing_support::PeerPacket(type, name, kPeerAddress, text, "Ann", nextId++, confirm);
+    const std::vector<uint8_t> b = fernwhit::testing_support::PeerPacket(type, name, kPeerAddress, text, "Ann", nextId++, confirm);
     sendto(peer, reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()), 0,
            reinterpret_cast<const sockaddr*>(&target), sizeof target);
 }
@@ -73,18 +74,6 @@ int Drain(uint8_t type, DWORD waitMilliseconds) {
 
 // Under Wine another process's times and memory are not reported; the messenger's own
 // Linux process is read instead (found by its command line and its loopback setting).
-std::string ReadWhole(const std::string& path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
-    CloseHandle(file);
-    return text;
-}
-
 std::string unixProcess;  // "Z:\\proc\\<pid>\\"
 
 // The youngest Linux process running this program file (its full path).
@@ -97,10 +86,10 @@ bool FindUnixProcess(const std::string& program) {
         const std::string name = found.cFileName;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
         const std::string folder = "Z:\\proc\\" + name + "\\";
-        const std::string command = ReadWhole(folder + "cmdline");
+        const std::string command = ::testing_support::FileText(folder + "cmdline");
         // Other messengers may run on this computer: only this program file counts.
         if (command.find(program) == std::string::npos) continue;
-        const std::string stat = ReadWhole(folder + "stat");
+        const std::string stat = ::testing_support::FileText(folder + "stat");
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         // The start time is the 22nd field, the 20th after the command.
@@ -120,7 +109,7 @@ bool FindUnixProcess(const std::string& program) {
 }
 
 double ProcessorSeconds() {
-    const std::string stat = ReadWhole(unixProcess + "stat");
+    const std::string stat = ::testing_support::FileText(unixProcess + "stat");
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return 0;
     // Fields after the command: state is field 3, utime 14, stime 15.
@@ -137,7 +126,7 @@ double ProcessorSeconds() {
 }
 
 double MemoryMegabytes() {
-    const std::string status = ReadWhole(unixProcess + "status");
+    const std::string status = ::testing_support::FileText(unixProcess + "status");
     const std::size_t at = status.find("RssAnon:");
     if (at == std::string::npos) return 0;
     return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
