@@ -60,23 +60,6 @@ void PlayInstalledSound(const AgentState& state, const char* file) {
     if (!PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_NOWAIT | SND_FILENAME)) MessageBeep(0);
 }
 
-SchedulerOptions SchedulerOptionsOf(const AgentState& state) {
-    const AgentOptions& o = state.options;
-    SchedulerOptions options;
-    options.Performance = state.perfomance;
-    options.AnimateIcon = o.Byte(524) != 0;
-    options.TrayIconHidden = o.Byte(525) != 0;
-    options.HourlyChime = o.Byte(551) != 0;
-    options.UptimeInMenu = o.Byte(786) != 0;
-    options.TaskIntervalOn = o.Byte(534) != 0;
-    options.TaskIntervalSeconds = o.Int(592);
-    options.AutoLockOn = o.Byte(535) != 0;
-    options.AutoLockMinutes = o.Int(588);
-    // LockWorkStation exists from NT 5 on.
-    options.LockAvailable = IsNtFamily(state) && state.majorVersion >= 5 && state.nt.lockComputer != nullptr;
-    return options;
-}
-
 ExecutorSettings ExecutorSettingsOf(const AgentState& state) {
     ExecutorSettings settings;
     settings.installFolder = state.installFolder;
@@ -143,6 +126,7 @@ public:
         case ReminderAction::OpenFile: ctl_ExecuteFile(reminder.Text.c_str(), "", "", SW_SHOWNORMAL); break;
         }
     }
+    ClockTime Now() override { return LocalClockTime(); }
 
 private:
     AgentState& state_;

@@ -150,6 +150,23 @@ AgentOptions FirstRunOptions() {
     return options;
 }
 
+SchedulerOptions SchedulerOptionsOf(const AgentState& state) {
+    const AgentOptions& o = state.options;
+    SchedulerOptions options;
+    options.Performance = state.perfomance;
+    options.AnimateIcon = o.Byte(524) != 0;
+    options.TrayIconHidden = o.Byte(525) != 0;
+    options.HourlyChime = o.Byte(551) != 0;
+    options.UptimeInMenu = o.Byte(786) != 0;
+    options.TaskIntervalOn = o.Byte(534) != 0;
+    options.TaskIntervalSeconds = o.Int(592);
+    options.AutoLockOn = o.Byte(535) != 0;
+    options.AutoLockMinutes = o.Int(588);
+    // LockWorkStation exists from NT 5 on.
+    options.LockAvailable = IsNtFamily(state) && state.majorVersion >= 5 && state.nt.lockComputer != nullptr;
+    return options;
+}
+
 void LoadAgentOptions(AgentState& state) {
     ui::DestroyTrayMenu();
     ui::UnregisterHotKeys();

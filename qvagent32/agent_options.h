@@ -3,6 +3,7 @@
 #pragma once
 
 #include "agent_state.h"
+#include "core/scheduler.h"
 
 namespace agent {
 
@@ -11,6 +12,9 @@ void DetectOSFamily(AgentState& state);
 
 // The options record the agent uses when "Settings" does not exist yet.
 AgentOptions FirstRunOptions();
+
+// What the scheduler's tick reads of the options.
+SchedulerOptions SchedulerOptionsOf(const AgentState& state);
 
 // (Re)loads folders, the options record, the install folder and the policy.
 void LoadAgentOptions(AgentState& state);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "control/control.hpp"
+#include "records/settings_record.h"
 
 #include <windows.h>
 
@@ -12,7 +13,7 @@
 
 namespace agent {
 
-constexpr std::size_t kSettingsSize = 1060;
+constexpr std::size_t kSettingsSize = rec::kSettingsRecordSize;
 
 // Byte offsets of the options record fields the start-up, links and window procedure read.
 namespace opt {
@@ -33,11 +34,8 @@ struct AgentOptions {
     std::array<std::uint8_t, kSettingsSize> bytes{};
     std::uint8_t Byte(std::size_t offset) const { return bytes[offset]; }
     void SetByte(std::size_t offset, std::uint8_t value) { bytes[offset] = value; }
-    std::int32_t Int(std::size_t offset) const {
-        std::int32_t value;
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-        return value;
-    }
+    // A number outside the span the options dialog offers reads as its first-run value.
+    std::int32_t Int(std::size_t offset) const { return rec::SettingsNumberAt(bytes.data(), offset); }
     void SetInt(std::size_t offset, std::int32_t value) { std::memcpy(bytes.data() + offset, &value, sizeof value); }
     // A NUL-terminated text field, bounded by its size.
     std::string Text(std::size_t offset, std::size_t size) const {

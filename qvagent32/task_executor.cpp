@@ -285,11 +285,14 @@ RunResult TaskExecutor::RunLoadFile(AgentTaskEntry& task) {
         return kRunNoVerdict;
     }
     LogStarted(task);
+    // The shell may pump messages (DDE, an "Open with" dialog), and a tick in there may
+    // reload the task list: from here on the task goes by its identity.
+    const TaskIdentity identity = IdentityOf(task);
     const int32_t started = platform_.ExecuteFile(path, FieldText(record.Parameters, sizeof(record.Parameters)),
                                                   std::string(FolderPart(path)), ShowCommandFor(record.ShowMode));
     if (started <= 32) {
-        Log(task.Name, kLogStartFailed, StartFailureText(platform_.SystemErrorText(started), path));
-        scheduler_.FinishTaskRun(task);
+        Log(identity.Name, kLogStartFailed, StartFailureText(platform_.SystemErrorText(started), path));
+        if (AgentTaskEntry* live = tasks_.Find(identity.Id)) scheduler_.FinishTaskRun(*live);
         return kRunNoVerdict;
     }
     FoundProcess found;
@@ -299,22 +302,23 @@ RunResult TaskExecutor::RunLoadFile(AgentTaskEntry& task) {
     const bool priorityChosen = record.Priority >= 1 && record.Priority <= 4;
     if (priorityChosen && processes_.Find(fileName, &found)) {
         const bool set = processes_.SetPriority(found.id, priority);
-        Log(task.Name, set ? kLogPrioritySet : kLogPriorityFailed, Quoted(FileNamePart(found.exeName)));
+        Log(identity.Name, set ? kLogPrioritySet : kLogPriorityFailed, Quoted(FileNamePart(found.exeName)));
     }
-    if (record.AutoCloseMinutes > 0 && IsExePath(path)) {
+    AgentTaskEntry* live = tasks_.Find(identity.Id);
+    if (record.AutoCloseMinutes > 0 && IsExePath(path) && live != nullptr) {
         // The closing start comes through the repeat fields. Two repeats are armed: the due
         // test ends a series when its count reaches 0 and would mark the task finished
         // before the closing start; the close branch ends the series itself.
         const ClockTime now = platform_.Now();
-        task.RepeatActive = 1;
-        task.RepeatStarted = 1;
-        task.RepeatsLeft = 2;
-        AddMinutes(task, record.AutoCloseMinutes / 60, record.AutoCloseMinutes % 60, now.minute, now.hour);
-        task.RunFlags = ResetBit(ResetBit(task.RunFlags, run_bit::kAwaitingConfirmation), run_bit::kPending);
-        task.WatchFlags = SetBit(SetBit(task.WatchFlags, watch_bit::kAutoClose), watch_bit::kInformational);
+        live->RepeatActive = 1;
+        live->RepeatStarted = 1;
+        live->RepeatsLeft = 2;
+        AddMinutes(*live, record.AutoCloseMinutes / 60, record.AutoCloseMinutes % 60, now.minute, now.hour);
+        live->RunFlags = ResetBit(ResetBit(live->RunFlags, run_bit::kAwaitingConfirmation), run_bit::kPending);
+        live->WatchFlags = SetBit(SetBit(live->WatchFlags, watch_bit::kAutoClose), watch_bit::kInformational);
         return kRunSucceeded;
     }
-    scheduler_.FinishTaskRun(task);
+    if (live != nullptr) scheduler_.FinishTaskRun(*live);
     return kRunNoVerdict;
 }
 

@@ -116,15 +116,19 @@ struct NumberBox {
     const char* field;
 };
 const NumberBox kNumbers[] = {
-    {IDC_OPT_INTERVAL_SECONDS, IDC_OPT_INTERVAL_UPDOWN, 1, 255, "Interval between simultaneously working tasks (sec.)"},
-    {IDC_OPT_REQUEST_SECONDS, IDC_OPT_REQUEST_UPDOWN, 0, 999, "Time left (sec.)"},
-    {IDC_OPT_LOCK_MINUTES, IDC_OPT_LOCK_UPDOWN, 1, 999, "Lock computer everyone (minutes)"},
+    {IDC_OPT_INTERVAL_SECONDS, IDC_OPT_INTERVAL_UPDOWN, rec::kTaskIntervalSecondsSpan.low,
+     rec::kTaskIntervalSecondsSpan.high, "Interval between simultaneously working tasks (sec.)"},
+    {IDC_OPT_REQUEST_SECONDS, IDC_OPT_REQUEST_UPDOWN, rec::kRequestSecondsSpan.low, rec::kRequestSecondsSpan.high,
+     "Time left (sec.)"},
+    {IDC_OPT_LOCK_MINUTES, IDC_OPT_LOCK_UPDOWN, rec::kAutoLockMinutesSpan.low, rec::kAutoLockMinutesSpan.high,
+     "Lock computer everyone (minutes)"},
     {IDC_OPT_FW_PORT, IDC_OPT_FW_PORT_UPDOWN, 300, 65000, "Port"},
     {IDC_OPT_FW_MAX_USERS, IDC_OPT_FW_MAX_USERS_UPDOWN, 1, 9999, "Maximum quantity of the users in online"},
     {IDC_OPT_FW_INACTIVE, IDC_OPT_FW_INACTIVE_UPDOWN, 10, 600, "Inactivity (sec.)"},
-    {IDC_OPT_FONT_SIZE, 0, 8, 11, "Font size"},
+    {IDC_OPT_FONT_SIZE, 0, rec::kListFontSizeSpan.low, rec::kListFontSizeSpan.high, "Font size"},
     {IDC_OPT_MAXTASKS, 0, kMaxTasksLow, kMaxTasksHigh, "Maximum quantity of task"},
-    {IDC_OPT_REPORT_MINUTES, 0, 1, 50, "Auto close window, after"},
+    {IDC_OPT_REPORT_MINUTES, 0, rec::kReportCloseMinutesSpan.low, rec::kReportCloseMinutesSpan.high,
+     "Auto close window, after"},
 };
 
 const std::pair<int, int> kTextLimits[] = {

@@ -113,8 +113,8 @@ struct OptionsState {
 OptionsState FormDefaults();
 
 // The most tasks the list shows: the span of the most-tasks list's entries.
-constexpr int32_t kMaxTasksLow = 50;
-constexpr int32_t kMaxTasksHigh = 500;
+constexpr int32_t kMaxTasksLow = rec::kMaxTasksSpan.low;
+constexpr int32_t kMaxTasksHigh = rec::kMaxTasksSpan.high;
 // The task limit a stored most-tasks text gives, kept within that span; a text that is
 // no whole number keeps the previous limit.
 int32_t TaskLimitOf(std::string_view text, int32_t previous);

@@ -68,6 +68,8 @@ struct CountingHost : SchedulerHost {
     void LockComputer() override {}
     void ShowRemindersLeft(int32_t) override {}
     void FireReminder(const Reminder&) override {}
+    ClockTime Now() override { return *now; }
+    const ClockTime* now = nullptr;
 };
 
 double ThreadSeconds() {
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     host.tasks = &tasks;
 
     ClockTime now;
+    host.now = &now;
     now.year = 2026;
     now.month = 3;
     now.day = 5;

@@ -26,6 +26,15 @@ bool RepeatInterval(const AgentTaskEntry& task) {
     return std::max(task.RepeatHours, 0) * 60 + std::max(task.RepeatMinutes, 0) > 0;
 }
 
+// A finished task gets its repeats back and may run again.
+void BeginNewDay(AgentTaskEntry& task) {
+    task.LastStartDay = kNotYet;
+    if (GetBit(task.RunFlags, run_bit::kFinishedToday)) {
+        task.RepeatsLeft = task.RepeatTimes;
+        task.RunFlags = 0;
+    }
+}
+
 }  // namespace
 
 void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int currentMinute, int currentHour) {
@@ -76,7 +85,7 @@ void Scheduler::Tick(const ClockTime& reading) {
     if (state_ == SchedulerState::ReloadRequested) Reload();
     if (state_ != SchedulerState::Idle) return;
 
-    const ClockTime now = WithFullYear(reading);
+    ClockTime now = WithFullYear(reading);
     clock_ = now;
 
     if (now.second != lastSecond_) {
@@ -93,24 +102,39 @@ void Scheduler::Tick(const ClockTime& reading) {
     if (now.minute != lastMinute_) {
         lastMinute_ = now.minute;
         CountMinute(now);
+        // A reminder's box may have stayed open for hours, with ticks of its own inside.
+        now = WithFullYear(host_.Now());
+        clock_ = now;
     }
-    const int64_t today = DateKey(now);
-    if (today != lastDay_) {
-        for (auto& task : tasks_.Entries()) {
-            task.LastStartDay = kNotYet;
-            if (GetBit(task.RunFlags, run_bit::kFinishedToday)) {
-                task.RepeatsLeft = task.RepeatTimes;
-                task.RunFlags = 0;
-            }
-        }
-        lastDay_ = today;
-    }
+    ChangeDay(now);
     if (options_.AnimateIcon && !options_.TrayIconHidden && options_.Performance) Animate(now);
     if (scanFlag_ && options_.Performance) Scan(now);
     if (pendingFlag_ || !options_.Performance) {
         pendingFlag_ = false;
         StartOne();
     }
+}
+
+void Scheduler::ChangeDay(const ClockTime& now) {
+    // The day mark only moves forward: a clock set back does not run a day twice.
+    const int64_t today = DateKey(now);
+    if (today <= lastDay_) return;
+    lastDay_ = today;
+    for (auto& task : tasks_.Entries()) {
+        if (std::find(starting_.begin(), starting_.end(), task.Id) == starting_.end()) {
+            BeginNewDay(task);
+        } else if (std::find(newDayAfterStart_.begin(), newDayAfterStart_.end(), task.Id) == newDayAfterStart_.end()) {
+            // Its start, begun the day before, still has to mark its run.
+            newDayAfterStart_.push_back(task.Id);
+        }
+    }
+}
+
+void Scheduler::ResetAfterStart(TaskId id) {
+    const auto waiting = std::find(newDayAfterStart_.begin(), newDayAfterStart_.end(), id);
+    if (waiting == newDayAfterStart_.end()) return;
+    newDayAfterStart_.erase(waiting);
+    if (AgentTaskEntry* task = tasks_.Find(id)) BeginNewDay(*task);
 }
 
 void Scheduler::CountMinute(const ClockTime& now) {
@@ -201,6 +225,7 @@ void Scheduler::StartOne() {
     starting_.push_back(identity.Id);
     const RunResult result = host_.RunTask(identity);
     starting_.pop_back();
+    ResetAfterStart(identity.Id);
     if (result == kRunDeferred) return;  // not started: nothing to follow up
     host_.AfterRunActions(identity, result == kRunSucceeded);
 }

@@ -72,8 +72,11 @@ public:
     virtual void OpenTurnOffTools(int32_t action, bool showNextTime) = 0;
     virtual void LockComputer() = 0;
     virtual void ShowRemindersLeft(int32_t left) = 0;
-    // Shows the box, runs the task by name or opens the file.
+    // Shows the box, runs the task by name or opens the file. May pump messages.
     virtual void FireReminder(const Reminder& reminder) = 0;
+    // A fresh local-time reading, for what a tick does after a call that may have pumped
+    // messages (and run ticks of its own).
+    virtual ClockTime Now() = 0;
 };
 
 class Scheduler {
@@ -112,6 +115,8 @@ public:
 private:
     void Reload();
     void CountMinute(const ClockTime& now);
+    void ChangeDay(const ClockTime& now);
+    void ResetAfterStart(TaskId id);
     void Animate(const ClockTime& now);
     void Scan(const ClockTime& now);
     void StartOne();
@@ -134,6 +139,8 @@ private:
     bool pendingFlag_ = false;
     int32_t pauseCounter_ = 1;
     std::vector<TaskId> starting_;  // tasks whose start is under way (starts may nest)
+    // Tasks whose start spans a day change: their new day begins when the start ends.
+    std::vector<TaskId> newDayAfterStart_;
 
     int animationFrame_ = 1;
     int animationSecond_ = 0;

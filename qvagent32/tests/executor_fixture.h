@@ -110,6 +110,7 @@ public:
 // Forwards the tick's task starts to the executor; the rest of the host does nothing.
 class ExecutorHost : public agent::SchedulerHost {
 public:
+    explicit ExecutorHost(agent::ExecutorPlatform& platform) : platform_(platform) {}
     agent::TaskExecutor* executor = nullptr;
     int reloads = 0;
     std::function<void()> onReload;
@@ -136,6 +137,10 @@ public:
     void LockComputer() override {}
     void ShowRemindersLeft(int32_t) override {}
     void FireReminder(const agent::Reminder&) override {}
+    agent::ClockTime Now() override { return platform_.Now(); }
+
+private:
+    agent::ExecutorPlatform& platform_;
 };
 
 // Bytes of a task file built with the shared writer.
@@ -229,7 +234,7 @@ protected:
     RecordingPlatform platform;
     RecordingWindows windows;
     agent::TaskList tasks;
-    ExecutorHost host;
+    ExecutorHost host{platform};
     agent::Scheduler scheduler{tasks, host, QuickOptions(), "tester"};
     agent::TaskExecutor executor{tasks,     scheduler, platform, windows, agent::SystemProcessOps(),
                                  agent::ExecutorSettings{install.path(), false, false}};

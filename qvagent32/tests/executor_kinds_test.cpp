@@ -186,6 +186,42 @@ TEST_F(ExecutorTest, LoadFilePassesTheShowMode) {
     }
 }
 
+TEST_F(ExecutorTest, ALoadFileStartEndsOnTheLiveEntryWhenTheTasksAreReloadedMeanwhile) {
+    // The shell may pump messages while it starts the file (DDE, an "Open with" dialog);
+    // a tick in there carries out a pending reload, which replaces every entry.
+    host.onReload = [this] { tasks.Replace(tasks.Entries()); };
+    platform.onExecute = [this](const ExecuteCall&) {
+        scheduler.RequestReload();
+        Advance(100);
+        scheduler.Tick(platform.now);
+        return 42;
+    };
+    const struct { const char* name; int32_t autoClose; } cases[] = {{"Plain", 0}, {"Watched", 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddTask(c.name, LoadFile(folder.File("x.exe"), 1, 0, c.autoClose));
+        host.runs.clear();
+        const int reloads = host.reloads;
+        ASSERT_TRUE(executor.RunTaskNow(c.name));
+        ASSERT_TRUE(TickUntil([&] { return !host.runs.empty(); }, 3));
+        EXPECT_EQ(host.reloads, reloads + 1);
+        const agent::AgentTaskEntry& entry = Entry(c.name);
+        if (c.autoClose == 0) {
+            EXPECT_EQ(host.runs[0].second, kRunNoVerdict);
+            EXPECT_FALSE(control::GetBit(entry.RunFlags, agent::run_bit::kPending));
+        } else {
+            // The closing start is armed on the live entry.
+            EXPECT_EQ(host.runs[0].second, kRunSucceeded);
+            EXPECT_EQ(entry.RepeatActive, 1);
+            EXPECT_TRUE(control::GetBit(entry.WatchFlags, agent::watch_bit::kAutoClose));
+            EXPECT_EQ(entry.NextRepeatHour * 60 + entry.NextRepeatMinute,
+                      (platform.now.hour * 60 + platform.now.minute + 30) % (24 * 60));
+        }
+        // Started once, not again from a run-now mark the start left behind.
+        EXPECT_FALSE(TickUntil([&] { return host.runs.size() > 1; }, 2));
+    }
+}
+
 class LoadFileSleeperTest : public ExecutorTest {
 protected:
     LoadFileSleeperTest() {

@@ -348,9 +348,13 @@ TEST(DayChange, DecidedByTheFullDate) {
     h.TickAt("2026-01-15 22:59:59");
     h.TickAt("2026-02-15 08:00:00");
     EXPECT_TRUE(h.StartedAt("2026-02-15 08:00:00", "daily"));
-    // The clock set back a day: that day runs again.
+    // The clock set back a day: the day mark stays, nothing runs twice; the day after
+    // the mark is a new day again.
     h.TickAt("2026-02-14 08:00:01");
-    EXPECT_TRUE(h.StartedAt("2026-02-14 08:00:01", "daily"));
+    h.TickAt("2026-02-15 08:00:02");
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-01-15 22:59:59 daily", "2026-02-15 08:00:00 daily"}));
+    h.TickAt("2026-02-16 08:00:03");
+    EXPECT_TRUE(h.StartedAt("2026-02-16 08:00:03", "daily"));
 }
 
 TEST(DayChange, WithNoTasksLoadedIsHarmless) {
@@ -377,6 +381,83 @@ TEST(Midnight, MinuteWorkThenDayResetThenScanInOneTick) {
     h.TickAt("2026-03-06 00:00:00.050");
     EXPECT_TRUE(h.StartedAt("2026-03-06 00:00:00", "midnight"));
     EXPECT_EQ(h.host.events.back(), "2026-03-06 00:00:00 remind tea");
+}
+
+// Host calls that pump messages (a reminder's box, a start that opens a window) let the
+// timer tick inside them. Left open across midnight, every task still runs once a day.
+namespace {
+
+AgentTaskEntry AfterTask(const std::string& name, int h, int m) {
+    AgentTaskEntry task = DailyTask(name);
+    task.TimeOn = 1;
+    task.TimeMode = rec::TimeAfter;
+    task.TimeHour = static_cast<uint8_t>(h);
+    task.TimeMinute = static_cast<uint8_t>(m);
+    return task;
+}
+
+AgentTaskEntry StartUpTask(const std::string& name) {
+    AgentTaskEntry task = DailyTask(name);
+    task.DateMode = rec::DateAtSystemStartup;
+    return task;
+}
+
+}  // namespace
+
+TEST(NestedTicks, AReminderBoxOpenAcrossMidnight) {
+    Harness h;
+    h.Add(StartUpTask("startup"));
+    h.Add(AfterTask("after0005", 0, 5));
+    h.Add(ExactTask("exact0300", 3, 0));
+    Reminder box;
+    box.Text = "tea";
+    box.Mode = ReminderMode::AtTimeOfDay;
+    box.Hours = 23;
+    box.Minutes = 59;
+    h.scheduler.AddReminder(box);
+    // The box is closed at 07:00:01 the next morning.
+    h.host.remind = [&](const Reminder&) { h.RunUntil("2026-03-06 07:00:01"); };
+    h.StartAt("2026-03-05 23:58:00");
+    h.RunUntil("2026-03-06 09:00:00");
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-05 23:58:01 startup", "2026-03-05 23:58:02 after0005",
+                                                   "2026-03-06 00:00:00 startup", "2026-03-06 00:05:00 after0005",
+                                                   "2026-03-06 03:00:00 exact0300"}));
+    // The next day goes on as any other.
+    h.RunUntil("2026-03-07 03:00:00");
+    EXPECT_EQ(Starts(h).size(), 8u);
+    EXPECT_TRUE(h.StartedAt("2026-03-07 00:00:00", "startup"));
+    EXPECT_TRUE(h.StartedAt("2026-03-07 00:05:00", "after0005"));
+    EXPECT_TRUE(h.StartedAt("2026-03-07 03:00:00", "exact0300"));
+}
+
+TEST(NestedTicks, AStartWhoseWindowStaysOpenAcrossMidnight) {
+    // The executor marks its task finished before its window opens, or once it closed.
+    for (bool finishFirst : {true, false}) {
+        SCOPED_TRACE(finishFirst);
+        Harness h;
+        h.Add(StartUpTask("startup"));
+        h.Add(DailyTask("cleaner"));
+        h.Add(AfterTask("after0005", 0, 5));
+        bool windowShown = false;
+        h.host.run = [&](AgentTaskEntry& task) {
+            if (task.Name != "cleaner" || windowShown) {
+                h.scheduler.FinishTaskRun(task);
+                return kRunSucceeded;
+            }
+            windowShown = true;
+            const TaskId id = task.Id;
+            if (finishFirst) h.scheduler.FinishTaskRun(task);
+            h.RunUntil("2026-03-06 00:10:00");  // the window is closed at 00:10
+            if (!finishFirst) h.scheduler.FinishTaskRun(*h.tasks.Find(id));
+            return kRunSucceeded;
+        };
+        h.StartAt("2026-03-05 23:59:50");
+        h.RunUntil("2026-03-06 12:00:00");
+        EXPECT_EQ(Starts(h), (std::vector<std::string>{
+                                 "2026-03-05 23:59:51 startup", "2026-03-05 23:59:52 cleaner",
+                                 "2026-03-05 23:59:53 after0005", "2026-03-06 00:00:00 startup",
+                                 "2026-03-06 00:05:00 after0005", "2026-03-06 00:10:01 cleaner"}));
+    }
 }
 
 TEST(ClockJumps, SummerTimeStartsAndEnds) {

@@ -104,7 +104,10 @@ void RecordingHost::OpenTurnOffTools(int32_t action, bool showNextTime) {
 }
 void RecordingHost::LockComputer() { events.push_back(Format(now) + " lock"); }
 void RecordingHost::ShowRemindersLeft(int32_t left) { events.push_back("reminders left " + std::to_string(left)); }
-void RecordingHost::FireReminder(const Reminder& reminder) { events.push_back(Format(now) + " remind " + reminder.Text); }
+void RecordingHost::FireReminder(const Reminder& reminder) {
+    events.push_back(Format(now) + " remind " + reminder.Text);
+    if (remind) remind(reminder);
+}
 
 SchedulerOptions Harness::NoPause() {
     SchedulerOptions options;

@@ -31,6 +31,8 @@ struct RecordingHost : SchedulerHost {
     int reloads = 0;
     // Decides a start; by default the task finishes and succeeds.
     std::function<RunResult(AgentTaskEntry&)> run;
+    // Runs inside a fired reminder, as its box would; by default it is only recorded.
+    std::function<void(const Reminder&)> remind;
 
     bool StartWouldWait(const AgentTaskEntry& task) override;
     RunResult RunTask(const TaskIdentity& task) override;
@@ -44,6 +46,7 @@ struct RecordingHost : SchedulerHost {
     void LockComputer() override;
     void ShowRemindersLeft(int32_t left) override;
     void FireReminder(const Reminder& reminder) override;
+    ClockTime Now() override { return now; }
 };
 
 // A task list, a recording host and a scheduler wired together, with the pause option

@@ -35,7 +35,7 @@ protected:
                              nullptr, nullptr, nullptr}};
     RecordingWindows windows;
     agent::TaskList tasks;
-    ExecutorHost host;
+    ExecutorHost host{platform};
     agent::Scheduler scheduler{tasks, host, agent::SchedulerOptions{}, "tester"};
     agent::TaskExecutor executor{tasks,     scheduler, platform, windows, agent::SystemProcessOps(),
                                  agent::ExecutorSettings{folder.path(), false, false}};

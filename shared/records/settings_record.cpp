@@ -50,6 +50,20 @@ SettingsRecord DefaultSettingsRecord() {
     return r;
 }
 
+int32_t SettingsNumberAt(const void* image, std::size_t offset) {
+    int32_t value = 0;
+    std::memcpy(&value, static_cast<const unsigned char*>(image) + offset, sizeof value);
+    for (const SettingsNumberSpan& span : kSettingsNumberSpans) {
+        if (span.offset != offset) continue;
+        if (value < span.low || value > span.high) {
+            static const SettingsRecord firstRun = DefaultSettingsRecord();
+            std::memcpy(&value, reinterpret_cast<const unsigned char*>(&firstRun) + offset, sizeof value);
+        }
+        break;
+    }
+    return value;
+}
+
 void ApplyRecordValue(void* image, std::size_t imageSize, const void* value, std::size_t valueSize) {
     if (image == nullptr || value == nullptr) return;
     std::memcpy(image, value, std::min(imageSize, valueSize));

@@ -125,6 +125,29 @@ enum SettingsTrayMenu {
 // The record as the options dialog first writes it, from its controls as created.
 SettingsRecord DefaultSettingsRecord();
 
+// The span of a number of "Settings": its spin's range or its list's entries in the
+// options dialog.
+struct SettingsNumberSpan {
+    std::size_t offset;
+    int32_t low;
+    int32_t high;
+};
+inline constexpr SettingsNumberSpan kAutoLockMinutesSpan{offsetof(SettingsRecord, AutoLockMinutes), 1, 999};
+inline constexpr SettingsNumberSpan kTaskIntervalSecondsSpan{offsetof(SettingsRecord, TaskIntervalSeconds), 1, 255};
+inline constexpr SettingsNumberSpan kListFontSizeSpan{offsetof(SettingsRecord, ListFontSize), 8, 11};
+inline constexpr SettingsNumberSpan kMaxTasksSpan{offsetof(SettingsRecord, MaxTasks), 50, 500};
+inline constexpr SettingsNumberSpan kTrayDoubleClickTargetSpan{offsetof(SettingsRecord, TrayDoubleClickTarget), 0, 5};
+inline constexpr SettingsNumberSpan kRequestSecondsSpan{offsetof(SettingsRecord, RequestSeconds), 0, 999};
+inline constexpr SettingsNumberSpan kReportCloseMinutesSpan{offsetof(SettingsRecord, ReportCloseMinutes), 1, 50};
+inline constexpr SettingsNumberSpan kSettingsNumberSpans[] = {
+    kAutoLockMinutesSpan,       kTaskIntervalSecondsSpan, kListFontSizeSpan,       kMaxTasksSpan,
+    kTrayDoubleClickTargetSpan, kRequestSecondsSpan,      kReportCloseMinutesSpan,
+};
+
+// The 32-bit number at `offset` of a "Settings" image of kSettingsRecordSize bytes. A
+// number outside its span reads as its first-run value; one without a span as stored.
+int32_t SettingsNumberAt(const void* image, std::size_t offset);
+
 // The read rule of every record value: at most the record's size is copied; a shorter
 // value leaves the rest of the image as it was.
 void ApplyRecordValue(void* image, std::size_t imageSize, const void* value, std::size_t valueSize);

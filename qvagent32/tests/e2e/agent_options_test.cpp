@@ -2,14 +2,20 @@
 // against the registry of the tests' own prefix.
 #include "agent_profile.h"
 
+#include "../sim_clock.h"
+
 #include "agent_links.h"
 #include "agent_options.h"
 #include "agent_state.h"
+#include "agent_task_store.h"
 #include "links/links.h"
+#include "records/task_file.h"
+#include "windows/report_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace agent_e2e {
 namespace {
@@ -78,6 +84,84 @@ TEST_F(OptionsLoad, AShortOptionsValueLeavesTheRestOfTheRecordAsItWas) {
     EXPECT_TRUE(state_.settingsFound);
     EXPECT_EQ("C:\\", state_.options.Text(0, 261));
     EXPECT_EQ(250, state_.options.Int(agent::opt::MaxTasks));
+}
+
+// A task file that never starts by itself.
+bool WriteIdleTask(const std::string& path) {
+    rec::TaskFile file{};
+    file.main.Kind = rec::KindMessage;
+    file.main.DateMode = rec::DateNotAutoStart;
+    file.kind = *rec::EmptyKindPacket(rec::KindMessage);
+    const auto bytes = rec::EncodeTaskFile(file);
+    return bytes && agent_test::WriteFileBytes(path, *bytes);
+}
+
+std::vector<std::string> LockEvents(const agent::test::Harness& h) {
+    std::vector<std::string> locks;
+    for (const std::string& event : h.host.events)
+        if (event.find(" lock") != std::string::npos) locks.push_back(event);
+    return locks;
+}
+
+// Numbers a hand edit or another program left out of their range are read as their
+// first-run values: the agent keeps working as on its first day.
+TEST_F(OptionsLoad, NumbersOutOfTheirRangeAreReadAsTheirFirstRunValues) {
+    ASSERT_TRUE(WriteIdleTask(temp_.File("one.tsk")));
+    ASSERT_TRUE(WriteIdleTask(temp_.File("two.tsk")));
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::int32_t stored;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"tasks keep starting, 5 seconds apart", 592, -1,
+         [&] {
+             agent::test::Harness h(agent::SchedulerOptionsOf(state_));
+             for (const char* name : {"a", "b", "c"}) h.Add(agent::test::DailyTask(name));
+             h.StartAt("2026-03-05 10:00:00");
+             h.RunUntil("2026-03-05 10:01:00");
+             EXPECT_EQ(h.host.starts, (std::vector<std::string>{"2026-03-05 10:00:01 a", "2026-03-05 10:00:06 b",
+                                                                "2026-03-05 10:00:11 c"}));
+         }},
+        {"the workstation is locked after 30 minutes, not every minute", 588, 0,
+         [&] {
+             agent::SchedulerOptions options = agent::SchedulerOptionsOf(state_);
+             options.LockAvailable = true;
+             agent::test::Harness h(options);
+             h.StartAt("2026-03-05 10:00:30");
+             h.RunUntil("2026-03-05 10:35:00");
+             EXPECT_EQ(LockEvents(h), std::vector<std::string>{"2026-03-05 10:29:00 lock"});
+         }},
+        {"the tasks are loaded", agent::opt::MaxTasks, 0,
+         [&] { EXPECT_EQ(agent::LoadTaskList(state_).tasks.size(), 2u); }},
+        {"the report window closes after 3 minutes", 632, 71582789,
+         [&] {
+             agent::Agent().options = state_.options;
+             agent::ui::ReportLogChanged();
+             ASSERT_NE(nullptr, agent::ui::ReportWindow());
+             for (int second = 1; second < 180; ++second) agent::ui::ReportSecond();
+             EXPECT_NE(nullptr, agent::ui::ReportWindow());
+             agent::ui::ReportSecond();
+             EXPECT_EQ(nullptr, agent::ui::ReportWindow());
+             agent::ui::CloseReportWindow();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        agent::AgentOptions options = agent::FirstRunOptions();
+        options.SetByte(534, 1);  // the pause between starts
+        options.SetByte(535, 1);  // the auto-lock
+        options.SetByte(543, 1);  // the report window closes itself
+        options.SetByte(544, 1);  // and opens at a new event
+        options.SetInt(588, 30);
+        options.SetInt(632, 3);
+        std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, temp_.path().c_str(), temp_.path().size() + 1);
+        options.SetInt(c.offset, c.stored);
+        ASSERT_TRUE(SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(), 1060));
+        agent::LoadAgentOptions(state_);
+        c.check();
+    }
 }
 
 TEST(MessengerBlockReads, AnIncomingMessageIsReadBoundedFromTheMessengersBlock) {

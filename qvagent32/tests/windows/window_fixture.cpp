@@ -29,6 +29,7 @@ void WindowTest::SetUp() {
     state.installFolder = "C:\\inst\\";
     state.window = nullptr;
     clock_ = agent::ClockTime{2026, 12, 12, 10, 0, 0, 0};
+    host_.clock = &clock_;
     scheduler_ = std::make_unique<agent::Scheduler>(tasks_, host_, agent::SchedulerOptions{}, "user");
     agent::ui::WindowContext context;
     context.tasks = &tasks_;

@@ -42,7 +42,9 @@ public:
     void LockComputer() override {}
     void ShowRemindersLeft(int32_t left) override { remindersLeft.push_back(left); }
     void FireReminder(const agent::Reminder&) override {}
+    agent::ClockTime Now() override { return *clock; }
 
+    const agent::ClockTime* clock = nullptr;
     std::vector<std::string> started;
     std::vector<int32_t> countdowns;
     std::vector<int32_t> remindersLeft;
