@@ -274,8 +274,8 @@ TEST_F(TrayMenuTest, TasksPastTheCommandRangeGetNoItem) {
 }
 
 TEST_F(TrayMenuTest, AddNewTaskIsGrayedAtTheTaskLimit) {
-    sources_.options.SetInt(608, 2);
-    sources_.tasks = {Task("a", 1)};
+    sources_.options.SetInt(608, 50);  // the smallest limit the options offer
+    for (int i = 0; i < 49; ++i) sources_.tasks.push_back(Task(("t" + std::to_string(i)).c_str(), 1));
     HMENU menu = Build();
     const std::vector<Item> kinds = Items(ItemWithId(menu, item::kAddTask).submenu);
     const char* names[] = {"Message", "Backup copies", "Dunvesta", "Turn off computer", "Load any file",
@@ -286,7 +286,7 @@ TEST_F(TrayMenuTest, AddNewTaskIsGrayedAtTheTaskLimit) {
         EXPECT_EQ(kinds[i].text, names[i]);
     }
 
-    sources_.tasks.push_back(Task("b", 2));
+    sources_.tasks.push_back(Task("last", 2));
     menu = Build();
     const Item add = ItemWithId(menu, item::kAddTask);
     EXPECT_TRUE(Grayed(add));
