@@ -219,7 +219,11 @@ void RefreshUsersView(MessengerState& state, const UsersSnapshot& snapshot) {
             changed = true;
         }
     }
-    if (changed && !remembered.empty()) SetWindowTextA(w.addressBox, remembered.c_str());
+    // Only a listed user's name is put back; an address being typed keeps its caret.
+    const bool userName = snapshot.users.size() >= 2 &&
+                          std::any_of(snapshot.users.begin(), snapshot.users.end(),
+                                      [&](const UserRecord& user) { return EqualsIgnoringCase(user.name, remembered); });
+    if (changed && !remembered.empty() && userName) SetWindowTextA(w.addressBox, remembered.c_str());
 }
 
 void ShowClockText(MessengerState& state, const wire::LocalTime& time, bool separator) {

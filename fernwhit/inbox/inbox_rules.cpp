@@ -116,7 +116,7 @@ HistoryMenu ListHistoryFiles(const std::string& folder, const FileExistsFn& exis
         menu.names.push_back(HistoryFileName(n));
         ++n;
     }
-    menu.limitReached = n > kMaxHistoryMenuItems;
+    menu.limitReached = n > kHistoryNoticeFiles;
     return menu;
 }
 

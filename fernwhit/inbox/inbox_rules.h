@@ -41,6 +41,9 @@ constexpr const char kRolledOverNote[] = "Earlier messages were moved to a histo
 constexpr std::size_t kInboxLimit = 250000;
 constexpr int kMaxPendingEntries = 500;
 constexpr int kMaxHistoryMenuItems = 99;
+// The notice about too many history files comes once this many files are listed, while
+// the menu still has room for one more.
+constexpr int kHistoryNoticeFiles = 98;
 
 // An RGB colour as COLORREF holds it: red in the low byte.
 constexpr uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) {
@@ -105,8 +108,8 @@ using FileExistsFn = std::function<bool(const std::string& path)>;
 // The first number from 1 whose history file is not in the folder.
 int FirstFreeHistoryNumber(const std::string& folder, const FileExistsFn& exists);
 
-// The history menu: file names from number 1 on while they exist, at most 99; `notice`
-// tells that the limit was reached.
+// The history menu: file names from number 1 on while they exist, at most 99;
+// `limitReached` tells that the notice about their number is due.
 struct HistoryMenu {
     std::vector<std::string> names;
     bool limitReached = false;

@@ -123,11 +123,16 @@ TEST(HistoryFiles, NumberingFolderAndMenuLimit) {
     EXPECT_EQ(menu.names, (std::vector<std::string>{"history1.rtf", "history2.rtf"}));
     EXPECT_FALSE(menu.limitReached);
 
+    // The notice comes once the list reaches 98 files, before the menu is full.
     files.clear();
-    for (int n = 1; n <= 98; ++n) files.insert("F\\" + HistoryFileName(n));
+    for (int n = 1; n <= 97; ++n) files.insert("F\\" + HistoryFileName(n));
+    menu = ListHistoryFiles("F\\", exists);
+    EXPECT_EQ(menu.names.size(), 97u);
+    EXPECT_FALSE(menu.limitReached);
+    files.insert("F\\" + HistoryFileName(98));
     menu = ListHistoryFiles("F\\", exists);
     EXPECT_EQ(menu.names.size(), 98u);
-    EXPECT_FALSE(menu.limitReached);  // 98 files are below the limit
+    EXPECT_TRUE(menu.limitReached);
     for (int n = 99; n <= 120; ++n) files.insert("F\\" + HistoryFileName(n));
     menu = ListHistoryFiles("F\\", exists);
     EXPECT_EQ(menu.names.size(), 99u);

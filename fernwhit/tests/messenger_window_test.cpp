@@ -2,6 +2,7 @@
 // modes, phrases and closing.
 #include "control/control.hpp"
 #include "inbox/inbox_files.h"
+#include "links/links.h"
 #include "messenger/settings_record.h"
 #include "ui_fixture.h"
 #include "window/messenger_language.h"
@@ -214,6 +215,95 @@ TEST_F(MessengerWindowTest, TheTreeAndTheModeButtonsHavePictures) {
     ImageList_Destroy(images);
 }
 
+std::vector<uint32_t> Pixels(HBITMAP picture) {
+    BITMAP shape{};
+    if (picture == nullptr || GetObjectA(picture, sizeof shape, &shape) == 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shape.bmWidth;
+    info.bmiHeader.biHeight = shape.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(shape.bmWidth) * shape.bmHeight);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, picture, 0, shape.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The window wears the program's own icon and the hidden window's title; each mode button
+// shows its marked picture while its mode is on and its plain one otherwise.
+TEST_F(MessengerWindowTest, TheWindowHasItsIconAndTheModeInUseShowsItsMarkedPicture) {
+    ASSERT_TRUE(OpenWindow());
+    HWND w = ui_.window.window;
+    EXPECT_NE(GetClassLongPtrA(w, GCLP_HICON), 0);
+    char title[64] = {};
+    GetWindowTextA(w, title, sizeof title);
+    EXPECT_STREQ(title, links::kMessengerCaption);
+    HWND hiddenEdit = GetDlgItem(w, ids::kIdHiddenEdit);
+    ASSERT_NE(hiddenEdit, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hiddenEdit));
+    EXPECT_TRUE(GetWindowLongA(hiddenEdit, GWL_STYLE) & ES_MULTILINE);
+    EXPECT_EQ(SendMessageA(hiddenEdit, EM_GETLIMITTEXT, 0, 0), 7498);
+
+    const auto picture = [this](int button) {
+        return reinterpret_cast<HBITMAP>(SendMessageA(ui_.window.modeButtons[button], BM_GETIMAGE, IMAGE_BITMAP, 0));
+    };
+    enum { kAccept, kRedirect, kBusy };
+    const HBITMAP acceptMarked = picture(kAccept), redirectPlain = picture(kRedirect), busyPlain = picture(kBusy);
+    SendMessageA(w, WM_COMMAND, ids::kCmdBusy, 0);
+    const HBITMAP acceptPlain = picture(kAccept), busyMarked = picture(kBusy);
+    EXPECT_EQ(picture(kRedirect), redirectPlain);
+    ASSERT_NE(busyMarked, busyPlain);
+    ASSERT_NE(acceptPlain, acceptMarked);
+    EXPECT_NE(Pixels(busyMarked), Pixels(busyPlain));
+    EXPECT_NE(Pixels(acceptMarked), Pixels(acceptPlain));
+
+    SetWindowTextA(ui_.window.addressBox, "bob");
+    SendMessageA(w, WM_COMMAND, ids::kCmdRedirect, 0);
+    EXPECT_NE(picture(kRedirect), redirectPlain);
+    EXPECT_NE(Pixels(picture(kRedirect)), Pixels(redirectPlain));
+    EXPECT_EQ(picture(kBusy), busyPlain);
+    EXPECT_EQ(picture(kAccept), acceptPlain);
+
+    SendMessageA(w, WM_COMMAND, ids::kCmdAccept, 0);
+    EXPECT_EQ(picture(kAccept), acceptMarked);
+    EXPECT_EQ(picture(kRedirect), redirectPlain);
+    // The mark is the picture, not a button held down.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SendMessageA(ui_.window.modeButtons[i], BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
+}
+
+bool HasPicture(HMENU menu, int command) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_BITMAP;
+    return GetMenuItemInfoA(menu, static_cast<UINT>(command), FALSE, &info) && info.hbmpItem != nullptr;
+}
+
+// The items the menu table gives a picture carry one, also once the mode and Edit items
+// were written again for a new mode and another focused control.
+TEST_F(MessengerWindowTest, TheMenuTablesItemsCarryPictures) {
+    ASSERT_TRUE(OpenWindow());
+    const int withPicture[] = {
+        ids::kCmdLoadFile, ids::kCmdQuickSave, ids::kCmdSend, ids::kCmdClearOutbox, ids::kCmdMinimise,
+        ids::kCmdCloseWindow, ids::kCmdUndo, ids::kCmdSelectAll, ids::kCmdCut, ids::kCmdCopy, ids::kCmdPaste,
+        ids::kCmdDelete, ids::kCmdFind, ids::kCmdClearInbox, ids::kCmdAccept, ids::kCmdBusy, ids::kCmdRedirect,
+        ids::kCmdTreeInfoFirst, ids::kCmdTreeInfoFirst + 1, ids::kCmdTreeInfoFirst + 2, ids::kCmdTreeInfoFirst + 3,
+        ids::kCmdTreeInfoLast, ids::kCmdBusyAnswer, ids::kCmdAbout, ids::kCmdHomepage};
+    const int withoutPicture[] = {ids::kCmdSaveText, ids::kCmdNewLine, ids::kCmdExit, ids::kCmdOnTop, ids::kCmdHelp};
+    HMENU bar = GetMenu(ui_.window.window);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int command : withPicture) EXPECT_TRUE(HasPicture(bar, command)) << command << " pass " << pass;
+        for (int command : withoutPicture) EXPECT_FALSE(HasPicture(bar, command)) << command;
+        SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdBusy, 0);
+        SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdTreeInfoFirst + 1, 0);
+        SetFocus(ui_.window.inbox);
+        Pump();
+    }
+    EXPECT_EQ(ui_.window.lastFocusedEdit, ui_.window.inbox);
+}
+
 TEST_F(MessengerWindowTest, EnterSendsCtrlEnterTypesALineBreakAndAnEmptyOutboxSendsNothing) {
     ASSERT_TRUE(OpenWindow());
     HWND outbox = ui_.window.outbox;
@@ -361,6 +451,7 @@ TEST_F(MessengerWindowTest, HelpClearInboxAndOutsideProgramsGoThroughTheirHooks)
     SendMessageA(w, WM_COMMAND, ids::kCmdHotKeys, 0);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, HotKeyHelpText());
+    EXPECT_EQ(boxes_[0].title, "Hot keys");
     EXPECT_TRUE(boxes_[0].flags & MB_TOPMOST);
 
     InboxEntry e;

@@ -157,5 +157,49 @@ TEST_F(SmallWindowsTest, AboutWindowHoldsItsTextsAndGivesTheOwnerBackWhenClosed)
     EXPECT_TRUE(IsWindowEnabled(w));
 }
 
+bool Registered(HINSTANCE instance, const char* name) {
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    return GetClassInfoExA(instance, name, &cls) != FALSE;
+}
+
+// The input box and the picture window take their classes with them when they close,
+// whichever way they are closed; the messenger window stays.
+TEST_F(SmallWindowsTest, SmallWindowsUnregisterTheirClassesWhenTheyClose) {
+    ASSERT_TRUE(OpenWindow());
+    HWND w = ui_.window.window;
+    PressKey(ui_.window.outbox, 'B', true);
+    HWND box = OpenInputBox(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Registered(ui_.instance, "TFernwhitInput"));
+    PressKey(GetDlgItem(box, ids::kIdInputEdit), VK_ESCAPE);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(Registered(ui_.instance, "TFernwhitInput"));
+
+    SendMessageA(w, WM_COMMAND, ids::kCmdUserName, 0);
+    box = OpenInputBox(w);
+    ASSERT_NE(box, nullptr);
+    SetWindowTextA(GetDlgItem(box, ids::kIdInputEdit), "Carol");
+    Click(box, ids::kIdInputOk);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_FALSE(Registered(ui_.instance, "TFernwhitInput"));
+
+    SendMessageA(w, WM_COMMAND, ids::kCmdAbout, 0);
+    HWND about = FindWindowA("TFernwhitPicture", nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(Registered(ui_.instance, "TFernwhitPicture"));
+    Click(about, ids::kIdPictureClose);
+    EXPECT_FALSE(IsWindow(about));
+    EXPECT_FALSE(Registered(ui_.instance, "TFernwhitPicture"));
+
+    // Opened again, each registers anew.
+    SendMessageA(w, WM_COMMAND, ids::kCmdAbout, 0);
+    about = FindWindowA("TFernwhitPicture", nullptr);
+    ASSERT_NE(about, nullptr);
+    SendMessageA(about, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Registered(ui_.instance, "TFernwhitPicture"));
+    EXPECT_TRUE(Registered(ui_.instance, kMessengerWindowClass));
+}
+
 }  // namespace
 }  // namespace fernwhit::testing_ui

@@ -48,8 +48,8 @@ void UiTest::SetUp() {
         own = name == "me";
         return name == "me" || name == "bob";
     };
-    h.messageBox = [this](HWND, const std::string& text, const std::string&, UINT flags) {
-        boxes_.push_back({text, flags});
+    h.messageBox = [this](HWND, const std::string& text, const std::string& title, UINT flags) {
+        boxes_.push_back({text, flags, title});
         return answer_;
     };
     h.fileDialog = [](HWND, const std::string&, bool, std::string&) { return false; };

@@ -23,6 +23,7 @@ struct Sent {
 struct Box {
     std::string text;
     UINT flags;
+    std::string title;
 };
 
 class UiTest : public ::testing::Test {

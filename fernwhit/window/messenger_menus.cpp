@@ -2,6 +2,7 @@
 #include "core/user_info.h"
 #include "inbox/inbox_view.h"
 #include "messenger/messenger_constants.h"
+#include "window/menu_pictures.h"
 #include "window/messenger_window.h"
 #include "window/window_ids.h"
 #include "window/window_rules.h"
@@ -85,6 +86,15 @@ void Popup(HMENU parent, HMENU child, const std::string& text) {
     AppendMenuA(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(child), text.c_str());
 }
 
+// A new caption that keeps the item's picture, check mark and state.
+void SetCaption(HMENU menu, int command, const std::string& text) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = const_cast<char*>(text.c_str());
+    SetMenuItemInfoA(menu, static_cast<UINT>(command), FALSE, &info);
+}
+
 void Check(HMENU menu, int command, bool on) {
     CheckMenuItem(menu, static_cast<UINT>(command), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }
@@ -110,7 +120,7 @@ void SetModeItems(MessengerUi& ui) {
     };
     for (const Mode& m : modes) {
         const std::string text = ui.Text(m.text) + "\t" + m.key;
-        ModifyMenuA(bar, m.command, MF_BYCOMMAND | MF_STRING, m.command, text.c_str());
+        SetCaption(bar, m.command, text);
         Check(bar, m.command, m.on);
     }
 }
@@ -260,6 +270,7 @@ void BuildMessengerMenus(MessengerUi& ui) {
     AppendMenuA(w.thirdPopup, MF_STRING | MF_GRAYED, ids::kCmdThirdPopupHead, "");
     Separator(w.thirdPopup);
 
+    w.menuPictures = AddMenuPictures(bar);
     RefreshChecks(ui);
 }
 
@@ -323,8 +334,8 @@ void UpdateEditMenu(MessengerUi& ui) {
         {ids::kCmdFind, inbox && hasText},      {ids::kCmdCopy, selection},
     };
     for (const State& s : states) {
-        ModifyMenuA(w.menuBar, s.command, MF_BYCOMMAND | MF_STRING | (s.enabled ? MF_ENABLED : MF_GRAYED), s.command,
-                    EditCaption(s.command));
+        SetCaption(w.menuBar, s.command, EditCaption(s.command));
+        EnableMenuItem(w.menuBar, static_cast<UINT>(s.command), MF_BYCOMMAND | (s.enabled ? MF_ENABLED : MF_GRAYED));
     }
 }
 

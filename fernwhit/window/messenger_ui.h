@@ -76,7 +76,12 @@ struct MessengerWindowState {
     HWND tooltips = nullptr;
     HTREEITEM onlineRoot = nullptr;
     HTREEITEM blockedRoot = nullptr;
+    HWND hiddenEdit = nullptr;  // a multi-line edit that is never shown
+    // The mode buttons' plain pictures (accept, redirect, busy, configuration) and the
+    // marked ones of the first three.
     HBITMAP modeBitmaps[4] = {};
+    HBITMAP markedModeBitmaps[3] = {};
+    std::vector<HBITMAP> menuPictures;
     // What the users views show now, so that a pass touches only what changed.
     std::unordered_map<std::string, UserTreeItem> onlineItems;
     std::unordered_map<std::string, UserTreeItem> blockedItems;

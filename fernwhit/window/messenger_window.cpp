@@ -4,6 +4,7 @@
 #include "core/messenger_core.h"
 #include "inbox/inbox_files.h"
 #include "inbox/inbox_view.h"
+#include "links/links.h"
 #include "messenger/messenger_constants.h"
 #include "options/name_lists.h"
 #include "window/small_windows.h"
@@ -31,6 +32,7 @@ constexpr const char kBlockedBranch[] = "Blocked";
 constexpr ModePicture kModePictures[4] = {ModePicture::Accept, ModePicture::Redirect, ModePicture::Busy,
                                           ModePicture::Configuration};
 constexpr const char* kModeButtonTips[4] = {"Accept messages", "Redirect messages", "Busy", "Configuration"};
+constexpr int kHiddenEditLimit = 7498;
 constexpr const char kSendCaption[] = "Send";
 constexpr const char kClearCaption[] = "Clear";
 // The state, the clock, a narrow borderless gap and the status texts to the right edge
@@ -96,16 +98,22 @@ void CreateChildren(MessengerUi& ui) {
     w.addressLabel = Child(ui, "Static", ui.Text(ids::text::kSendTo).c_str(), 0, 0, ids::kIdAddressLabel);
     w.addressBox = Child(ui, kAddressBoxClass, "", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0,
                          ids::kIdAddressBox);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
     for (int i = 0; i < 4; ++i) {
         w.modeButtons[i] = Child(ui, "Button", kModeButtonTips[i], BS_PUSHBUTTON | BS_BITMAP, 0,
                                  ids::kIdModeButtonFirst + i);
-        w.modeBitmaps[i] = CreateModeButtonPicture(kModePictures[i]);
+        w.modeBitmaps[i] = CreateModeButtonPicture(kModePictures[i], false, face);
         SendMessageA(w.modeButtons[i], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(w.modeBitmaps[i]));
     }
+    for (int i = 0; i < 3; ++i) w.markedModeBitmaps[i] = CreateModeButtonPicture(kModePictures[i], true, face);
     w.outbox = Child(ui, "Edit", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
                      ids::kIdOutbox);
     SendMessageA(w.outbox, EM_SETLIMITTEXT, 300000, 0);
     SendMessageA(w.outbox, WM_SETFONT, reinterpret_cast<WPARAM>(w.messageFont), FALSE);
+    w.hiddenEdit = CreateWindowExA(0, "Edit", "", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, w.window,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kIdHiddenEdit)), ui.instance,
+                                   nullptr);
+    SendMessageA(w.hiddenEdit, EM_SETLIMITTEXT, kHiddenEditLimit, 0);
     w.sendButton = Child(ui, "Button", kSendCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, ids::kIdSendButton);
     w.clearButton = Child(ui, "Button", kClearCaption, BS_PUSHBUTTON | WS_TABSTOP, 0, ids::kIdClearButton);
     SendMessageA(w.sendButton, WM_SETFONT, reinterpret_cast<WPARAM>(w.boldFont), FALSE);
@@ -319,7 +327,7 @@ bool CreateMessengerWindow(MessengerUi& ui) {
         cls.style = CS_CLASSDC | CS_PARENTDC;
         cls.lpfnWndProc = MessengerCommand;
         cls.hInstance = ui.instance;
-        cls.hIcon = LoadIconA(ui.instance, "MAINICON");
+        cls.hIcon = LoadIconA(ui.instance, kMessengerIconName);
         cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         cls.lpszClassName = kMessengerWindowClass;
@@ -332,7 +340,7 @@ bool CreateMessengerWindow(MessengerUi& ui) {
     w.messageFont = MakeFont(s.FontSize, FW_NORMAL, messenger::kDefaultFontFace);
 
     BuildMessengerMenus(ui);
-    w.window = CreateWindowExA(0, kMessengerWindowClass, kMessengerWindowTitle, WS_POPUP | WS_OVERLAPPEDWINDOW,
+    w.window = CreateWindowExA(0, kMessengerWindowClass, links::kMessengerCaption, WS_POPUP | WS_OVERLAPPEDWINDOW,
                                p.left, p.top, p.width, p.height, nullptr, w.menuBar, ui.instance, nullptr);
     if (w.window == nullptr) {
         DestroyMessengerWindow(ui);
@@ -375,6 +383,10 @@ void DestroyMessengerWindow(MessengerUi& ui) {
     for (HBITMAP picture : w.modeBitmaps) {
         if (picture != nullptr) DeleteObject(picture);
     }
+    for (HBITMAP picture : w.markedModeBitmaps) {
+        if (picture != nullptr) DeleteObject(picture);
+    }
+    for (HBITMAP picture : w.menuPictures) DeleteObject(picture);
     // Nothing of the program stays registered once its windows are gone.
     UnregisterClassA(kMessengerWindowClass, ui.instance);
     UnregisterSmallWindowClasses(ui.instance);
@@ -432,7 +444,10 @@ void ShowPresenceState(MessengerUi& ui) {
         marked = 1;
         state = ui.Text(ids::text::kRedirectTo) + " " + FieldText(s.RedirectTarget);
     }
-    for (int i = 0; i < 3; ++i) SendMessageA(w.modeButtons[i], BM_SETSTATE, i == marked, 0);
+    for (int i = 0; i < 3; ++i) {
+        const HBITMAP picture = i == marked ? w.markedModeBitmaps[i] : w.modeBitmaps[i];
+        SendMessageA(w.modeButtons[i], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+    }
     SendMessageA(w.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(state.c_str()));
 }
 

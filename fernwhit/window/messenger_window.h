@@ -52,6 +52,7 @@ void SendOutbox(MessengerUi& ui);
 LRESULT CALLBACK MessengerCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 constexpr const char kMessengerWindowClass[] = "TFernwhitWindow";
-constexpr const char kMessengerWindowTitle[] = "Fernwhit";
+// The program's icon in its resources (the window's class icon).
+constexpr const char kMessengerIconName[] = "FERNWHIT";
 
 }  // namespace fernwhit

@@ -49,6 +49,15 @@ void ReleaseOwner(HWND window) {
     SetForegroundWindow(owner);
 }
 
+// A small window takes its class with it when it closes; the next one registers it again.
+void CloseSmallWindow(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    DestroyWindow(window);
+    UnregisterClassA(name, instance);
+}
+
 LRESULT CALLBACK InputBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
@@ -61,17 +70,17 @@ LRESULT CALLBACK InputBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         const HWND owner = GetWindow(window, GW_OWNER);
         switch (LOWORD(wParam)) {
         case IDCANCEL:  // Esc
-        case ids::kIdInputCancel: DestroyWindow(window); break;
+        case ids::kIdInputCancel: CloseSmallWindow(window); break;
         case ids::kIdInputDefault:
             std::memset(ui->settings().BusyAnswer, 0, 10);
-            DestroyWindow(window);
+            CloseSmallWindow(window);
             break;
         case IDOK:
         case ids::kIdInputOk: {
             std::string text = ControlText(GetDlgItem(window, ids::kIdInputEdit));
             if (text.size() > 255) text.resize(255);
             ui->window.inputResult = text;
-            DestroyWindow(window);
+            CloseSmallWindow(window);
             if (owner != nullptr) SendMessageA(owner, ids::kWmInputResult, 0, 0);
             break;
         }
@@ -81,7 +90,7 @@ LRESULT CALLBACK InputBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     // Enter presses OK.
     case DM_GETDEFID: return MAKELRESULT(ids::kIdInputOk, DC_HASDEFID);
-    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_CLOSE: CloseSmallWindow(window); return 0;
     case WM_DESTROY:
         if (ui != nullptr && ui->window.inputBox == window) ui->window.inputBox = nullptr;
         ReleaseOwner(window);
@@ -275,11 +284,11 @@ HBITMAP DrawPicture(int width, int height) {
 LRESULT CALLBACK PictureWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
-        if (LOWORD(wParam) == ids::kIdPictureClose) DestroyWindow(window);
+        if (LOWORD(wParam) == ids::kIdPictureClose) CloseSmallWindow(window);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_CLOSE: CloseSmallWindow(window); return 0;
     case WM_DESTROY: {
         ReleaseOwner(window);
         auto* state = reinterpret_cast<PictureState*>(GetWindowLongPtrA(window, GWLP_USERDATA));

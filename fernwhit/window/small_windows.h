@@ -12,7 +12,8 @@ namespace fernwhit {
 HWND InputBox(MessengerUi& ui, HWND owner, const std::string& prompt, const std::string& title,
               const std::string& initial, int maxLength);
 
-// The program's exit, after its windows are gone.
+// The program's exit, after its windows are gone (each small window also takes its
+// class with it when it closes).
 void UnregisterSmallWindowClasses(HINSTANCE instance);
 
 void EditBusyAnswer(MessengerUi& ui);

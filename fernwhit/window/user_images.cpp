@@ -1,6 +1,7 @@
 #include "window/user_images.h"
 
 #include "core/user_info.h"
+#include "window/picture_canvas.h"
 
 namespace fernwhit {
 
@@ -15,6 +16,11 @@ constexpr COLORREF kGrey = RGB(110, 110, 110);
 constexpr COLORREF kYellow = RGB(220, 170, 0);
 constexpr COLORREF kOrange = RGB(235, 110, 0);
 constexpr COLORREF kDark = RGB(40, 40, 40);
+// The marked mode button: its picture on a lit face inside a dark rim.
+constexpr COLORREF kMarkedFace = RGB(255, 225, 120);
+constexpr COLORREF kMarkedRim = RGB(120, 80, 0);
+
+constexpr int kGrid = 12;
 
 enum class Glyph { Person, Gear, Plug, NoEntry, Arrow };
 
@@ -24,73 +30,7 @@ struct Picture {
     COLORREF mark;  // a second colour: a bar, an arrow or a badge (kWhite: none)
 };
 
-// A memory canvas of the given size; the bitmap is handed out by Take().
-class Canvas {
-public:
-    Canvas(int size, COLORREF background) : size_(size) {
-        HDC screen = GetDC(nullptr);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, size, size);
-        ReleaseDC(nullptr, screen);
-        if (dc_ == nullptr || bitmap_ == nullptr) return;
-        old_ = SelectObject(dc_, bitmap_);
-        RECT all{0, 0, size, size};
-        HBRUSH brush = CreateSolidBrush(background);
-        FillRect(dc_, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        if (dc_ != nullptr) {
-            if (old_ != nullptr) SelectObject(dc_, old_);
-            DeleteDC(dc_);
-        }
-        if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    bool Ready() const { return dc_ != nullptr && bitmap_ != nullptr; }
-    // Shapes in a 12-unit grid, scaled to the canvas.
-    void Ellipse(int l, int t, int r, int b, COLORREF fill) { Shape(l, t, r, b, fill, true); }
-    void Box(int l, int t, int r, int b, COLORREF fill) { Shape(l, t, r, b, fill, false); }
-    void Line(int x1, int y1, int x2, int y2, COLORREF colour, int width) {
-        HPEN pen = CreatePen(PS_SOLID, width, colour);
-        HGDIOBJ old = SelectObject(dc_, pen);
-        MoveToEx(dc_, Scale(x1), Scale(y1), nullptr);
-        LineTo(dc_, Scale(x2), Scale(y2));
-        SelectObject(dc_, old);
-        DeleteObject(pen);
-    }
-    HBITMAP Take() {
-        SelectObject(dc_, old_);
-        old_ = nullptr;
-        HBITMAP taken = bitmap_;
-        bitmap_ = nullptr;
-        return taken;
-    }
-
-private:
-    int Scale(int v) const { return v * size_ / 12; }
-    void Shape(int l, int t, int r, int b, COLORREF fill, bool round) {
-        HBRUSH brush = CreateSolidBrush(fill);
-        HPEN pen = CreatePen(PS_SOLID, 1, fill);
-        HGDIOBJ oldBrush = SelectObject(dc_, brush);
-        HGDIOBJ oldPen = SelectObject(dc_, pen);
-        if (round) ::Ellipse(dc_, Scale(l), Scale(t), Scale(r), Scale(b));
-        else ::Rectangle(dc_, Scale(l), Scale(t), Scale(r), Scale(b));
-        SelectObject(dc_, oldBrush);
-        SelectObject(dc_, oldPen);
-        DeleteObject(brush);
-        DeleteObject(pen);
-    }
-
-    int size_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
-void Draw(Canvas& c, const Picture& p) {
+void Draw(PictureCanvas& c, const Picture& p) {
     switch (p.glyph) {
     case Glyph::Person:
         c.Ellipse(4, 0, 9, 5, p.colour);   // head
@@ -123,10 +63,11 @@ void Draw(Canvas& c, const Picture& p) {
     }
 }
 
-HBITMAP Paint(int size, COLORREF background, const Picture& p) {
-    Canvas canvas(size, background);
+HBITMAP Paint(int size, COLORREF background, const Picture& p, bool marked = false) {
+    PictureCanvas canvas(size, marked ? kMarkedFace : background, kGrid);
     if (!canvas.Ready()) return nullptr;
     Draw(canvas, p);
+    if (marked) canvas.Frame(0, 0, kGrid, kGrid, kMarkedRim);
     return canvas.Take();
 }
 
@@ -153,13 +94,19 @@ HIMAGELIST CreateUserImages() {
     return images;
 }
 
-HBITMAP CreateModeButtonPicture(ModePicture which) {
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+HBITMAP CreateStatePicture(int state, int size, COLORREF background) {
+    UserRecord user;
+    user.stateCode = static_cast<uint8_t>(state);
+    return Paint(size, background, kUserPictures[TreeImageFor(user, true)]);
+}
+
+HBITMAP CreateModeButtonPicture(ModePicture which, bool marked, COLORREF face) {
     switch (which) {
-    case ModePicture::Accept: return Paint(16, face, {Glyph::Person, kGreen, kWhite});
-    case ModePicture::Redirect: return Paint(16, face, {Glyph::Arrow, kBlue, kWhite});
-    case ModePicture::Busy: return Paint(16, face, {Glyph::NoEntry, kRed, kWhite});
-    case ModePicture::Configuration: return Paint(16, face, {Glyph::Gear, kGrey, face});
+    case ModePicture::Accept: return Paint(16, face, {Glyph::Person, kGreen, kWhite}, marked);
+    case ModePicture::Redirect: return Paint(16, face, {Glyph::Arrow, kBlue, kWhite}, marked);
+    case ModePicture::Busy: return Paint(16, face, {Glyph::NoEntry, kRed, kWhite}, marked);
+    case ModePicture::Configuration:
+        return Paint(16, face, {Glyph::Gear, kGrey, marked ? kMarkedFace : face}, marked);
     }
     return nullptr;
 }

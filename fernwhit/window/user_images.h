@@ -1,5 +1,5 @@
 // The pictures of the users tree and of the mode buttons, drawn when the program starts
-// (the program carries no picture files).
+// (the program carries no picture files besides its icon).
 #pragma once
 
 #include <windows.h>
@@ -11,9 +11,12 @@ namespace fernwhit {
 // (core/user_info.h). nullptr when it cannot be made.
 HIMAGELIST CreateUserImages();
 
-// The mode buttons' pictures, 16 x 16 on the button face: accept, redirect, busy and
-// configuration. The caller deletes them.
+// A mode button's picture, 16 x 16: plain on the given face, or marked (on a lit face
+// inside a dark rim) for the mode in use. The caller deletes it.
 enum class ModePicture { Accept, Redirect, Busy, Configuration };
-HBITMAP CreateModeButtonPicture(ModePicture which);
+HBITMAP CreateModeButtonPicture(ModePicture which, bool marked, COLORREF face);
+
+// The users tree's picture of an own state 1..5 at the given size. The caller deletes it.
+HBITMAP CreateStatePicture(int state, int size, COLORREF background);
 
 }  // namespace fernwhit

@@ -25,9 +25,9 @@ constexpr const char kOptionsVerb[] = "fw_options";
 constexpr const char kHomepage[] = "https://www.example.com/";
 constexpr const char kShellFoldersKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-int Ask(MessengerUi& ui, const std::string& text, UINT flags) {
+int Ask(MessengerUi& ui, const std::string& text, UINT flags, const std::string& title = kMessageBoxTitle) {
     if (!ui.hooks.messageBox) return IDCANCEL;
-    return ui.hooks.messageBox(ui.window.window, text, kMessageBoxTitle, flags);
+    return ui.hooks.messageBox(ui.window.window, text, title, flags);
 }
 
 void Warn(MessengerUi& ui, int32_t textNumber) { Ask(ui, ui.Text(textNumber), MB_OK | MB_ICONEXCLAMATION); }
@@ -167,7 +167,9 @@ void AskBlock(MessengerUi& ui) {
 
 void NextControl(MessengerUi& ui) {
     MessengerWindowState& w = ui.window;
-    const HWND cycle[] = {w.outbox, w.sendButton, w.clearButton, w.usersTree, w.addressBox};
+    // The window has no page tabs and no control beside the mode buttons: the cycle goes
+    // from the users tree to the inbox view, the one page there is.
+    const HWND cycle[] = {w.outbox, w.sendButton, w.clearButton, w.usersTree, w.inbox, w.addressBox};
     HWND focus = GetFocus();
     // The address box's edit field is a child of the box.
     if (focus != nullptr && GetParent(focus) == w.addressBox) focus = w.addressBox;
@@ -340,7 +342,7 @@ void RunCommand(MessengerUi& ui, int command) {
     case ids::kCmdHelp:
         if (ui.hooks.execute) ui.hooks.execute(ui.baseFolder + links::kHelpFile, "", ui.baseFolder);
         break;
-    case ids::kCmdHotKeys: Ask(ui, HotKeyHelpText(), MB_OK | MB_TOPMOST); break;
+    case ids::kCmdHotKeys: Ask(ui, HotKeyHelpText(), MB_OK | MB_TOPMOST, ui.Text(ids::text::kHotKeysTitle)); break;
     case ids::kCmdFontSmall: s.FontSize = -11; ApplyMessengerSettings(ui); break;
     case ids::kCmdFontNormal: s.FontSize = -13; ApplyMessengerSettings(ui); break;
     case ids::kCmdFontBig: s.FontSize = -16; ApplyMessengerSettings(ui); break;

@@ -123,6 +123,7 @@ constexpr int kIdModeButtonFirst = 15;  // .. 18: accept, redirect, busy, config
 constexpr int kIdOutbox = 19;
 constexpr int kIdSendButton = 20;
 constexpr int kIdClearButton = 21;
+constexpr int kIdHiddenEdit = 22;
 constexpr int kIdStatusBar = 95;
 
 // Input box controls.

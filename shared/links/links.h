@@ -84,8 +84,9 @@ constexpr const char* kMainCaption = "Pellucor Scheduler 1.60";
 constexpr const char* kAgentClass = "TQVAgent";
 constexpr const char* kAgentCaption = " Bellomiron - Agent ";
 // The messenger's hidden window; the agent and the messenger must use the same pair.
+// The visible messenger window carries the same caption (under a class of its own).
 constexpr const char* kMessengerClass = "TFernwhitHidden";
-constexpr const char* kMessengerCaption = " Fernwhit - Hidden ";
+constexpr const char* kMessengerCaption = "Fernwhit";
 
 // ---- Files of the install folder and the verbs one program passes another ---------
 constexpr const char* kMainProgramFile = "pellucor.exe";

@@ -611,6 +611,59 @@ TEST_F(MessengerTest, ACrowdFillsTheUsersTreeShownOrSwitchedOff) {
     EXPECT_TRUE(WaitFor([&] { return (style() & WS_VISIBLE) != 0; }));
 }
 
+// The control that has the keyboard focus in the messenger's window, by its id (the
+// address box for the edit field inside it).
+int FocusedControl(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr) return 0;
+    HWND focus = info.hwndFocus;
+    if (GetParent(focus) != window) focus = GetParent(focus);
+    return GetDlgCtrlID(focus);
+}
+
+// Tab walks the window's controls in their order, the inbox view among them, and comes
+// back to the outbox.
+TEST_F(MessengerTest, TabWalksTheControlsThroughTheInboxViewAndBack) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(window);
+    Click(GetDlgItem(window, ids::kIdOutbox));
+    ASSERT_TRUE(WaitFor([window] { return FocusedControl(window) == ids::kIdOutbox; }));
+    for (int next : {ids::kIdSendButton, ids::kIdClearButton, ids::kIdUsersTree, ids::kIdInbox, ids::kIdAddressBox,
+                     ids::kIdOutbox}) {
+        Press(VK_TAB);
+        EXPECT_TRUE(WaitFor([&] { return FocusedControl(window) == next; }, 2000))
+            << "expected " << next << ", the focus is on " << FocusedControl(window);
+    }
+}
+
+// A newcomer in the users views leaves an address the user is typing as it is, the caret
+// where it was: only a listed user's name is put back into the box.
+TEST_F(MessengerTest, ANewcomerLeavesATypedAddressAlone) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    HWND box = GetDlgItem(window, ids::kIdAddressBox);
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    SetForegroundWindow(window);
+    Click(box);
+    Type("10.0.0.7");
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    const LRESULT caret = SendMessageA(box, CB_GETEDITSEL, 0, 0);
+    ASSERT_EQ(LOWORD(caret), 6);
+    ASSERT_EQ(HIWORD(caret), 6);
+    const LRESULT entries = SendMessageA(box, CB_GETCOUNT, 0, 0);
+    peer_->Send(wire::kPacketPresenceAnswer, {}, {}, 1, false, false, "Dee");
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(box, CB_GETCOUNT, 0, 0) == entries + 1; }));
+    Sleep(300);
+    Pump();
+    char text[32] = {};
+    SendMessageA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "10.0.0.7");
+    EXPECT_EQ(SendMessageA(box, CB_GETEDITSEL, 0, 0), caret);
+}
+
 // The agent's "options changed" makes the messenger read them again.
 TEST_F(MessengerTest, ChangedOptionsAreReadAgainOnTheAgentsWord) {
     peer_->Drain();
