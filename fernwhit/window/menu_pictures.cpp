@@ -21,7 +21,7 @@ constexpr COLORREF kYellow = RGB(230, 180, 40);
 constexpr COLORREF kBrown = RGB(160, 110, 50);
 
 enum class Glyph { Folder, Disk, Send, ClearPage, Minimise, CloseWindow, Undo, SelectAll, Cut, Copy, Paste, Delete,
-                   Find, Bin, Bubble, About, Globe };
+                   Find, Bin, Bubble, About, Globe, TreeIcons };
 
 struct DrawnItem {
     int command;
@@ -37,6 +37,9 @@ constexpr DrawnItem kDrawnItems[] = {
     {ids::kCmdFind, Glyph::Find},             {ids::kCmdClearInbox, Glyph::Bin},
     {ids::kCmdBusyAnswer, Glyph::Bubble},     {ids::kCmdAbout, Glyph::About},
     {ids::kCmdHomepage, Glyph::Globe},
+    // Not in the menu table; without a picture this Wine cuts the end of its caption,
+    // the longest of a pop-up whose other items all have one.
+    {ids::kCmdShowTreeIcons, Glyph::TreeIcons},
 };
 
 // A window with its title bar.
@@ -143,6 +146,13 @@ void Draw(PictureCanvas& c, Glyph glyph, COLORREF background) {
         c.Ellipse(1, 1, 15, 15, kBlue);
         c.Box(7, 7, 9, 12, kWhite);
         c.Box(7, 4, 9, 6, kWhite);
+        break;
+    case Glyph::TreeIcons:
+        c.Line(3, 1, 3, 12, kGrey, 1);
+        c.Line(3, 4, 8, 4, kGrey, 1);
+        c.Line(3, 12, 8, 12, kGrey, 1);
+        c.Ellipse(8, 1, 15, 8, kGreen);
+        c.Ellipse(8, 9, 15, 16, kRed);
         break;
     case Glyph::Globe:
         c.Ellipse(1, 1, 15, 15, kBlue);

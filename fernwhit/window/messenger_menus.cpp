@@ -132,7 +132,7 @@ void RefreshChecks(MessengerUi& ui) {
     for (const OptionItem& item : kOptionItems) {
         const bool on = s.*(item.flag) != 0;
         const std::string text = ui.Text(item.text);
-        ModifyMenuA(bar, item.command, MF_BYCOMMAND | MF_STRING, item.command, text.c_str());
+        SetCaption(bar, item.command, text);
         Check(bar, item.command, on);
     }
     Check(bar, ids::kCmdOnTop, s.StayOnTop != 0);

@@ -328,6 +328,9 @@ bool CreateMessengerWindow(MessengerUi& ui) {
         cls.lpfnWndProc = MessengerCommand;
         cls.hInstance = ui.instance;
         cls.hIcon = LoadIconA(ui.instance, kMessengerIconName);
+        cls.hIconSm = static_cast<HICON>(LoadImageA(ui.instance, kMessengerIconName, IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                                    LR_SHARED));
         cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
         cls.lpszClassName = kMessengerWindowClass;
