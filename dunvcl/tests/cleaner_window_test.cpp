@@ -28,6 +28,78 @@ struct Dialogs {
     std::vector<std::string> executed;
 };
 
+// Every control of the pages and the result area that shows a caption.
+const int kCaptionedControls[] = {
+    kIdModeGroup,   kIdModeClean,    kIdModeSearch,    kIdPathGroup,      kIdPathBrowse,   kIdSelectDrives,
+    kIdCleanGroup,  kIdCatTemp,      kIdCatSetup,      kIdCatHelp,        kIdCatLog,       kIdCatChkdsk,
+    kIdCatZero,     kIdMasksDefault, kIdMasksSave,     kIdFileGroup,      kIdDateOn,       kIdDateAnd,
+    kIdSizeOn,      kIdAttrOn,       kIdAttrArchive,   kIdAttrSystem,     kIdAttrReadOnly, kIdAttrHidden,
+    kIdAttrCompressed, kIdAttrExact, kIdAttrAny,       kIdSearchLabel,    kIdFindTextOn,   kIdWholeWords,
+    kIdMatchCase,   kIdSkipGroup,    kIdSkipAdd,       kIdSkipRemove,     kIdSkipExplore,  kIdSkipProperties,
+    kIdSkipOnlyClean, kIdAdvancedGroup, kIdAfterOn,    kIdAfterBrowse,    kIdAutoSave,     kIdSendToOn,
+    kIdStart,       kIdStop,
+};
+
+std::string EnglishText(int number) {
+    ctl::Out256 out;
+    ctl_GetMessage(out.get(), number, 0, ctl::Lp("english").get(), nullptr);
+    return out.str();
+}
+
+// The menu's item texts, sub-menus included, in order.
+void MenuTexts(HMENU menu, std::vector<std::string>& out) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        if (GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION) > 0 || GetMenuItemID(menu, i) != 0)
+            out.push_back(text);
+        if (HMENU sub = GetSubMenu(menu, i)) MenuTexts(sub, out);
+    }
+}
+
+// The control's caption, named, for a readable failure.
+std::vector<std::string> WindowCaptions(const CleanerState& s) {
+    std::vector<std::string> out;
+    for (int id : kCaptionedControls) out.push_back(std::to_string(id) + " " + ItemText(id));
+    for (int tab = 0; tab < TabCtrl_GetItemCount(s.tab); ++tab) {
+        char text[128] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(s.tab, TCM_GETITEMA, tab, reinterpret_cast<LPARAM>(&item));
+        out.push_back("tab " + std::string(text));
+    }
+    for (int column = 0; column < 8; ++column) {
+        char text[128] = {};
+        LVCOLUMNA c{};
+        c.mask = LVCF_TEXT;
+        c.pszText = text;
+        c.cchTextMax = sizeof text;
+        SendMessageA(s.list.Handle(), LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&c));
+        out.push_back("column " + std::string(text));
+    }
+    std::vector<std::string> menus;
+    MenuTexts(s.menu, menus);
+    MenuTexts(s.popup, menus);
+    for (const std::string& text : menus) out.push_back("menu " + text);
+    return out;
+}
+
+// True when a check box's or radio button's caption fits beside its mark.
+bool CaptionFits(int id) {
+    HWND item = Item(id);
+    const std::string text = ItemText(id);
+    HDC dc = GetDC(item);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(item, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(item, dc);
+    RECT r{};
+    GetClientRect(item, &r);
+    return size.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4 <= r.right - r.left;
+}
+
 class CleanerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -437,6 +509,61 @@ TEST_F(CleanerWindowTest, TrayModeHidesAndTheIconBringsTheWindowBack) {
     EXPECT_FALSE(s->trayIcon);
 }
 
+// A shell that takes no icon: the window is not hidden out of the user's reach and no
+// icon is thought to be there.
+TEST_F(CleanerWindowTest, TheTrayFlagFollowsWhatTheShellAnswered) {
+    std::vector<DWORD> calls;
+    s->shell.notifyIcon = [&calls](DWORD message, NOTIFYICONDATAA&) {
+        calls.push_back(message);
+        return false;
+    };
+    ShowWindow(s->window, SW_SHOW);
+    RunCommand(kCmdBackground);
+    EXPECT_EQ(calls, (std::vector<DWORD>{NIM_ADD, NIM_MODIFY}));
+    EXPECT_FALSE(s->trayIcon);
+    EXPECT_TRUE(IsWindowVisible(s->window));
+    UpdateTrayIcon(kIconEnded, "ended");
+    EXPECT_FALSE(s->trayIcon);
+    // Taken by the second call, with an icon.
+    s->shell.notifyIcon = [](DWORD message, NOTIFYICONDATAA& data) { return message == NIM_MODIFY && data.hIcon != nullptr; };
+    UpdateTrayIcon(kIconEnded, "ended");
+    EXPECT_TRUE(s->trayIcon);
+    EXPECT_EQ(s->trayIconId, kIconEnded);
+}
+
+// A row selected while the search still inserts rows above it stays the selected row, and
+// Copy copies it.
+TEST_F(CleanerWindowTest, ASelectionFollowsItsRowWhenRowsComeInAboveIt) {
+    TempTree t;
+    for (const char* name : {"b1.tmp", "a.log", "b2.tmp"}) t.File(std::string("root\\") + name, name);
+    t.Folder("target");
+    const std::string root = t.Path("root\\");
+    s->model.Reset({root});
+    const auto add = [&](const char* name, int group) {
+        ResultRow row;
+        row.folder = root;
+        row.name = name;
+        s->model.Add(row, group);
+    };
+    add("b1.tmp", 0);
+    add("a.log", 1);
+    s->list.Flush();
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    SendMessageA(s->list.Handle(), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+    add("b2.tmp", 0);  // a newer file of the first group: it comes in at the group's head
+    Pump(300);
+    ASSERT_EQ(s->model.At(2)->name, "a.log");
+    EXPECT_EQ(s->model.SelectedPaths(), std::vector<std::string>{root + "a.log"});
+    EXPECT_EQ(SendMessageA(s->list.Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+    dialogs.nextFolder = t.Path("target");
+    RunCommand(kCmdCopyToFolder);
+    Manifest copied = Snapshot(t.Path("target\\"));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_EQ(copied.begin()->first, "a.log");
+}
+
 TEST_F(CleanerWindowTest, DrivePickerTicksFixedDrivesAndSetsTheRoots) {
     SendMessageA(s->window, WM_COMMAND, MAKEWPARAM(kIdSelectDrives, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kIdSelectDrives)));
     ASSERT_NE(s->picker, nullptr);
@@ -712,6 +839,7 @@ TEST_F(CleanerWindowTest, OpenWindowShowsTheFirstCategorysMasksAndEveryKeyText) 
     HMENU view = GetSubMenu(s->menu, 2);
     HMENU help = GetSubMenu(s->menu, 5);
     EXPECT_EQ(ItemLabel(view, kCmdViewFile), LocalText(1023) + "\tF3");
+    EXPECT_EQ(ItemLabel(GetSubMenu(s->menu, 1), kCmdFindDuplicates), LocalText(1020) + "\tCtrl+F3");
     EXPECT_EQ(ItemLabel(help, kCmdHelp), LocalText(1017) + "\tF1");
     EXPECT_EQ(ItemLabel(s->popup, kCmdPopupView), LocalText(1023) + "\tF3");
     HMENU move = GetSubMenu(s->actionMenu, 7);
@@ -741,6 +869,15 @@ TEST_F(CleanerWindowTest, TheHostsRootDriveIsNotTickedByDefault) {
 
 TEST_F(CleanerWindowTest, LanguageAndDataFolderComeFromTheProductSettings) {
     TempTree t;
+    const std::vector<std::string> english = WindowCaptions(*s);
+    for (int id : kCaptionedControls) {
+        const LONG type = GetWindowLongA(Item(id), GWL_STYLE) & BS_TYPEMASK;
+        char kind[16] = {};
+        GetClassNameA(Item(id), kind, sizeof kind);
+        if (lstrcmpiA(kind, "Button") == 0 && (type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON)) {
+            EXPECT_TRUE(CaptionFits(id)) << ItemText(id);
+        }
+    }
     PostMessageA(s->window, WM_CLOSE, 0, 0);
     RunCleanerLoop();
     DestroyCleaner();
@@ -754,8 +891,15 @@ TEST_F(CleanerWindowTest, LanguageAndDataFolderComeFromTheProductSettings) {
     s = Cleaner();
     EXPECT_EQ(s->language, "german");
     EXPECT_TRUE(Exists(data));
-    // With no text of that language the captions stay in English.
-    EXPECT_EQ(ItemText(kIdStart), LocalText(1031));
+    // The language gives the cleaner no text: its captions come from the English table.
+    EXPECT_EQ(ItemText(kIdStart), EnglishText(1031));
+    EXPECT_EQ(ItemText(kIdStart), "Start");
+    const std::vector<std::string> german = WindowCaptions(*s);
+    ASSERT_EQ(german.size(), english.size());
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        EXPECT_EQ(german[i], english[i]);
+        EXPECT_NE(german[i].back(), ' ') << german[i];  // no caption empty
+    }
     {
         ctl::RegKey product(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
         product.DeleteValue(rec::reg::kLanguageValue);

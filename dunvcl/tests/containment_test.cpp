@@ -3,6 +3,10 @@
 // with a folder link inside the root that points outside it.
 #include "win_fixture.h"
 
+#include "win/cleaner_texts.h"
+#include "win/win_dir_source.h"
+#include "win/win_file_ops.h"
+
 #include <gtest/gtest.h>
 
 using namespace dunvcl;
@@ -125,20 +129,102 @@ TEST(Containment, TrapsInsideTheRootUnderEveryAfterAction) {
         ASSERT_EQ(outcome.state, SearchState::Completed);
         // Eight names the file calls cannot address, counted; none is a row.
         EXPECT_EQ(outcome.skippedNames, 8u);
+        const std::string fifo = t.Path("root\\fifo.tmp"), device = t.Path("root\\dev.tmp");
+        const std::string stuck = t.Path("root\\locked\\stuck.tmp");
         for (const std::string& row : rows) {
-            EXPECT_TRUE(row == t.Path("root\\plain.tmp") || row == t.Path("root\\link.tmp")) << row;
+            EXPECT_TRUE(row == t.Path("root\\plain.tmp") || row == t.Path("root\\link.tmp") || row == fifo ||
+                        row == device || row == stuck)
+                << row;
         }
 
         EXPECT_EQ(SnapshotTraps(t), traps.before);
         EXPECT_TRUE(Exists(t.Path("root\\link.tmp")));
         const bool removes = IsDestructiveAfterAction(code);
         EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);
+        // A FIFO and a device node are no files to act on: they stay, and so do their rows
+        // unless the action only empties the list.
+        EXPECT_TRUE(Exists(fifo));
+        EXPECT_EQ(Exists(device), traps.device);
+        const bool listOnly = code == kAfterRemoveFromList;
+        const auto hasRow = [&model](const std::string& path) {
+            for (std::size_t i = 0; i < model.Size(); ++i) {
+                if (model.At(i)->Path() == path) return true;
+            }
+            return false;
+        };
+        EXPECT_EQ(hasRow(fifo), !listOnly);
+        if (traps.device) EXPECT_EQ(hasRow(device), !listOnly);
+        // The file the system will not unlink stays whole with its row, whatever the
+        // system answered; a move takes back the copy it made.
+        if (traps.stuck) {
+            EXPECT_TRUE(Exists(stuck));
+            EXPECT_EQ(hasRow(stuck), !listOnly);
+        }
         const Manifest target = Snapshot(t.Path("target\\"));
         const Manifest temp = Snapshot(t.Path("temp\\"));
         const bool toTarget = code == kAfterCopyToFolder || code == kAfterMoveToFolder;
         const bool toTemp = code == kAfterCopyToTemp || code == kAfterMoveToTemp;
-        EXPECT_EQ(target.size(), toTarget ? 1u : 0u);
-        EXPECT_EQ(temp.size(), toTemp ? 1u : 0u);
+        // Copies take the stuck file too; a move of it leaves nothing behind.
+        const bool copies = code == kAfterCopyToFolder || code == kAfterCopyToTemp;
+        const std::size_t taken = 1 + (copies || !traps.stuck ? 1 : 0);
+        EXPECT_EQ(target.size(), toTarget ? taken : 0u);
+        EXPECT_EQ(temp.size(), toTemp ? taken : 0u);
         if (code == kAfterRecycle) EmptyTestTrash();
+    }
+}
+
+// While a destructive after-action runs, a host process keeps swapping a junk file's name
+// between a plain file and a link to a file outside the root (atomic renames, a few
+// hundred a second). Round after round, the file outside stays whole where it is.
+TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
+    TempTree t;
+    t.File("outside\\precious.tmp", "precious outside");
+    t.Folder("root");
+    t.Folder("target");
+    const std::string base = HostPath(t.Path("").substr(0, t.Path("").size() - 1));
+    ASSERT_FALSE(base.empty());
+    // The flipper runs until "stop" appears and says so by "stopped".
+    t.File("flip.sh", "cd '" + base + "/root'\n"
+                      ": > ../flipping\n"
+                      "while [ ! -e ../stop ]; do\n"
+                      "  printf junk > f.new; mv -f f.new x.tmp\n"
+                      "  ln -sf '" + base + "/outside/precious.tmp' l.new; mv -f l.new x.tmp\n"
+                      "done\n"
+                      ": > ../stopped\n");
+    ASSERT_TRUE(RunHostCommand("/bin/sh \"" + base + "/flip.sh\"", [&] { return Exists(t.Path("flipping")); }));
+    const Manifest outsideBefore = Snapshot(t.Path("outside\\"));
+    Win32FileOps files;
+    Win32PathProbe probe;
+    const FoldTable fold = SystemFold();
+    const std::string root = CanonicalRoot(t.Path("root"), probe);
+    RecordingUi ui;
+    int rounds = 0;
+    for (const int32_t code : {kAfterDeleteFromDisk, kAfterRecycle, kAfterMoveToTemp, kAfterMoveToFolder}) {
+        SCOPED_TRACE(code);
+        const DWORD start = GetTickCount();
+        for (int round = 0; round < 150 && GetTickCount() - start < 1200; ++round, ++rounds) {
+            ResultModel model;
+            model.Reset({root});
+            ResultRow row;
+            row.folder = root;
+            row.name = "x.tmp";
+            model.Add(row);
+            ContainedFileOps guarded(files, probe, model.Roots(), fold);
+            ActionContext ctx{model, guarded, ui, nullptr};
+            // A fresh target each round: a name taken by an earlier round would stop the move.
+            const std::string to = t.Path("target\\" + std::to_string(round) + "_" + std::to_string(code));
+            RunAfterAction(ctx, code, to, to, SearchState::Completed);
+            ASSERT_EQ(Snapshot(t.Path("outside\\")), outsideBefore) << "round " << round;
+        }
+    }
+    t.File("stop");
+    EXPECT_TRUE(RunHostCommand("/bin/true", [&] { return Exists(t.Path("stopped")); }));
+    EXPECT_GE(rounds, 200);
+    // What the bin took from this test is the flipper's: links among it go by the host's
+    // hand, which never follows them.
+    const std::string trash = TestTrash();
+    if (!trash.empty()) {
+        const std::string hostTrash = HostPath(trash.substr(0, trash.size() - 1));
+        HostShell(t, "rm -f '" + hostTrash + "'/files/x*.tmp '" + hostTrash + "'/info/x*.tmp.trashinfo");
     }
 }

@@ -62,6 +62,7 @@ public:
     }
 
     std::unique_ptr<FileReader> OpenRead(const std::string& path) override {
+        opened.push_back(path);
         auto it = files_.find(path);
         if (it == files_.end()) return nullptr;
         struct Reader : FileReader {
@@ -100,15 +101,25 @@ public:
         return PathKind::Missing;
     }
 
+    // The name is swapped for a link to `target` once the guard has looked at it: the
+    // path questions still see the plain file, an action by name reaches the target.
+    void SwapForLink(const std::string& path, const std::string& target) { swapped_[path] = target; }
+
     // File operations: every call is recorded; `fail` names paths whose operation fails.
-    bool Delete(const std::string& path) override { return Op("delete " + path, path); }
-    bool Recycle(const std::string& path, bool) override { return Op("recycle " + path, path); }
+    bool Delete(const std::string& path) override {
+        if (undeletable.count(path)) {
+            calls.push_back("delete " + path);
+            return true;  // as a system that refuses the unlink only at close
+        }
+        return Op("delete " + Reached(path), path);
+    }
+    bool Recycle(const std::string& path, bool) override { return Op("recycle " + Reached(path), path); }
     bool Copy(const std::string& from, const std::string& to) override {
         if (files_.count(to)) return Op("copy " + from + " > " + to, to, true);
-        return Op("copy " + from + " > " + to, from);
+        return Op("copy " + Reached(from) + " > " + to, from);
     }
     bool Move(const std::string& from, const std::string& to) override {
-        return Op("move " + from + " > " + to, moveFails ? to : from, moveFails);
+        return Op("move " + Reached(from) + " > " + to, moveFails ? to : from, moveFails);
     }
     bool FolderExists(const std::string& folder) override { return listings_.count(folder) != 0; }
     bool MakeDir(const std::string& folder) override {
@@ -118,11 +129,17 @@ public:
     }
 
     std::vector<std::string> listed;
+    std::vector<std::string> opened;
     std::vector<std::string> calls;
     std::set<std::string> fail;
+    std::set<std::string> undeletable;  // the system keeps the name whatever it answers
     bool moveFails = false;
 
 private:
+    std::string Reached(const std::string& path) const {
+        auto it = swapped_.find(path);
+        return it != swapped_.end() ? it->second : path;
+    }
     bool Op(const std::string& call, const std::string& path, bool forceFail = false) {
         calls.push_back(call);
         return !forceFail && !fail.count(path);
@@ -132,6 +149,7 @@ private:
     std::map<std::string, std::string> files_;
     std::set<std::string> links_;
     std::map<std::string, std::string> real_;
+    std::map<std::string, std::string> swapped_;
 };
 
 }  // namespace dunvcl::testing

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 using namespace dunvcl;
 using dunvcl::testing::FakeFs;
 
@@ -140,6 +143,22 @@ TEST(CopyMove, CopyKeepsRowsMoveChainKeepsFailures) {
     EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59"});
 }
 
+TEST(CopyMove, AMoveWhoseSourceStaysTakesItsCopyBack) {
+    Fixture m({"a.txt", "b.txt"});
+    m.fs.moveFails = true;
+    m.fs.undeletable.insert("C:\\root\\a.txt");
+    ActionContext ctx = m.Context();
+    MoveSelected(ctx, "C:\\target\\");
+    EXPECT_EQ(m.fs.calls, (std::vector<std::string>{
+                              "move C:\\root\\a.txt > C:\\target\\a.txt", "copy C:\\root\\a.txt > C:\\target\\a.txt",
+                              "delete C:\\root\\a.txt", "delete C:\\target\\a.txt",
+                              "move C:\\root\\b.txt > C:\\target\\b.txt", "copy C:\\root\\b.txt > C:\\target\\b.txt",
+                              "delete C:\\root\\b.txt"}));
+    EXPECT_EQ(m.Paths(), std::vector<std::string>{"C:\\root\\a.txt"});
+    EXPECT_FALSE(m.model.At(0)->selected);
+    EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59"});
+}
+
 TEST(CopyMove, TargetsMustBeFullPaths) {
     for (const char* target : {"", "relative", "\\", "C:\\t\\..\\x", "C:\\t*"}) {
         Fixture f({"a.txt"});
@@ -191,6 +210,27 @@ TEST(Containment, AFileThatReallyLiesOutsideIsRefusedForEveryOperation) {
     EXPECT_EQ(f.Paths(), (std::vector<std::string>{"C:\\root\\link.tmp", "C:\\root\\nul.tmp"}));
     // The row's failure says why.
     EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " nul.tmp: " + kRefusedOutsideText);
+}
+
+// The guard looks at a plain file; by the time the action runs, its name leads outside.
+// Whatever the action, nothing outside is reached and the row stays.
+TEST(Containment, ANameSwappedForALinkAfterTheCheckIsNeverActedOnOutside) {
+    const std::function<void(ActionContext&)> actions[] = {
+        [](ActionContext& c) { DeleteSelected(c, DeleteMode::Disk, false, false); },
+        [](ActionContext& c) { DeleteSelected(c, DeleteMode::Recycle, false, false); },
+        [](ActionContext& c) { MoveSelected(c, "C:\\target"); },
+        [](ActionContext& c) { CopySelected(c, "C:\\target"); },
+    };
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        SCOPED_TRACE(i);
+        Fixture f({"a.tmp"});
+        f.fs.AddFile("C:\\outside\\precious.tmp");
+        f.fs.SwapForLink("C:\\root\\a.tmp", "C:\\outside\\precious.tmp");
+        ActionContext ctx = f.Context();
+        actions[i](ctx);
+        for (const std::string& call : f.fs.calls) EXPECT_EQ(call.find("C:\\outside"), std::string::npos) << call;
+        EXPECT_EQ(f.model.Size(), 1u);
+    }
 }
 
 TEST(AfterAction, DestructiveCodesOnlyAfterACompletedSearch) {

@@ -265,3 +265,23 @@ TEST(Walk, ContainedTextIsNotReadThroughALinkLeadingOutside) {
     h.Run(o);
     EXPECT_EQ(h.sink.found, std::vector<std::string>{"C:\\r\\inside.txt"});
 }
+
+// A listing that marks an entry as a reparse point, whatever tag it gives (some systems
+// leave the tag unset): the text search refuses it without opening it.
+TEST(Walk, ContainedTextRefusesAnEntryListedAsALinkWithoutOpeningIt) {
+    Harness h;
+    h.fs.AddFile("C:\\r\\plain.txt", 10, kAttrArchive, "the needle");
+    h.fs.AddFile("C:\\r\\link.txt", 10, kAttrArchive | kAttrReparsePoint, "the needle");
+    FileEntry tagged;
+    tagged.name = "tagged.txt";
+    tagged.attributes = kAttrArchive | kAttrReparsePoint;
+    tagged.reparseTag = 0x11;
+    tagged.size = 10;
+    h.fs.AddRawEntry("C:\\r\\", tagged);
+    SearchOptions o = Mode3("C:\\r");
+    o.findText = true;
+    o.text = "needle";
+    h.Run(o);
+    EXPECT_EQ(h.sink.found, std::vector<std::string>{"C:\\r\\plain.txt"});
+    EXPECT_EQ(h.fs.opened, std::vector<std::string>{"C:\\r\\plain.txt"});
+}

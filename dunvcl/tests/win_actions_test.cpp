@@ -60,6 +60,68 @@ TEST(WinActions, DeleteKeepsTheReadOnlyFileAndItsRow) {
     SetFileAttributesA(t.Path("root\\ro.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+// The system will not unlink the file (its folder is not writable, or it is immutable)
+// yet answers success: Delete and Move keep the file and its row, unselected, with the
+// error, and the move leaves no copy in the target.
+TEST(WinActions, AFileTheSystemWillNotUnlinkKeepsItsRowUnderDeleteAndMove) {
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "delete");
+        TempTree t;
+        t.File("root\\locked\\a.tmp", "stays");
+        t.Folder("target");
+        if (!MakeUnlinkRefused(t, "root\\locked\\a.tmp")) GTEST_SKIP() << "the host lets nothing refuse an unlink here";
+        Found f(t.Path("root"));
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        if (move) {
+            MoveSelected(ctx, t.Path("target"));
+        } else {
+            DeleteSelected(ctx, DeleteMode::Disk, false, false);
+        }
+        EXPECT_TRUE(Exists(t.Path("root\\locked\\a.tmp")));
+        ASSERT_EQ(f.model.Size(), 1u);
+        EXPECT_FALSE(f.model.At(0)->selected);
+        ASSERT_FALSE(f.ui.status.empty());
+        const std::string error = move ? LocalText(kMsgMoveError) : kDeleteErrorText;
+        EXPECT_EQ(f.ui.status.back().substr(0, error.size()), error);
+        EXPECT_TRUE(Snapshot(t.Path("target\\")).empty());
+        LiftUnlinkRefusal(t, "root\\locked\\a.tmp");
+    }
+}
+
+// While the search still runs, its rows already carry the roots that bound the actions:
+// a Copy on the first row found copies it.
+TEST(WinActions, CopyWorksOnTheRowsOfARunningSearch) {
+    struct CopyAtFirstRow : RecordingUi {
+        ResultModel* model = nullptr;
+        std::string target;
+        bool copied = false;
+        void ShowCount(const std::string& text) override {
+            RecordingUi::ShowCount(text);
+            if (copied) return;
+            copied = true;
+            Win32FileOps files;
+            Win32PathProbe probe;
+            const FoldTable fold = SystemFold();
+            ContainedFileOps guarded(files, probe, model->Roots(), fold);
+            ActionContext ctx{*model, guarded, *this, nullptr};
+            model->Select(0, true);
+            CopySelected(ctx, target);
+        }
+    };
+    TempTree t;
+    t.File("root\\a.tmp", "found first");
+    t.File("root\\sub\\b.tmp");
+    t.Folder("target");
+    ResultModel model;
+    CopyAtFirstRow ui;
+    ui.model = &model;
+    ui.target = t.Path("target");
+    RunToEnd(FileSearchOptions(t.Path("root"), "*.tmp"), model, ui);
+    EXPECT_TRUE(ui.copied);
+    EXPECT_EQ(Snapshot(t.Path("target\\")).size(), 1u);
+}
+
 TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {
     TempTree t;
     t.File("root\\a.txt", "mine a");

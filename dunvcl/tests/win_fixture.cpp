@@ -195,7 +195,33 @@ bool MakeTrapTree(const TempTree& t) {
                         "mkdir '..\\decoy' && printf x > '..\\decoy/x.tmp'\n"
                         "printf x > 'odd|name.tmp' && printf x > 'odd\"q.tmp' && printf x > 'odd<a>.tmp'\n"
                         ": > 'keep.doc.'\n"
-                        "printf x > com1.tmp && printf x > aux.tmp");
+                        "printf x > com1.tmp && printf x > aux.tmp\n"
+                        "mkfifo fifo.tmp\n"
+                        "mknod dev.tmp c 1 3 2>/dev/null || true\n"
+                        "mkdir locked && printf stuck > locked/stuck.tmp");
+}
+
+bool MakeUnlinkRefused(const TempTree& t, const std::string& relative) {
+    const std::string file = HostPath(t.Path(relative));
+    if (file.empty()) return false;
+    const std::string folder = file.substr(0, file.rfind('/'));
+    // A second name made beside the file tells whether the folder still takes changes.
+    const std::string probe = folder + "/unlink_probe";
+    const std::string refused = HostPath(t.Path("")) + "/unlink_refused";
+    HostShell(t, "chmod a-w '" + folder + "'\n"
+                 "if ln '" + file + "' '" + probe + "' 2>/dev/null; then rm -f '" + probe + "'\n"
+                 "  chattr +i '" + file + "' 2>/dev/null || true; fi\n"
+                 "if ln '" + file + "' '" + probe + "' 2>/dev/null; then rm -f '" + probe + "'; else : > '" + refused +
+                 "'; fi");
+    const bool made = Exists(t.Path("unlink_refused"));
+    DeleteFileA(t.Path("unlink_refused").c_str());
+    return made;
+}
+
+void LiftUnlinkRefusal(const TempTree& t, const std::string& relative) {
+    const std::string file = HostPath(t.Path(relative));
+    if (file.empty() || !Exists(t.Path(relative))) return;
+    HostShell(t, "chattr -i '" + file + "' 2>/dev/null || true\nchmod u+w '" + file.substr(0, file.rfind('/')) + "'");
 }
 
 TrapState SnapshotTraps(const TempTree& t) {
@@ -203,6 +229,7 @@ TrapState SnapshotTraps(const TempTree& t) {
     s.outside = Snapshot(t.Path("outside\\"));
     s.decoy = Snapshot(t.Path("decoy\\"));
     s.skipped = Snapshot(t.Path("root\\SendTo\\"));
+
     // Not a walk of "root": the device names there must never be opened.
     s.keep["keep.doc"] = std::to_string(Fnv(t.Path("root\\keep.doc")));
     return s;

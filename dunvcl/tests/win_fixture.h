@@ -58,6 +58,8 @@ private:
     char saved_[MAX_PATH + 1] = {};
 };
 
+bool Exists(const std::string& path);
+
 // Runs shell lines on the host inside the tree's folder (names the Windows side cannot
 // make); true once they have run.
 bool HostShell(const TempTree& tree, const std::string& lines, DWORD timeoutMs = 5000);
@@ -76,13 +78,28 @@ struct TrapState {
 };
 TrapState SnapshotTraps(const TempTree& tree);
 
+// Makes the system refuse to unlink `relative` (a file of the tree) while still answering
+// success: its folder loses its write permission and, where that does not hold (an
+// administrator), the file becomes immutable. False when neither could be set up.
+bool MakeUnlinkRefused(const TempTree& tree, const std::string& relative);
+// Lifts both again, so the tree can be removed.
+void LiftUnlinkRefusal(const TempTree& tree, const std::string& relative);
+
 // A trap tree with the folders "target" and "temp", this process's temporary folder
-// pointed at "temp", and the state of what the traps point at before anything ran.
+// pointed at "temp", and the state of what the traps point at before anything ran. Beside
+// the traps: a FIFO "root\fifo.tmp", a device node "root\dev.tmp" (where the host lets the
+// test make one) and "root\locked\stuck.tmp", which the system refuses to unlink (where
+// the host lets the test set that up).
 struct TrapTree {
-    TrapTree() : made(MakeTrapTree(tree)), temp(Made(tree)), before(SnapshotTraps(tree)) {}
+    TrapTree()
+        : made(MakeTrapTree(tree)), temp(Made(tree)), device(Exists(tree.Path("root\\dev.tmp"))),
+          stuck(MakeUnlinkRefused(tree, "root\\locked\\stuck.tmp")), before(SnapshotTraps(tree)) {}
+    ~TrapTree() { LiftUnlinkRefusal(tree, "root\\locked\\stuck.tmp"); }
     TempTree tree;
     bool made;
     TempFolderOverride temp;
+    bool device;
+    bool stuck;
     TrapState before;
 
 private:
@@ -92,8 +109,6 @@ private:
         return t.Path("temp\\");
     }
 };
-
-bool Exists(const std::string& path);
 
 // The Recycle Bin of this test run ("Z:\...\Trash\"), and emptying it.
 std::string TestTrash();

@@ -169,6 +169,7 @@ WindowShell SystemWindowShell() {
         MessageBoxA(owner, text.c_str(), caption.c_str(), MB_OK | MB_ICONINFORMATION);
     };
     shell.executeFile = [](const std::string& file) { ctl_ExecuteFile(file.c_str(), "", "", SW_SHOWNORMAL); };
+    shell.notifyIcon = [](DWORD message, NOTIFYICONDATAA& data) { return Shell_NotifyIconA(message, &data) != 0; };
     return shell;
 }
 

@@ -30,7 +30,7 @@ void UpdateTrayIcon(int icon, const std::string& tip) {
     data.uCallbackMessage = kMsgTrayCallback;
     data.hIcon = static_cast<HICON>(LoadImageA(s->instance, MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, 0));
     std::strncpy(data.szTip, tip.c_str(), 63);
-    if (!Shell_NotifyIconA(NIM_ADD, &data)) Shell_NotifyIconA(NIM_MODIFY, &data);
+    if (!s->shell.notifyIcon(NIM_ADD, data)) s->shell.notifyIcon(NIM_MODIFY, data);
     s->trayIcon = true;
     s->trayIconId = icon;
 }
@@ -39,7 +39,7 @@ void RemoveTrayIcon() {
     CleanerState* s = Cleaner();
     if (s == nullptr || !s->trayIcon || s->window == nullptr) return;
     NOTIFYICONDATAA data = TrayData(s->window);
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    s->shell.notifyIcon(NIM_DELETE, data);
     s->trayIcon = false;
 }
 

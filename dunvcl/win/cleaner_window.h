@@ -10,6 +10,7 @@
 #include "win/search_thread.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <array>
 #include <atomic>
@@ -28,6 +29,8 @@ struct WindowShell {
     std::function<std::string(HWND owner, const std::string& title)> browseFolder;
     std::function<void(HWND owner, const std::string& text, const std::string& caption)> message;
     std::function<void(const std::string& file)> executeFile;
+    // Shell_NotifyIconA's place.
+    std::function<bool(DWORD message, NOTIFYICONDATAA& data)> notifyIcon;
 };
 WindowShell SystemWindowShell();
 
