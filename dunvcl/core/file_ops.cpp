@@ -33,8 +33,8 @@ bool ContainedFileOps::TargetAllowed(const std::string& path) {
     return full && SameText(*full, path);
 }
 
-bool ContainedFileOps::SourceAllowed(const std::string& path) {
-    if (!TargetAllowed(path)) return false;
+std::optional<std::size_t> ContainedFileOps::SourceRoot(const std::string& path) {
+    if (!TargetAllowed(path)) return std::nullopt;
     for (std::size_t r = 0; r < roots_.size(); ++r) {
         const std::string& root = roots_[r];
         if (!IsInside(path, root, fold_)) continue;
@@ -42,40 +42,38 @@ bool ContainedFileOps::SourceAllowed(const std::string& path) {
         // since the walk would lead outside.
         for (std::size_t slash = path.find('\\', root.size()); slash != std::string::npos;
              slash = path.find('\\', slash + 1)) {
-            if (probe_.Kind(path.substr(0, slash + 1)) != PathKind::Folder) return false;
+            if (probe_.Kind(path.substr(0, slash + 1)) != PathKind::Folder) return std::nullopt;
         }
-        if (probe_.Kind(path) != PathKind::File) return false;
-        // A file link looks like a plain file on some systems: where the opened file
-        // really lies decides.
-        const std::optional<std::string> real = probe_.RealPath(path);
-        const std::optional<std::string>& realRoot = RealRoot(r);
-        return real && realRoot && IsInside(*real, *realRoot, fold_);
+        if (probe_.Kind(path) != PathKind::File) return std::nullopt;
+        return r;
     }
-    return false;
+    return std::nullopt;
 }
 
-bool ContainedFileOps::Delete(const std::string& path) {
-    return SourceAllowed(path) ? Pass([&] { return inner_.Delete(path); }) : Refuse();
-}
-
-bool ContainedFileOps::Recycle(const std::string& path, bool interactive) {
-    return SourceAllowed(path) ? Pass([&] { return inner_.Recycle(path, interactive); }) : Refuse();
-}
-
-bool ContainedFileOps::Copy(const std::string& from, const std::string& to) {
-    return SourceAllowed(from) && TargetAllowed(to) ? Pass([&] { return inner_.Copy(from, to); }) : Refuse();
-}
-
-bool ContainedFileOps::Move(const std::string& from, const std::string& to) {
-    return SourceAllowed(from) && TargetAllowed(to) ? Pass([&] { return inner_.Move(from, to); }) : Refuse();
+std::unique_ptr<OpenedFile> ContainedFileOps::Open(const std::string& path) {
+    refused_ = false;
+    const std::optional<std::size_t> root = SourceRoot(path);
+    if (!root) return Refuse(), nullptr;
+    std::unique_ptr<OpenedFile> file = inner_.Open(path);
+    if (!file) return nullptr;
+    // What was opened decides, not what the name showed a moment before: a plain file
+    // lying exactly at the name below the root's real place, so no link on the way (the
+    // file's own name included) led anywhere else.
+    const std::optional<std::string>& realRoot = RealRoot(*root);
+    const std::optional<std::string> real = file->RealPath();
+    if (!file->PlainFile() || !real || !realRoot || !SameText(*real, *realRoot + path.substr(roots_[*root].size())))
+        return Refuse(), nullptr;
+    return file;
 }
 
 bool ContainedFileOps::FolderExists(const std::string& folder) {
-    return TargetAllowed(folder) ? Pass([&] { return inner_.FolderExists(folder); }) : Refuse();
+    refused_ = false;
+    return TargetAllowed(folder) ? inner_.FolderExists(folder) : Refuse();
 }
 
 bool ContainedFileOps::MakeDir(const std::string& folder) {
-    return TargetAllowed(folder) ? Pass([&] { return inner_.MakeDir(folder); }) : Refuse();
+    refused_ = false;
+    return TargetAllowed(folder) ? inner_.MakeDir(folder) : Refuse();
 }
 
 }  // namespace dunvcl

@@ -5,48 +5,65 @@
 #include "core/dir_source.h"
 #include "core/fold.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace dunvcl {
 
-// Each answers true on success.
+// A file opened once for an action. What it is and where it lies are asked of the opened
+// file, and the action goes through it: a name swapped for a link after the open can only
+// ever be removed or moved itself, never what the link leads to.
+class OpenedFile {
+public:
+    virtual ~OpenedFile() = default;
+    // A plain file on a disk: no folder, pipe, device or link as such.
+    virtual bool PlainFile() = 0;
+    // Where the opened file lies, every link on the way followed, in the canonical form of
+    // PathProbe::FullPath; nothing when the platform cannot tell.
+    virtual std::optional<std::string> RealPath() = 0;
+    // True only once the file's name is gone: a system may answer success and keep it.
+    virtual bool Delete() = 0;
+    // Into the Recycle Bin; never deletes it for good.
+    virtual bool Recycle(bool interactive) = 0;
+    // A new name on the same volume; never replaces a file.
+    virtual bool Rename(const std::string& to) = 0;
+    // A new file with the same data, opened so that it can be taken back; nothing when no
+    // whole copy was made. Never overwrites.
+    virtual std::unique_ptr<OpenedFile> CopyTo(const std::string& to) = 0;
+    // Why the last operation that failed did so, for the user; empty when nothing is known.
+    virtual std::string FailureReason() const { return {}; }
+};
+
 class FileOps {
 public:
     virtual ~FileOps() = default;
-    virtual bool Delete(const std::string& path) = 0;
-    // Moves the file into the Recycle Bin; never deletes it for good.
-    virtual bool Recycle(const std::string& path, bool interactive) = 0;
-    // Never overwrites an existing target.
-    virtual bool Copy(const std::string& from, const std::string& to) = 0;
-    virtual bool Move(const std::string& from, const std::string& to) = 0;
+    // Nothing when the file cannot be opened (or may not be acted on).
+    virtual std::unique_ptr<OpenedFile> Open(const std::string& path) = 0;
     virtual bool FolderExists(const std::string& folder) = 0;
     virtual bool MakeDir(const std::string& folder) = 0;
-    // Why the last operation that failed did so, for the user; empty when nothing is known.
+    // Why the last Open that gave nothing did so; empty when nothing is known.
     virtual std::string FailureReason() const { return {}; }
 };
 
 // Texts of the hidden table for failures the user must understand.
 extern const char* const kRefusedOutsideText;
 
-// Passes an operation on only when its source is a file inside one of the roots, reached
-// without a link, spelled canonically and without wildcards, really lying inside the
-// root once every link is followed, and its target is an absolute canonical path. Checked at the moment of the action, since the tree may have
-// changed since the search walked it.
+// Opens a source only when it is a file inside one of the roots, spelled canonically and
+// without wildcards, reached without a link, and the opened file itself is a plain file
+// lying exactly there once every link is followed; targets must be absolute canonical
+// paths. Checked at the moment of the action, on what the action then acts on, since the
+// tree may have changed since the search walked it.
 class ContainedFileOps : public FileOps {
 public:
     ContainedFileOps(FileOps& inner, PathProbe& probe, std::vector<std::string> roots, const FoldTable& fold);
 
-    bool Delete(const std::string& path) override;
-    bool Recycle(const std::string& path, bool interactive) override;
-    bool Copy(const std::string& from, const std::string& to) override;
-    bool Move(const std::string& from, const std::string& to) override;
+    std::unique_ptr<OpenedFile> Open(const std::string& path) override;
     bool FolderExists(const std::string& folder) override;
     bool MakeDir(const std::string& folder) override;
     std::string FailureReason() const override { return refused_ ? kRefusedOutsideText : inner_.FailureReason(); }
 
-    bool SourceAllowed(const std::string& path);
     bool TargetAllowed(const std::string& path);
     int Refusals() const { return refusals_; }
 
@@ -56,11 +73,8 @@ private:
         refused_ = true;
         return false;
     }
-    template <class Fn>
-    bool Pass(Fn&& fn) {
-        refused_ = false;
-        return fn();
-    }
+    // The index of the root the path lies in, when the path itself passes.
+    std::optional<std::size_t> SourceRoot(const std::string& path);
     const std::optional<std::string>& RealRoot(std::size_t index);
     bool SameText(const std::string& a, const std::string& b) const;
 

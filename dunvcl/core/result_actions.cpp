@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 
+#include <memory>
 #include <vector>
 
 namespace dunvcl {
@@ -35,9 +36,24 @@ std::string PrepareFolder(ActionContext& ctx, const std::string& folder) {
 std::string NameOf(const std::string& path) { return SplitPath(path).name; }
 
 // The error text, with the file and the reason when the operation gave one.
-std::string FailureText(ActionContext& ctx, const std::string& text, const std::string& path) {
-    const std::string why = ctx.ops.FailureReason();
+std::string FailureText(const std::string& why, const std::string& text, const std::string& path) {
     return why.empty() ? text : text + " " + NameOf(path) + ": " + why;
+}
+
+// Why the action on `file` (nothing when it could not be opened) failed.
+std::string ReasonOf(const ActionContext& ctx, const std::unique_ptr<OpenedFile>& file) {
+    return file ? file->FailureReason() : ctx.ops.FailureReason();
+}
+
+// A rename, or across volumes a copy and the removal of the source. When the source
+// stays, its copy is taken back: a move never leaves the file in two places.
+bool MoveThrough(OpenedFile& file, const std::string& to) {
+    if (file.Rename(to)) return true;
+    std::unique_ptr<OpenedFile> copy = file.CopyTo(to);
+    if (!copy) return false;
+    if (file.Delete()) return true;
+    copy->Delete();
+    return false;
 }
 
 }  // namespace
@@ -73,7 +89,7 @@ void CopySelected(ActionContext& ctx, const std::string& folder) {
     if (target.empty()) return;
     for (const std::string& path : ctx.model.SelectedPaths()) {
         if (Cancelled(ctx)) return;
-        ctx.ops.Copy(path, target + NameOf(path));
+        if (std::unique_ptr<OpenedFile> file = ctx.ops.Open(path)) file->CopyTo(target + NameOf(path));
     }
 }
 
@@ -88,13 +104,12 @@ void MoveSelected(ActionContext& ctx, const std::string& folder) {
     // touched.
     for (const std::string& path : ctx.model.SelectedPaths()) {
         if (Cancelled(ctx)) return;
-        const std::string to = target + NameOf(path);
-        const bool moved = ctx.ops.Move(path, to) || (ctx.ops.Copy(path, to) && ctx.ops.Delete(path));
-        if (moved) {
+        std::unique_ptr<OpenedFile> file = ctx.ops.Open(path);
+        if (file && MoveThrough(*file, target + NameOf(path))) {
             ctx.model.RemovePath(path);
         } else {
             ctx.model.UnselectPath(path);
-            ctx.ui.Status(FailureText(ctx, ctx.ui.Text(kMsgMoveError), path));
+            ctx.ui.Status(FailureText(ReasonOf(ctx, file), ctx.ui.Text(kMsgMoveError), path));
         }
     }
 }
@@ -107,17 +122,17 @@ void DeleteSelected(ActionContext& ctx, DeleteMode mode, bool confirm, bool inte
         return;
     for (const std::string& path : paths) {
         if (Cancelled(ctx)) return;
-        bool done = false;
-        switch (mode) {
-            case DeleteMode::Recycle: done = ctx.ops.Recycle(path, interactive); break;
-            case DeleteMode::Disk: done = ctx.ops.Delete(path); break;
-            case DeleteMode::List: done = true; break;
+        bool done = mode == DeleteMode::List;
+        std::unique_ptr<OpenedFile> file;
+        if (!done) {
+            file = ctx.ops.Open(path);
+            done = file && (mode == DeleteMode::Recycle ? file->Recycle(interactive) : file->Delete());
         }
         if (done) {
             ctx.model.RemovePath(path);
         } else {
             ctx.model.UnselectPath(path);
-            ctx.ui.Status(FailureText(ctx, kDeleteErrorText, path));
+            ctx.ui.Status(FailureText(ReasonOf(ctx, file), kDeleteErrorText, path));
         }
     }
 }

@@ -9,6 +9,7 @@ void ResultModel::Reset(const std::vector<std::string>& roots) {
         order_.clear();
         slots_.fill(-1);
         roots_ = roots;
+        ++generation_;
     }
     if (observer_) observer_->OnCleared();
 }
@@ -16,6 +17,11 @@ void ResultModel::Reset(const std::vector<std::string>& roots) {
 void ResultModel::SetRoots(const std::vector<std::string>& roots) {
     std::lock_guard<std::mutex> guard(lock_);
     roots_ = roots;
+}
+
+void ResultModel::AddRoot(const std::string& root) {
+    std::lock_guard<std::mutex> guard(lock_);
+    roots_.push_back(root);
 }
 
 std::vector<std::string> ResultModel::Roots() const {
@@ -98,6 +104,40 @@ std::vector<std::size_t> ResultModel::SelectedIndexes() const {
         if (RowAt(i).selected) indexes.push_back(i);
     }
     return indexes;
+}
+
+ResultModel::Shown ResultModel::TakeShown() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    Shown shown;
+    shown.generation = generation_;
+    shown.ids = order_;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (RowAt(i).selected) shown.selected.push_back(static_cast<uint32_t>(i));
+    }
+    return shown;
+}
+
+std::optional<ResultRow> ResultModel::RowById(uint64_t generation, uint32_t id) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (generation != generation_ || id >= store_.size()) return std::nullopt;
+    return store_[id];
+}
+
+void ResultModel::SelectIds(uint64_t generation, const std::vector<uint32_t>& ids, bool selected) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (generation != generation_) return;
+    for (uint32_t id : ids) {
+        if (id < store_.size()) store_[id].selected = selected;
+    }
+}
+
+void ResultModel::TakeSelectionIds(uint64_t generation, const std::vector<uint32_t>& ids) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (generation != generation_) return;
+    for (ResultRow& row : store_) row.selected = false;
+    for (uint32_t id : ids) {
+        if (id < store_.size()) store_[id].selected = true;
+    }
 }
 
 int ResultModel::Find(const std::string& path) const {

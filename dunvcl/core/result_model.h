@@ -42,6 +42,8 @@ public:
     // Empties the list for a new search, whose canonical roots bound every later action.
     void Reset(const std::vector<std::string>& roots);
     void SetRoots(const std::vector<std::string>& roots);
+    // A root of the running search: its rows may be acted on before the search ends.
+    void AddRoot(const std::string& root);
     std::vector<std::string> Roots() const;
 
     // Appends, or in clean mode (`group` >= 0) puts the row at the head of its category's
@@ -57,6 +59,20 @@ public:
     // The selection as the list view holds it, which needs no word back: one flag per row.
     void TakeSelection(const std::vector<bool>& selected);
     std::vector<std::size_t> SelectedIndexes() const;
+
+    // What a view shows: each row by an identity that stays with the row while rows come
+    // in above it or go, and the selection, taken at one moment.
+    struct Shown {
+        uint64_t generation = 0;  // changes when the list is emptied for a new search
+        std::vector<uint32_t> ids;
+        std::vector<uint32_t> selected;  // positions in `ids`
+    };
+    Shown TakeShown() const;
+    std::optional<ResultRow> RowById(uint64_t generation, uint32_t id) const;
+    // The user selected or unselected the rows of these identities in a view.
+    void SelectIds(uint64_t generation, const std::vector<uint32_t>& ids, bool selected);
+    // The user's whole selection in a view: exactly the rows of these identities.
+    void TakeSelectionIds(uint64_t generation, const std::vector<uint32_t>& ids);
     bool RemovePath(const std::string& path);
     bool UnselectPath(const std::string& path);
 
@@ -73,6 +89,7 @@ private:
     std::vector<uint32_t> order_;
     std::array<int, kGroupSlots> slots_{};
     std::vector<std::string> roots_;
+    uint64_t generation_ = 0;
     ResultObserver* observer_ = nullptr;
 };
 

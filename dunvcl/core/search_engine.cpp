@@ -31,6 +31,7 @@ public:
             const std::string root = CanonicalRoot(listed, env_.probe);
             if (root.empty()) return out_;
             out_.roots.push_back(root);
+            sink_.OnRoot(root);
             if (!WalkRoot(root)) return out_;
         }
         if (out_.roots.empty()) return out_;  // nothing named: as a missing folder
@@ -117,6 +118,9 @@ private:
         }
         if (options_.mode != kModeSearch || !fileMasks_.Matches(entry.name, env_.fold)) return std::nullopt;
         if (finderText_.empty()) return kNoCategory;
+        // A reparse point is not read, whatever its tag: some systems mark a link without
+        // naming its kind, and opening it would already reach what it leads to.
+        if ((entry.attributes & kAttrReparsePoint) != 0) return std::nullopt;
         if (entry.size == 0 || !ContainsText(folder + entry.name)) return std::nullopt;
         return kNoCategory;
     }

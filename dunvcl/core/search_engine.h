@@ -36,6 +36,8 @@ class SearchSink {
 public:
     virtual ~SearchSink() = default;
     virtual void OnFolder(const std::string& folder) {}
+    // A root accepted for walking, in canonical form, before any file found below it.
+    virtual void OnRoot(const std::string& root) {}
     virtual void OnFound(const FoundFile& file, uint64_t count, uint64_t total) = 0;
 };
 

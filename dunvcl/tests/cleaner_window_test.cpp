@@ -715,7 +715,8 @@ TEST_F(CleanerWindowTest, TrapsInsideTheRootUnderEveryCommandOnTheRows) {
         SetItemText(kIdPathCombo, t.Path("root"));
         RunCommand(kCmdStart);
         WaitForSearch();
-        ASSERT_EQ(s->model.Size(), 2u);  // the plain file and the file link
+        // The plain file, the file link, the FIFO, the device node and the stuck file.
+        ASSERT_EQ(s->model.Size(), traps.device ? 5u : 4u);
         EXPECT_NE(StatusText(3).find(kSkippedNamesText), std::string::npos) << StatusText(3);
         RunCommand(kCmdPopupSelectAll);
         actions->answer = Answer::Yes;
@@ -727,8 +728,9 @@ TEST_F(CleanerWindowTest, TrapsInsideTheRootUnderEveryCommandOnTheRows) {
         EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);
         if (command != kCmdDeleteFromList) {
             // The link's row stays and the status says why.
-            ASSERT_GE(s->model.Size(), 1u);
-            EXPECT_EQ(s->model.At(s->model.Size() - 1)->name, "link.tmp");
+            bool linkRow = false;
+            for (std::size_t i = 0; i < s->model.Size(); ++i) linkRow = linkRow || s->model.At(i)->name == "link.tmp";
+            EXPECT_TRUE(linkRow);
         }
         if (command == kCmdDeleteToBin) EmptyTestTrash();
     }

@@ -143,8 +143,8 @@ TEST(Containment, TrapsInsideTheRootUnderEveryAfterAction) {
         EXPECT_EQ(Exists(t.Path("root\\plain.tmp")), !removes);
         // A FIFO and a device node are no files to act on: they stay, and so do their rows
         // unless the action only empties the list.
-        EXPECT_TRUE(Exists(fifo));
-        EXPECT_EQ(Exists(device), traps.device);
+        EXPECT_TRUE(Listed(fifo));
+        EXPECT_EQ(Listed(device), traps.device);
         const bool listOnly = code == kAfterRemoveFromList;
         const auto hasRow = [&model](const std::string& path) {
             for (std::size_t i = 0; i < model.Size(); ++i) {
@@ -192,6 +192,13 @@ TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
                       "done\n"
                       ": > ../stopped\n");
     ASSERT_TRUE(RunHostCommand("/bin/sh \"" + base + "/flip.sh\"", [&] { return Exists(t.Path("flipping")); }));
+    struct StopFlipper {
+        const TempTree& t;
+        ~StopFlipper() {
+            t.File("stop");
+            RunHostCommand("/bin/true", [this] { return Exists(t.Path("stopped")); });
+        }
+    } stopFlipper{t};
     const Manifest outsideBefore = Snapshot(t.Path("outside\\"));
     Win32FileOps files;
     Win32PathProbe probe;
@@ -217,8 +224,6 @@ TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
             ASSERT_EQ(Snapshot(t.Path("outside\\")), outsideBefore) << "round " << round;
         }
     }
-    t.File("stop");
-    EXPECT_TRUE(RunHostCommand("/bin/true", [&] { return Exists(t.Path("stopped")); }));
     EXPECT_GE(rounds, 200);
     // What the bin took from this test is the flipper's: links among it go by the host's
     // hand, which never follows them.

@@ -102,24 +102,15 @@ public:
     }
 
     // The name is swapped for a link to `target` once the guard has looked at it: the
-    // path questions still see the plain file, an action by name reaches the target.
+    // path questions still see the plain file, what is opened is the target.
     void SwapForLink(const std::string& path, const std::string& target) { swapped_[path] = target; }
+    // Opens as a pipe or device would: no plain file.
+    void MarkNotPlain(const std::string& path) { notPlain_.insert(path); }
 
     // File operations: every call is recorded; `fail` names paths whose operation fails.
-    bool Delete(const std::string& path) override {
-        if (undeletable.count(path)) {
-            calls.push_back("delete " + path);
-            return true;  // as a system that refuses the unlink only at close
-        }
-        return Op("delete " + Reached(path), path);
-    }
-    bool Recycle(const std::string& path, bool) override { return Op("recycle " + Reached(path), path); }
-    bool Copy(const std::string& from, const std::string& to) override {
-        if (files_.count(to)) return Op("copy " + from + " > " + to, to, true);
-        return Op("copy " + Reached(from) + " > " + to, from);
-    }
-    bool Move(const std::string& from, const std::string& to) override {
-        return Op("move " + Reached(from) + " > " + to, moveFails ? to : from, moveFails);
+    std::unique_ptr<OpenedFile> Open(const std::string& path) override {
+        if (!files_.count(path)) return nullptr;
+        return std::make_unique<Opened>(*this, Reached(path));
     }
     bool FolderExists(const std::string& folder) override { return listings_.count(folder) != 0; }
     bool MakeDir(const std::string& folder) override {
@@ -136,6 +127,30 @@ public:
     bool moveFails = false;
 
 private:
+    // The opened file: its operations go to what was reached when it was opened.
+    struct Opened : OpenedFile {
+        Opened(FakeFs& fs, std::string path) : fs(fs), path(std::move(path)) {}
+        bool PlainFile() override { return !fs.notPlain_.count(path); }
+        std::optional<std::string> RealPath() override { return fs.RealPath(path); }
+        bool Delete() override {
+            // As a system that answers success and keeps the name, seen by the check after.
+            if (fs.undeletable.count(path)) return fs.Op("delete " + path, path, true);
+            return fs.Op("delete " + path, path);
+        }
+        bool Recycle(bool) override { return fs.Op("recycle " + path, path); }
+        bool Rename(const std::string& to) override {
+            return fs.Op("move " + path + " > " + to, fs.moveFails ? to : path, fs.moveFails);
+        }
+        std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
+            const bool taken = fs.files_.count(to) != 0;
+            if (!fs.Op("copy " + path + " > " + to, taken ? to : path, taken)) return nullptr;
+            fs.files_[to] = fs.files_[path];
+            return std::make_unique<Opened>(fs, to);
+        }
+        FakeFs& fs;
+        std::string path;
+    };
+
     std::string Reached(const std::string& path) const {
         auto it = swapped_.find(path);
         return it != swapped_.end() ? it->second : path;
@@ -150,6 +165,7 @@ private:
     std::set<std::string> links_;
     std::map<std::string, std::string> real_;
     std::map<std::string, std::string> swapped_;
+    std::set<std::string> notPlain_;
 };
 
 }  // namespace dunvcl::testing

@@ -206,7 +206,7 @@ TEST(Containment, AFileThatReallyLiesOutsideIsRefusedForEveryOperation) {
     f.model.SelectAll();
     DeleteSelected(ctx, DeleteMode::Disk, false, false);
     EXPECT_EQ(f.fs.calls, std::vector<std::string>{"move C:\\root\\a.tmp > C:\\target\\a.tmp"});
-    EXPECT_EQ(f.guard->Refusals(), 8);
+    EXPECT_EQ(f.guard->Refusals(), 6);  // once per file and action
     EXPECT_EQ(f.Paths(), (std::vector<std::string>{"C:\\root\\link.tmp", "C:\\root\\nul.tmp"}));
     // The row's failure says why.
     EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " nul.tmp: " + kRefusedOutsideText);

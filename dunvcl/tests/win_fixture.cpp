@@ -266,6 +266,14 @@ void EmptyTestTrash() {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+bool Listed(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    FindClose(find);
+    return true;
+}
+
 void RecordingUi::ShowStatus(int part, const std::string& text) {
     if (part == kStatusMode || text.find('\\') == std::string::npos) status.push_back(text);
 }

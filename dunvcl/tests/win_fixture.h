@@ -59,6 +59,9 @@ private:
 };
 
 bool Exists(const std::string& path);
+// True when its folder lists the name (the attributes of a device node or FIFO may not be
+// had).
+bool Listed(const std::string& path);
 
 // Runs shell lines on the host inside the tree's folder (names the Windows side cannot
 // make); true once they have run.
@@ -92,7 +95,7 @@ void LiftUnlinkRefusal(const TempTree& tree, const std::string& relative);
 // the host lets the test set that up).
 struct TrapTree {
     TrapTree()
-        : made(MakeTrapTree(tree)), temp(Made(tree)), device(Exists(tree.Path("root\\dev.tmp"))),
+        : made(MakeTrapTree(tree)), temp(Made(tree)), device(Listed(tree.Path("root\\dev.tmp"))),
           stuck(MakeUnlinkRefused(tree, "root\\locked\\stuck.tmp")), before(SnapshotTraps(tree)) {}
     ~TrapTree() { LiftUnlinkRefusal(tree, "root\\locked\\stuck.tmp"); }
     TempTree tree;

@@ -75,7 +75,7 @@ HMENU BuildMenus(CleanerState& s) {
     HMENU mode = CreatePopupMenu();
     Add(mode, kCmdModeClean, 1002, "Ctrl+F1");
     Add(mode, kCmdModeSearch, 1003, "Ctrl+F2");
-    Add(mode, kCmdFindDuplicates, 1020, nullptr, true);
+    Add(mode, kCmdFindDuplicates, 1020, "Ctrl+F3", true);
     AddSub(bar, mode, 1013);
 
     HMENU view = CreatePopupMenu();

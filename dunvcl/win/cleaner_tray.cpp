@@ -30,7 +30,10 @@ void UpdateTrayIcon(int icon, const std::string& tip) {
     data.uCallbackMessage = kMsgTrayCallback;
     data.hIcon = static_cast<HICON>(LoadImageA(s->instance, MAKEINTRESOURCEA(icon), IMAGE_ICON, 16, 16, 0));
     std::strncpy(data.szTip, tip.c_str(), 63);
-    if (!s->shell.notifyIcon(NIM_ADD, data)) s->shell.notifyIcon(NIM_MODIFY, data);
+    const bool shown = s->shell.notifyIcon(NIM_ADD, data) || s->shell.notifyIcon(NIM_MODIFY, data);
+    // The shell keeps its own copy of the icon.
+    if (data.hIcon != nullptr) DestroyIcon(data.hIcon);
+    if (!shown) return;
     s->trayIcon = true;
     s->trayIconId = icon;
 }
@@ -48,7 +51,8 @@ void HideToTray() {
     if (s == nullptr) return;
     const bool running = SearchRunning();
     UpdateTrayIcon(running ? kIconSearching : kIconIdle, running ? "Dunvesta: searching" : "Dunvesta: idle");
-    ShowWindow(s->window, SW_HIDE);
+    // Without an icon to bring it back, the window stays where the user can reach it.
+    if (s->trayIcon) ShowWindow(s->window, SW_HIDE);
 }
 
 }  // namespace dunvcl

@@ -106,11 +106,23 @@ void ResultListView::SyncSelection() {
     if (list_ == nullptr || model_ == nullptr) return;
     // Changes of the model not shown yet come first: the list then holds what is acted on.
     Flush();
-    std::vector<bool> selected(model_->Size(), false);
+    std::vector<uint32_t> ids;
     for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) {
-        if (static_cast<std::size_t>(i) < selected.size()) selected[i] = true;
+        if (static_cast<std::size_t>(i) < shown_.ids.size()) ids.push_back(shown_.ids[i]);
     }
-    model_->TakeSelection(selected);
+    model_->TakeSelectionIds(shown_.generation, ids);
+}
+
+void ResultListView::UserSelected(int first, int last, bool selected) {
+    if (applying_ || model_ == nullptr) return;
+    const int count = static_cast<int>(shown_.ids.size());
+    if (first < 0) {
+        first = 0;
+        last = count - 1;
+    }
+    std::vector<uint32_t> ids;
+    for (int i = first; i <= last && i < count; ++i) ids.push_back(shown_.ids[i]);
+    model_->SelectIds(shown_.generation, ids, selected);
 }
 
 std::array<int, kResultColumns> ResultListView::ColumnWidths() const {
@@ -129,20 +141,26 @@ void ResultListView::Refresh() {
     if (list_ == nullptr || model_ == nullptr) return;
     pace_.Starting(list_);
     posted_ = false;
-    const int count = static_cast<int>(model_->Size());
+    const bool selectionChanged = selectionChanged_.exchange(false);
+    ResultModel::Shown shown = model_->TakeShown();
+    // The list keeps its selection by position: when rows moved, it follows the rows.
+    const bool moved = shown.generation != shown_.generation || shown.ids != shown_.ids;
+    shown_ = std::move(shown);
+    const int count = static_cast<int>(shown_.ids.size());
+    applying_ = true;
     if (SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0) != count)
         SendMessageA(list_, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    if (selectionChanged_.exchange(false)) {
-        const std::vector<std::size_t> selected = model_->SelectedIndexes();
+    if (selectionChanged || moved) {
         LVITEMA item{};
         item.stateMask = LVIS_SELECTED;
-        item.state = selected.size() == static_cast<std::size_t>(count) && count > 0 ? LVIS_SELECTED : 0;
+        item.state = shown_.selected.size() == static_cast<std::size_t>(count) && count > 0 ? LVIS_SELECTED : 0;
         SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
         if (item.state == 0) {
             item.state = LVIS_SELECTED;
-            for (std::size_t i : selected) SendMessageA(list_, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
+            for (uint32_t i : shown_.selected) SendMessageA(list_, LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&item));
         }
     }
+    applying_ = false;
     // Rows may have come in above the ones shown: the visible ones are drawn again.
     InvalidateRect(list_, nullptr, FALSE);
 }
@@ -153,7 +171,9 @@ bool ResultListView::OnNotify(const NMHDR& header) {
         // Both forms share the item's layout up to the text pointer and its size.
         auto& info = const_cast<NMLVDISPINFOA&>(reinterpret_cast<const NMLVDISPINFOA&>(header));
         if ((info.item.mask & LVIF_TEXT) == 0 || info.item.pszText == nullptr || info.item.cchTextMax <= 0) return true;
-        const std::optional<ResultRow> row = model_->At(static_cast<std::size_t>(info.item.iItem));
+        const std::size_t index = static_cast<std::size_t>(info.item.iItem);
+        const std::optional<ResultRow> row =
+            index < shown_.ids.size() ? model_->RowById(shown_.generation, shown_.ids[index]) : std::nullopt;
         const std::string text = row ? ColumnText(*row, info.item.iSubItem) : std::string();
         if (header.code == LVN_GETDISPINFOA) {
             lstrcpynA(info.item.pszText, text.c_str(), info.item.cchTextMax);
@@ -163,6 +183,18 @@ bool ResultListView::OnNotify(const NMHDR& header) {
             if (n == 0) wide[info.item.cchTextMax - 1] = L'\0';
         }
         return true;
+    }
+    if (header.code == LVN_ITEMCHANGED) {
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if ((change.uChanged & LVIF_STATE) != 0 && ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) != 0)
+            UserSelected(change.iItem, change.iItem, (change.uNewState & LVIS_SELECTED) != 0);
+        return false;
+    }
+    if (header.code == LVN_ODSTATECHANGED) {
+        const auto& change = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+        if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) != 0)
+            UserSelected(change.iFrom, change.iTo, (change.uNewState & LVIS_SELECTED) != 0);
+        return false;
     }
     return false;
 }

@@ -53,6 +53,8 @@ public:
 private:
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
     void Changed(bool selection);
+    // The user changed the selection of the shown rows from `first` to `last` (-1: all).
+    void UserSelected(int first, int last, bool selected);
 
     HWND list_ = nullptr;
     WNDPROC listProc_ = nullptr;
@@ -60,6 +62,10 @@ private:
     ResultModel* model_ = nullptr;
     std::atomic<bool> posted_{false};
     std::atomic<bool> selectionChanged_{false};
+    // The rows as the list shows them now, by identity: the list knows positions only, and
+    // rows come in above the shown ones while a search runs. On the list's thread.
+    ResultModel::Shown shown_;
+    bool applying_ = false;  // the list's selection is being set from the model
     PacedUpdate pace_;
 };
 

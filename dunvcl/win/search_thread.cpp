@@ -54,6 +54,7 @@ public:
         for (int c = 0; c < kCategoryCount; ++c) types_[c] = LocalText(CategoryTypeMessage(static_cast<CleanCategory>(c)));
     }
     void OnFolder(const std::string& folder) override { ui_.ShowStatus(kStatusFolder, folder); }
+    void OnRoot(const std::string& root) override { model_.AddRoot(root); }
     void OnFound(const FoundFile& file, uint64_t count, uint64_t total) override {
         ResultRow row;
         row.folder = file.folder;

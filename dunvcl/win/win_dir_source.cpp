@@ -8,6 +8,37 @@
 #include <vector>
 
 namespace dunvcl {
+
+namespace {
+
+using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
+
+// Not on every system this runs on: bound when first needed.
+FinalPathFn FinalPathCall() {
+    static const auto call = BindProc<FinalPathFn>("kernel32.dll", "GetFinalPathNameByHandleA");
+    return call;
+}
+
+}  // namespace
+
+bool FinalPathKnown() { return FinalPathCall() != nullptr; }
+
+std::optional<std::string> FinalPathOf(HANDLE h) {
+    const FinalPathFn call = FinalPathCall();
+    if (call == nullptr) return std::nullopt;
+    std::vector<char> buffer(MAX_PATH + 1);
+    DWORD n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    if (n >= buffer.size()) {
+        buffer.resize(n + 1);
+        n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+    }
+    if (n == 0 || n >= buffer.size()) return std::nullopt;
+    std::string path(buffer.data(), n);
+    if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + path.substr(8);
+    if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
+    return path;
+}
+
 namespace {
 
 FileTime64 Time64(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
@@ -25,32 +56,6 @@ public:
 private:
     HANDLE h_;
 };
-
-using FinalPathFn = DWORD(WINAPI*)(HANDLE, LPSTR, DWORD, DWORD);
-
-// Not on every system this runs on: bound when first needed.
-FinalPathFn FinalPathCall() {
-    static const auto call = BindProc<FinalPathFn>("kernel32.dll", "GetFinalPathNameByHandleA");
-    return call;
-}
-
-// The path of an opened file as the system resolved it, with drive letters; nothing when
-// the system cannot say.
-std::optional<std::string> FinalPathOf(HANDLE h) {
-    const FinalPathFn call = FinalPathCall();
-    if (call == nullptr) return std::nullopt;
-    std::vector<char> buffer(MAX_PATH + 1);
-    DWORD n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    if (n >= buffer.size()) {
-        buffer.resize(n + 1);
-        n = call(h, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-    }
-    if (n == 0 || n >= buffer.size()) return std::nullopt;
-    std::string path(buffer.data(), n);
-    if (path.compare(0, 8, "\\\\?\\UNC\\") == 0) return "\\\\" + path.substr(8);
-    if (path.compare(0, 4, "\\\\?\\") == 0) return path.substr(4);
-    return path;
-}
 
 class Win32FileReader : public FileReader {
 public:

@@ -3,7 +3,15 @@
 
 #include "core/dir_source.h"
 
+#include <windows.h>
+
 namespace dunvcl {
+
+// Whether this system can tell where an opened file lies.
+bool FinalPathKnown();
+// The path of an opened file as the system resolved it, with drive letters; nothing when
+// the system cannot say.
+std::optional<std::string> FinalPathOf(HANDLE h);
 
 class Win32DirSource : public DirSource {
 public:

@@ -3,6 +3,7 @@
 #include "core/paths.h"
 #include "win/bind_proc.h"
 #include "win/cleaner_texts.h"
+#include "win/win_dir_source.h"
 
 #include <shellapi.h>
 
@@ -22,19 +23,200 @@ bool QueryBin(const std::string& root, SHQUERYRBINFO& info) {
     return query != nullptr && query(root.c_str(), &info) == S_OK;
 }
 
-// A free name beside the file for a second hold on its data while the shell works.
-std::string KeepName(const std::string& path) {
-    const std::string folder = SplitPath(path).folder;
+using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+
+// Not on every system this runs on: without it, names are acted on as before.
+SetInfoFn SetInfoCall() {
+    static const auto call = BindProc<SetInfoFn>("kernel32.dll", "SetFileInformationByHandle");
+    return call;
+}
+
+// True when the folder no longer lists the name (a link left dangling still counts).
+bool NameGone(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(path.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    FindClose(find);
+    return false;
+}
+
+bool SameObject(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION x{}, y{};
+    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+           x.nFileIndexLow == y.nFileIndexLow;
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// The name itself, not what a link leads to, where the system can tell them apart.
+constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
+
+// A folder beside the file that only this process writes to: what is in it cannot be
+// swapped by anyone else between two steps.
+std::string MakePrivateFolder(const std::string& folder) {
     static LONG counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[64];
-        wsprintfA(name, "~dvkeep%lx_%lx.tmp", GetCurrentProcessId(), InterlockedIncrement(&counter));
-        const std::string keep = folder + name;
-        if (GetFileAttributesA(keep.c_str()) == INVALID_FILE_ATTRIBUTES) return keep;
+        wsprintfA(name, "~dvrecycle%lx_%lx\\", GetCurrentProcessId(), InterlockedIncrement(&counter));
+        const std::string path = folder + name;
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+            return path;
+        }
     }
     return {};
 }
 
+// Where a folder really lies, with its "\"; the name itself where the system cannot say.
+std::string RealFolder(const std::string& folder) {
+    if (!FinalPathKnown()) return folder;
+    HANDLE h = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    const std::optional<std::string> real = FinalPathOf(h);
+    CloseHandle(h);
+    return real ? WithTrailingSlash(*real) : std::string();
+}
+
+class Win32OpenedFile : public OpenedFile {
+public:
+    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false)
+        : h_(h), path_(std::move(path)), ownCopy_(ownCopy) {}
+    ~Win32OpenedFile() override { Close(); }
+    Win32OpenedFile(const Win32OpenedFile&) = delete;
+    Win32OpenedFile& operator=(const Win32OpenedFile&) = delete;
+
+    bool PlainFile() override {
+        if (h_ == nullptr || GetFileType(h_) != FILE_TYPE_DISK) return false;
+        BY_HANDLE_FILE_INFORMATION info{};
+        return GetFileInformationByHandle(h_, &info) &&
+               (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    }
+
+    std::optional<std::string> RealPath() override {
+        if (h_ == nullptr) return std::nullopt;
+        if (!FinalPathKnown()) return path_;
+        // Some systems work the path out only when asked, from the name the file was
+        // opened by: it counts only while it still leads to this very file.
+        std::optional<std::string> real = FinalPathOf(h_);
+        if (!real || !Opens(*real, nullptr)) return std::nullopt;
+        return real;
+    }
+
+    bool Delete() override {
+        reason_.clear();
+        if (h_ == nullptr) return false;
+        // A copy made here may carry the read-only mark of its source.
+        if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
+        if (SetInfoCall() != nullptr) {
+            FILE_DISPOSITION_INFO disposition{TRUE};
+            const bool marked = SetInfoCall()(h_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+            Close();
+            if (!marked) return false;
+        } else {
+            Close();
+            if (!DeleteFileA(path_.c_str())) return false;
+        }
+        // The system may answer success and still keep the name (an immutable file, a
+        // folder the user may not write to): only its absence counts.
+        if (NameGone(path_)) return true;
+        return Fail(kSystemKeptText);
+    }
+
+    bool Rename(const std::string& to) override {
+        reason_.clear();
+        if (h_ == nullptr) return false;
+        if (SetInfoCall() == nullptr) {
+            if (!MoveFileA(path_.c_str(), to.c_str())) return false;
+            path_ = to;
+            return true;
+        }
+        const std::string target = "\\??\\" + to;
+        const int chars = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
+        if (chars <= 0) return false;
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<std::size_t>(chars) * sizeof(WCHAR));
+        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        info->ReplaceIfExists = FALSE;
+        info->RootDirectory = nullptr;
+        MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, info->FileName, chars);
+        info->FileNameLength = static_cast<DWORD>((chars - 1) * sizeof(WCHAR));
+        if (!SetInfoCall()(h_, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return false;
+        path_ = to;
+        return true;
+    }
+
+    std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
+        reason_.clear();
+        if (h_ == nullptr) return nullptr;
+        HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return nullptr;
+        auto copy = std::make_unique<Win32OpenedFile>(out, to, true);
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(h_, start, nullptr, FILE_BEGIN) || !Pump(out)) {
+            copy->Delete();
+            return nullptr;
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(h_, &info)) {
+            SetFileTime(out, &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime);
+            copy->SetBasicAttributes(info.dwFileAttributes);
+        }
+        return copy;
+    }
+
+    bool Recycle(bool interactive) override;
+
+    std::string FailureReason() const override { return reason_; }
+
+private:
+    bool Fail(const char* reason) {
+        reason_ = reason;
+        return false;
+    }
+    void Close() {
+        if (h_ != nullptr) CloseHandle(h_);
+        h_ = nullptr;
+    }
+    // The data from the start of this file into `out`; false when any read or write failed.
+    bool Pump(HANDLE out) {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(h_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) return false;
+            if (got == 0) return true;
+            DWORD written = 0;
+            if (!WriteFile(out, buffer.data(), got, &written, nullptr) || written != got) return false;
+        }
+    }
+    void SetBasicAttributes(DWORD attributes) {
+        if (SetInfoCall() == nullptr || h_ == nullptr) return;
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+        SetInfoCall()(h_, FileBasicInfo, &basic, sizeof basic);
+    }
+    // True when `path` opens as this very file; `real` (when given) must be where the
+    // system then says it lies.
+    bool Opens(const std::string& path, const std::string* real) {
+        HANDLE other = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags,
+                                   nullptr);
+        if (other == INVALID_HANDLE_VALUE) return false;
+        bool same = SameObject(h_, other);
+        if (same && real != nullptr && FinalPathKnown()) {
+            const std::optional<std::string> theirs = FinalPathOf(other);
+            same = theirs && *theirs == *real;
+        }
+        CloseHandle(other);
+        return same;
+    }
+
+    HANDLE h_;
+    std::string path_;
+    bool ownCopy_;
+    std::string reason_;
+};
+
+// A free name in the private folder for a second hold on the data while the shell works.
 bool HoldData(const std::string& path, const std::string& keep) {
     static const auto hardLink = BindProc<HardLinkFn>("kernel32.dll", "CreateHardLinkA");
     if (hardLink != nullptr && hardLink(keep.c_str(), path.c_str(), nullptr)) return true;
@@ -42,11 +224,6 @@ bool HoldData(const std::string& path, const std::string& keep) {
 }
 
 }  // namespace
-
-bool Win32FileOps::Delete(const std::string& path) {
-    reason_.clear();
-    return DeleteFileA(path.c_str()) != 0;
-}
 
 bool RecycleBinTakes(const std::string& path) {
     if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
@@ -56,26 +233,60 @@ bool RecycleBinTakes(const std::string& path) {
     return QueryBin(root, info);
 }
 
-
 const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would keep the file; the file was kept";
 const char* const kNoSafeCopyText = "no second hold on the file could be made for recycling; the file was kept";
 const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
+const char* const kSystemKeptText = "the system kept the file";
+const char* const kSwappedText = "the name was given to something else while the file was recycled; it was left in";
 
-bool Win32FileOps::Recycle(const std::string& path, bool interactive) {
+bool Win32OpenedFile::Recycle(bool interactive) {
     reason_.clear();
-    if (!RecycleBinTakes(path)) return Fail(kNoRecycleBinText);
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return Fail(kDeleteErrorText);
+    if (h_ == nullptr) return false;
+    const std::string original = path_;
+    if (!RecycleBinTakes(original)) return Fail(kNoRecycleBinText);
+    BY_HANDLE_FILE_INFORMATION data{};
+    if (!GetFileInformationByHandle(h_, &data)) return Fail(kDeleteErrorText);
     const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    const std::string root = path.substr(0, 3);
+    const std::string root = original.substr(0, 3);
     SHQUERYRBINFO before{};
     if (!QueryBin(root, before)) return Fail(kNoRecycleBinText);
+    // The shell acts on names, and follows a link a name was swapped for: it is given the
+    // file only inside a folder of this process's own, where the file is first moved
+    // through its handle and then seen to be the same file.
+    const std::string privateFolder = MakePrivateFolder(SplitPath(original).folder);
+    if (privateFolder.empty()) return Fail(kDeleteErrorText);
+    const std::string staged = privateFolder + SplitPath(original).name;
+    const auto cleanUp = [&] { RemoveDirectoryA(privateFolder.substr(0, privateFolder.size() - 1).c_str()); };
+    if (!Rename(staged)) {
+        cleanUp();
+        return Fail(kDeleteErrorText);
+    }
+    // Puts the file, seen to be this one, back where it was.
+    const auto putBack = [&](const char* reason) {
+        const bool back = Rename(original);
+        Close();
+        if (!back) {
+            reason_ = std::string(reason) + " as " + staged;
+            return false;
+        }
+        cleanUp();
+        return Fail(reason);
+    };
+    // Only a plain file of this very identity, lying in the private folder itself, goes on.
+    // Whatever else the name held by then (a link swapped in, another file) may lead
+    // anywhere: the handle no longer names the checked file, so nothing more is done
+    // through it, and what came along stays in the private folder.
+    const std::string stagedReal = RealFolder(privateFolder) + SplitPath(original).name;
+    if (!Opens(staged, &stagedReal)) {
+        Close();
+        reason_ = std::string(kSwappedText) + " " + staged;
+        return false;
+    }
     // The shell may delete for good what its bin cannot take, or leave a cut copy there: a
     // second hold on the data lets the file come back unless the bin is seen to keep it whole.
-    const std::string keep = KeepName(path);
-    if (keep.empty() || !HoldData(path, keep)) return Fail(kNoSafeCopyText);
-    SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    std::vector<char> from(path.begin(), path.end());
+    const std::string keep = privateFolder + "~keep";
+    if (!HoldData(staged, keep)) return putBack(kNoSafeCopyText);
+    std::vector<char> from(staged.begin(), staged.end());
     from.push_back('\0');
     from.push_back('\0');
     SHFILEOPSTRUCTA op{};
@@ -85,36 +296,40 @@ bool Win32FileOps::Recycle(const std::string& path, bool interactive) {
     // Asked by the user: the shell warns before any file it could not keep.
     if (interactive) op.fFlags |= FOF_WANTNUKEWARNING;
     const bool shellDone = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
-    const bool gone = GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+    const bool gone = NameGone(staged);
     SHQUERYRBINFO after{};
     const bool kept = shellDone && gone && QueryBin(root, after) && after.i64NumItems == before.i64NumItems + 1 &&
                       static_cast<uint64_t>(after.i64Size) >= static_cast<uint64_t>(before.i64Size) + size;
-    if (kept) {
-        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (kept || !gone) {
         DeleteFileA(keep.c_str());
-        return true;
+        if (kept) {
+            Close();
+            cleanUp();
+            return true;
+        }
+        return putBack(kBinDidNotKeepText);
     }
-    if (!gone) {
-        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(keep.c_str());
-        return Fail(kDeleteErrorText);
-    }
-    if (!MoveFileA(keep.c_str(), path.c_str())) {
+    Close();
+    if (!MoveFileA(keep.c_str(), original.c_str())) {
         // Its name was taken meanwhile: the data stays under the second name.
-        SetFileAttributesA(keep.c_str(), FILE_ATTRIBUTE_NORMAL);
         reason_ = std::string(kBinDidNotKeepText) + " as " + keep;
         return false;
     }
-    SetFileAttributesA(path.c_str(), data.dwFileAttributes);
+    cleanUp();
+    SetFileAttributesA(original.c_str(), data.dwFileAttributes);
     return Fail(kBinDidNotKeepText);
 }
 
-bool Win32FileOps::Copy(const std::string& from, const std::string& to) {
-    return CopyFileA(from.c_str(), to.c_str(), TRUE) != 0;
-}
-
-bool Win32FileOps::Move(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
+    // Read for a copy, delete for a removal or a new name; a file that may not be read can
+    // still be removed.
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                           OPEN_EXISTING, kOpenFlags, nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags,
+                        nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<Win32OpenedFile>(h, path);
 }
 
 bool Win32FileOps::FolderExists(const std::string& folder) {

@@ -11,28 +11,22 @@
 
 namespace dunvcl {
 
+// Opens each file once with the rights every action needs, and acts through that handle.
 class Win32FileOps : public FileOps {
 public:
-    bool Delete(const std::string& path) override;
-    bool Recycle(const std::string& path, bool interactive) override;
-    bool Copy(const std::string& from, const std::string& to) override;
-    bool Move(const std::string& from, const std::string& to) override;
+    std::unique_ptr<OpenedFile> Open(const std::string& path) override;
     bool FolderExists(const std::string& folder) override;
     bool MakeDir(const std::string& folder) override;
-    std::string FailureReason() const override { return reason_; }
-
-private:
-    bool Fail(const char* reason) {
-        reason_ = reason;
-        return false;
-    }
-    std::string reason_;
 };
 
 // Why a file was not put into the Recycle Bin (it stays where it was).
 extern const char* const kNoRecycleBinText;
 extern const char* const kNoSafeCopyText;
 extern const char* const kBinDidNotKeepText;
+// Why a file the system said it removed is still there.
+extern const char* const kSystemKeptText;
+// Why a recycled name's new content was left in the private folder.
+extern const char* const kSwappedText;
 
 // True when the volume of the path has a Recycle Bin that will keep the file: a fixed
 // drive whose bin answers. Otherwise the shell would delete the file for good.
