@@ -92,20 +92,6 @@ void ResultModel::SelectAll() {
     for (std::size_t i = 0; i < count; ++i) Select(i, true);
 }
 
-void ResultModel::TakeSelection(const std::vector<bool>& selected) {
-    std::lock_guard<std::mutex> guard(lock_);
-    for (std::size_t i = 0; i < order_.size(); ++i) RowAt(i).selected = i < selected.size() && selected[i];
-}
-
-std::vector<std::size_t> ResultModel::SelectedIndexes() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    std::vector<std::size_t> indexes;
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (RowAt(i).selected) indexes.push_back(i);
-    }
-    return indexes;
-}
-
 ResultModel::Shown ResultModel::TakeShown() const {
     std::lock_guard<std::mutex> guard(lock_);
     Shown shown;

@@ -56,10 +56,6 @@ public:
     bool HasSelection() const;
     void Select(std::size_t index, bool selected);
     void SelectAll();
-    // The selection as the list view holds it, which needs no word back: one flag per row.
-    void TakeSelection(const std::vector<bool>& selected);
-    std::vector<std::size_t> SelectedIndexes() const;
-
     // What a view shows: each row by an identity that stays with the row while rows come
     // in above it or go, and the selection, taken at one moment.
     struct Shown {

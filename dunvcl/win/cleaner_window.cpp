@@ -77,7 +77,7 @@ const Spec kSpecs[] = {
     {2, "BUTTON", 1084, kCheck, kIdAttrSystem, 214, 157, 70, 20},
     {2, "BUTTON", 1085, kCheck, kIdAttrReadOnly, 286, 157, 84, 20},
     {2, "BUTTON", 1086, kCheck, kIdAttrHidden, 372, 157, 70, 20},
-    {2, "BUTTON", 1087, kCheck, kIdAttrCompressed, 444, 157, 115, 20},
+    {2, "BUTTON", 1087, kCheck, kIdAttrCompressed, 444, 157, 95, 20},
     {2, "BUTTON", 1088, kRadio | WS_GROUP, kIdAttrExact, 140, 180, 120, 20},
     {2, "BUTTON", 1089, kRadio, kIdAttrAny, 270, 180, 120, 20},
 
