@@ -205,11 +205,9 @@ TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
     const FoldTable fold = SystemFold();
     const std::string root = CanonicalRoot(t.Path("root"), probe);
     RecordingUi ui;
-    int rounds = 0;
     for (const int32_t code : {kAfterDeleteFromDisk, kAfterRecycle, kAfterMoveToTemp, kAfterMoveToFolder}) {
         SCOPED_TRACE(code);
-        const DWORD start = GetTickCount();
-        for (int round = 0; round < 150 && GetTickCount() - start < 1200; ++round, ++rounds) {
+        for (int round = 0; round < 60; ++round) {
             ResultModel model;
             model.Reset({root});
             ResultRow row;
@@ -224,12 +222,11 @@ TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
             ASSERT_EQ(Snapshot(t.Path("outside\\")), outsideBefore) << "round " << round;
         }
     }
-    EXPECT_GE(rounds, 200);
     // What the bin took from this test is the flipper's: links among it go by the host's
     // hand, which never follows them.
     const std::string trash = TestTrash();
     if (!trash.empty()) {
         const std::string hostTrash = HostPath(trash.substr(0, trash.size() - 1));
-        HostShell(t, "rm -f '" + hostTrash + "'/files/x*.tmp '" + hostTrash + "'/info/x*.tmp.trashinfo");
+        HostShell(t, "rm -f '" + hostTrash + "'/files/x* '" + hostTrash + "'/info/x*");
     }
 }
