@@ -1,5 +1,7 @@
 #include "list_texts.h"
 
+#include "records/task_name_case.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -37,12 +39,6 @@ std::string TwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof(text), "%02d", value);
     return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 }  // namespace
@@ -135,7 +131,9 @@ std::vector<std::size_t> DisplayOrder(const std::vector<SortRow>& rows, std::str
         });
     } else if (sortKey == "Name") {
         std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return Lower(rows[a].name) < Lower(rows[b].name); });
+                         [&](std::size_t a, std::size_t b) {
+                             return rec::TaskIndexValueName(rows[a].name) < rec::TaskIndexValueName(rows[b].name);
+                         });
     }
     return order;
 }

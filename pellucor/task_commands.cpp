@@ -42,6 +42,44 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Tasks whose names differ only in case share one index value, so they share its flag.
+void SetEnabledInTable(const std::string& name, bool enabled) {
+    for (TaskTableEntry& entry : TheApp().tasks)
+        if (SameTaskName(entry.name, name)) entry.enabled = enabled;
+}
+
+bool EditEntry(TaskTableEntry* entry) {
+    App& app = TheApp();
+    if (!app.options.isAdmin && app.options.policyEdit) {
+        ShowWarning(MainWindow(), Text(kMsgEditDenied));
+        AbandonEdit();
+        return false;
+    }
+    if (!app.commandMode) {
+        EnableMain(false);
+        if (entry != nullptr && entry->location == 1 && !app.options.isAdmin) {
+            ShowWarning(MainWindow(), kAllUsersNeedsAdmin);
+            AbandonEdit();
+            return false;
+        }
+    }
+    SetForOrg(false);
+    const rec::TaskFileLoadResult loaded =
+        entry != nullptr ? rec::LoadTaskFile(entry->path.c_str()) : rec::TaskFileLoadResult{};
+    const bool shown = loaded.status == rec::TaskFileLoad::Loaded && app.wizardArea.loadTask &&
+                       app.wizardArea.loadTask(entry->name, loaded.decode.file);
+    if (!shown) {
+        ShowError(MainWindow(), Text(kMsgNotSupported));
+        AbandonEdit();
+        return false;
+    }
+    app.editMode = true;
+    app.editPath = entry->path;
+    CenterOn(Form(FormId::Date), MainWindow());
+    ShowForm(FormId::Date);
+    return true;
+}
+
 }  // namespace
 
 bool SetForOrg(bool newTask) {
@@ -70,47 +108,14 @@ void NewTask() {
 
 void EditSelectedTask() {
     if (TheApp().commandMode) return;
-    const std::string name = SelectedTaskName();
-    if (!name.empty()) EditTask(name);
+    if (TaskTableEntry* entry = SelectedTask()) EditEntry(entry);
 }
 
-bool EditTask(const std::string& name) {
-    App& app = TheApp();
-    if (!app.options.isAdmin && app.options.policyEdit) {
-        ShowWarning(MainWindow(), Text(kMsgEditDenied));
-        AbandonEdit();
-        return false;
-    }
-    TaskTableEntry* entry = FindTaskByName(name);
-    if (!app.commandMode) {
-        EnableMain(false);
-        if (entry != nullptr && entry->location == 1 && !app.options.isAdmin) {
-            ShowWarning(MainWindow(), kAllUsersNeedsAdmin);
-            AbandonEdit();
-            return false;
-        }
-    }
-    SetForOrg(false);
-    const rec::TaskFileLoadResult loaded =
-        entry != nullptr ? rec::LoadTaskFile(entry->path.c_str()) : rec::TaskFileLoadResult{};
-    const bool shown = loaded.status == rec::TaskFileLoad::Loaded && app.wizardArea.loadTask &&
-                       app.wizardArea.loadTask(entry->name, loaded.decode.file);
-    if (!shown) {
-        ShowError(MainWindow(), Text(kMsgNotSupported));
-        AbandonEdit();
-        return false;
-    }
-    app.editMode = true;
-    app.editPath = entry->path;
-    CenterOn(Form(FormId::Date), MainWindow());
-    ShowForm(FormId::Date);
-    return true;
-}
+bool EditTask(const std::string& name) { return EditEntry(FindTaskByName(name)); }
 
 void DeleteSelectedTask() {
-    const std::string name = SelectedTaskName();
-    if (name.empty()) return;
-    const TaskTableEntry* entry = FindTaskByName(name);
+    if (SelectedTaskName().empty()) return;
+    const TaskTableEntry* entry = SelectedTask();
     if (entry == nullptr || !FileExists(entry->path)) {
         ShowInformation(MainWindow(), Text(kMsgTaskNotFound));
         return;
@@ -128,27 +133,25 @@ void DeleteSelectedTask() {
 }
 
 void EnableSelectedTask(bool enabled) {
-    const std::string name = SelectedTaskName();
-    if (name.empty()) return;
-    if (!SetIndexEnabled(name, enabled)) return;
-    if (TaskTableEntry* entry = FindTaskByName(name)) entry->enabled = enabled;
+    const TaskTableEntry* entry = SelectedTask();
+    if (entry == nullptr || !SetIndexEnabled(entry->name, enabled)) return;
+    SetEnabledInTable(entry->name, enabled);
     PrintAll();
     AgentReloadIni(links::CmdTaskStatesChanged, links::LinkTag);
 }
 
-void OnTaskCheckChanged(const std::string& name, bool checked) {
-    const std::string value = ReadIndexValue(name);
+void OnTaskCheckChanged(TaskTableEntry& entry, bool checked) {
+    const std::string value = ReadIndexValue(entry.name);
     if (value.empty()) return;
     const bool stored = value[0] != '0';
     if (stored == checked) return;
-    SetIndexEnabled(name, checked);
-    if (TaskTableEntry* entry = FindTaskByName(name)) entry->enabled = checked;
+    SetIndexEnabled(entry.name, checked);
+    SetEnabledInTable(entry.name, checked);
     AgentReloadIni(links::CmdTaskStatesChanged, links::LinkTag);
 }
 
 void SaveTaskAs() {
-    const std::string name = SelectedTaskName();
-    const TaskTableEntry* entry = name.empty() ? nullptr : FindTaskByName(name);
+    const TaskTableEntry* entry = SelectedTask();
     if (entry == nullptr) return;
     const std::string source = entry->path;
     std::string target = Ui().fileDialog(MainWindow(), kSaveFilter, true, entry->name);

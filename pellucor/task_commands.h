@@ -2,6 +2,8 @@
 // list's check boxes, and saving or loading a copy of a task file.
 #pragma once
 
+#include "app_state.h"
+
 #include <string>
 
 namespace pell {
@@ -12,12 +14,14 @@ bool SetForOrg(bool newTask);
 
 void NewTask();
 void EditSelectedTask();
-// Loads the named task into the pages and shows the schedule page. False (5001 shown)
-// when the task's file cannot be read.
+// Loads the named task (the one named exactly, else one that differs only in case) into
+// the pages and shows the schedule page. False (5001 shown) when the task's file cannot
+// be read.
 bool EditTask(const std::string& name);
 void DeleteSelectedTask();
 void EnableSelectedTask(bool enabled);
-void OnTaskCheckChanged(const std::string& name, bool checked);
+// The check box of the task's row changed.
+void OnTaskCheckChanged(TaskTableEntry& entry, bool checked);
 void SaveTaskAs();
 void LoadTaskCopy();
 

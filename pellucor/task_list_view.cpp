@@ -6,6 +6,7 @@
 #include "main_window.h"
 #include "resource.h"
 #include "task_commands.h"
+#include "task_table.h"
 
 #include <commctrl.h>
 
@@ -111,10 +112,11 @@ void PrintAll() {
         const TaskTableEntry& entry = app.tasks[index];
         const std::string caption = std::to_string(position + 1) + ". " + entry.name;
         LVITEMA item = {};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
         item.iItem = position;
         item.pszText = const_cast<char*>(caption.c_str());
         item.iImage = KindImage(entry.main.Kind);
+        item.lParam = static_cast<LPARAM>(index);
         const int at = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
         SetChecked(list, at, entry.enabled);
         SetCell(list, at, 1, LocationText(entry));
@@ -141,18 +143,46 @@ void SelectTaskItem(int index) {
     SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
 }
 
-std::string SelectedTaskName() {
-    HWND list = TaskListView();
-    const int selected = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (selected < 0) return {};
+namespace {
+
+int SelectedRow() {
+    return static_cast<int>(
+        SendMessageA(TaskListView(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::string RowTaskName(int row) {
     char caption[300] = {};
     LVITEMA item = {};
     item.iSubItem = 0;
     item.pszText = caption;
     item.cchTextMax = sizeof(caption);
-    SendMessageA(list, LVM_GETITEMTEXTA, selected, reinterpret_cast<LPARAM>(&item));
+    SendMessageA(TaskListView(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
     return ReturnName(caption);
 }
+
+}  // namespace
+
+std::string SelectedTaskName() {
+    const int selected = SelectedRow();
+    return selected < 0 ? std::string() : RowTaskName(selected);
+}
+
+TaskTableEntry* TaskAtRow(int row) {
+    if (row < 0) return nullptr;
+    const std::string name = RowTaskName(row);
+    if (name.empty()) return nullptr;
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    std::vector<TaskTableEntry>& tasks = TheApp().tasks;
+    if (SendMessageA(TaskListView(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam >= 0 &&
+        static_cast<std::size_t>(item.lParam) < tasks.size() && tasks[item.lParam].name == name)
+        return &tasks[item.lParam];
+    // The table was read again since the list was filled.
+    return FindTaskByName(name);
+}
+
+TaskTableEntry* SelectedTask() { return TaskAtRow(SelectedRow()); }
 
 LRESULT OnTaskListNotify(NMHDR* notice) {
     if (notice == nullptr || notice->idFrom != IDC_TASK_LIST) return 0;
@@ -165,12 +195,7 @@ LRESULT OnTaskListNotify(NMHDR* notice) {
         const UINT oldImage = (change->uOldState & LVIS_STATEIMAGEMASK) >> 12;
         const UINT newImage = (change->uNewState & LVIS_STATEIMAGEMASK) >> 12;
         if (oldImage == 0 || newImage == 0 || oldImage == newImage) return 0;
-        char caption[300] = {};
-        LVITEMA item = {};
-        item.pszText = caption;
-        item.cchTextMax = sizeof(caption);
-        SendMessageA(notice->hwndFrom, LVM_GETITEMTEXTA, change->iItem, reinterpret_cast<LPARAM>(&item));
-        OnTaskCheckChanged(ReturnName(caption), newImage == 2);
+        if (TaskTableEntry* entry = TaskAtRow(change->iItem)) OnTaskCheckChanged(*entry, newImage == 2);
         return 0;
     }
     default:

@@ -1,12 +1,9 @@
 #include "task_name.h"
 
 #include <array>
-#include <cctype>
 
 namespace pell {
 namespace {
-
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool IsDeviceName(std::string_view name) {
     // "con", "con.txt" and "com1.x" all open the device.
@@ -30,13 +27,6 @@ bool IsValidTaskName(std::string_view name) {
     for (char end : {name.front(), name.back()})
         if (end == ' ' || end == '.') return false;
     return !IsDeviceName(name);
-}
-
-bool SameTaskName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
 }
 
 std::string TaskNameOfFile(std::string_view fileName) {

@@ -2,6 +2,8 @@
 // index, so a name is checked before any file is touched. Platform-free.
 #pragma once
 
+#include "records/task_name_case.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,7 @@ constexpr std::size_t kMaxTaskNameLength = 50;
 bool IsValidTaskName(std::string_view name);
 
 // Task names compare as the file system and the task index do: ignoring letter case.
-bool SameTaskName(std::string_view a, std::string_view b);
+using rec::SameTaskName;
 
 // "folder\name.tsk" -> "name", when the file name ends in ".tsk" in any letter case.
 std::string TaskNameOfFile(std::string_view fileName);

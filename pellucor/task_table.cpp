@@ -103,35 +103,39 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
         int location;
     };
     std::vector<Candidate> candidates;
+    const std::string common = WithBackslash(app.options.commonFolder);
+    const bool commonSet = FolderSet(app.options.commonFolder) && !SameTaskName(common, personalFolder);
     if (MakeFolder(personalFolder)) {
         for (const std::string& file : TaskFilesIn(personalFolder))
             candidates.push_back({personalFolder, TaskNameOfFile(file), 0});
-        const std::string common = WithBackslash(app.options.commonFolder);
-        if (FolderSet(app.options.commonFolder) && FolderExists(common) && !SameTaskName(common, personalFolder)) {
+        if (commonSet && FolderExists(common)) {
             for (const std::string& file : TaskFilesIn(common)) candidates.push_back({common, TaskNameOfFile(file), 1});
         }
     }
+    // Asked again value by value before a value goes, even when a folder could not be
+    // listed just now.
+    const std::vector<std::string> taskFolders = {personalFolder, commonSet ? common : std::string()};
 
     bool foreignSeen = false;
     int number = 0;
+    // Every task file found keeps its value, listed or not (beyond the task limit, a
+    // duplicate, unreadable just now).
     std::set<std::string> kept;
     for (const Candidate& candidate : candidates) {
         ++number;
+        kept.insert(rec::TaskIndexValueName(candidate.name));
         if (candidate.name.empty() || candidate.name.size() > kMaxTaskNameLength) continue;
-        if (number > app.options.maxTasks) {
-            // Left out of the list only: the task still exists, so its flag and text stay.
-            kept.insert(rec::TaskIndexValueName(candidate.name));
-            continue;
-        }
+        if (number > app.options.maxTasks) continue;
         bool duplicate = false;
         for (const TaskTableEntry& entry : app.tasks)
             if (entry.name == candidate.name) duplicate = true;
         if (duplicate) continue;
         const std::string path = candidate.folder + candidate.name + ".tsk";
-        // A task is listed when its main packet loads: one whose kind part is damaged
-        // stays visible, so it can be deleted, and says so when it is opened.
+        // A task is listed when its main packet was read: one whose kind is unknown or
+        // whose texts or kind part are damaged stays visible, so it can be deleted, and
+        // says so when it is opened.
         const rec::TaskFileLoadResult loaded = rec::LoadTaskFile(path.c_str());
-        if (loaded.status != rec::TaskFileLoad::Loaded && !loaded.decode.mainLoaded) {
+        if (!loaded.decode.mainRead) {
             if (loaded.status == rec::TaskFileLoad::Invalid) foreignSeen = true;
             continue;
         }
@@ -163,7 +167,7 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
             if (found == old.end() || found->second.data != data) index.WriteString(lower.c_str(), data);
         }
         for (const auto& [lower, value] : old)
-            if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());
+            if (kept.count(lower) == 0 && rec::TaskFileGone(taskFolders, lower)) index.DeleteValue(lower.c_str());
     }
     return static_cast<int>(app.tasks.size());
 }
@@ -192,6 +196,8 @@ void LoadLastLog() {
 }
 
 TaskTableEntry* FindTaskByName(const std::string& name) {
+    for (TaskTableEntry& entry : TheApp().tasks)
+        if (entry.name == name) return &entry;
     for (TaskTableEntry& entry : TheApp().tasks)
         if (SameTaskName(entry.name, name)) return &entry;
     return nullptr;

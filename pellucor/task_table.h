@@ -21,7 +21,8 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write);
 void CheckEnable();
 void LoadLastLog();
 
-TaskTableEntry* FindTaskByName(const std::string& name);  // case-blind
+// The entry named exactly `name`, else the first whose name differs only in case.
+TaskTableEntry* FindTaskByName(const std::string& name);
 const std::vector<TaskTableEntry>& Tasks();
 
 // The task index value of a task, "" when it has none.

@@ -42,6 +42,29 @@ void MoveIndexValue(const std::string& oldName, const std::string& newName) {
     index.DeleteValue(oldLower.c_str());
 }
 
+// A task renamed only in case was written over its own file, which may have kept the
+// old spelling: the file takes the new one.
+std::string NameOnDisk(const std::string& path) {
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return {};
+    FindClose(search);
+    return found.cFileName;
+}
+
+void TakeNameCase(const std::string& path, const std::string& fileName) {
+    const std::string current = NameOnDisk(path);
+    if (current.empty() || current == fileName) return;
+    const std::string old = path.substr(0, path.size() - fileName.size()) + current;
+    MoveFileA(old.c_str(), path.c_str());
+    if (NameOnDisk(path) == fileName) return;
+    // Wine takes a rename that changes only case as done and keeps the old name: the
+    // file goes through another name, and back where it was should the second step fail.
+    const std::string between = path + ".renaming";
+    if (!MoveFileA(old.c_str(), between.c_str())) return;
+    if (!MoveFileA(between.c_str(), path.c_str())) MoveFileA(between.c_str(), old.c_str());
+}
+
 }  // namespace
 
 bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath) {
@@ -82,6 +105,7 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
         MoveIndexValue(TaskNameOfFile(editPath), draft.name);
         DeleteFileA(editPath.c_str());
     }
+    if (replacesItself) TakeNameCase(target, draft.name + ".tsk");
 
     AgentReloadIni(links::CmdReloadTasks, links::LinkTag);
     if (app.commandMode) {

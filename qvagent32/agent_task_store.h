@@ -19,8 +19,9 @@ struct TaskStoreLoad {
 };
 
 // Lists and reads the task files and brings the task index up to date: every loaded
-// task keeps its flag and last-run text (a new one is enabled, with none); values of
-// tasks no longer loaded are removed. Values are rewritten in place, never all dropped.
+// task keeps its flag and last-run text (a new one is enabled, with none); a value is
+// removed only when its task file exists in neither task folder. Values are rewritten in
+// place, never all dropped.
 TaskStoreLoad LoadTaskList(const AgentState& state);
 
 // Re-reads the enabled flags of the loaded tasks from the task index.

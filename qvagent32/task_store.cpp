@@ -5,11 +5,13 @@
 #include "core/event_log.h"
 #include "records/records_registry.h"
 #include "records/registry_names.h"
+#include "records/task_file_disk.h"
 #include "records/task_index.h"
 
 #include <windows.h>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace agent {
 
@@ -73,15 +75,18 @@ std::vector<std::string> ListTaskFiles(const std::string& folder) {
 }
 
 TaskSelection LoadTaskFiles(const TaskFolders& folders) {
+    // Without a personal task folder no task is loaded, and the index is left alone.
+    if (!FolderUsable(folders.personal)) return {};
     const auto old = ReadOldIndex();
 
     std::vector<TaskFileCandidate> candidates;
     const std::string personal = WithBackslash(folders.personal);
-    if (FolderUsable(folders.personal) && (FolderExists(personal) || ctl_MakeDir(personal.c_str()))) {
+    if (FolderExists(personal) || ctl_MakeDir(personal.c_str())) {
         for (const std::string& name : ListTaskFiles(personal)) candidates.push_back({personal, name, false});
     }
     const std::string common = WithBackslash(folders.common);
-    if (FolderUsable(folders.common) && FolderExists(common) && LowerAscii(common) != LowerAscii(personal)) {
+    const bool commonSet = FolderUsable(folders.common) && !rec::SameTaskName(common, personal);
+    if (commonSet && FolderExists(common)) {
         for (const std::string& name : ListTaskFiles(common)) candidates.push_back({common, name, true});
     }
 
@@ -91,21 +96,21 @@ TaskSelection LoadTaskFiles(const TaskFolders& folders) {
     // Values are rewritten in place and only stale ones removed, so an interrupted
     // rebuild never turns a disabled task back on.
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-    std::unordered_map<std::string, bool> kept;
     for (AgentTaskEntry& task : selection.tasks) {
         const std::string lower = rec::TaskIndexValueName(task.Name);
         const auto found = old.find(lower);
         task.Enabled = found == old.end() ? true : found->second.enabled;
         const std::string text = found == old.end() ? std::string() : found->second.lastRunText;
         index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(task.Enabled, text));
-        kept[lower] = true;
     }
-    // A task left out only by the task limit still exists: its flag and text stay.
-    for (const TaskFileOutcome& outcome : selection.outcomes) {
-        if (outcome.verdict == TaskFileVerdict::BeyondMaxTasks) kept[LowerAscii(outcome.file.name)] = true;
-    }
+    // A value goes only with its task file: a task left out by the limit, damaged,
+    // foreign or unreadable just now still exists and keeps its flag and text.
+    std::unordered_set<std::string> listed;
+    for (const TaskFileCandidate& file : candidates) listed.insert(rec::TaskIndexValueName(file.name));
+    // Asked again value by value, even when a folder could not be listed just now.
+    const std::vector<std::string> taskFolders = {personal, commonSet ? common : std::string()};
     for (const auto& [lower, value] : old) {
-        if (kept.count(lower) == 0) index.DeleteValue(lower.c_str());
+        if (listed.count(lower) == 0 && rec::TaskFileGone(taskFolders, lower)) index.DeleteValue(lower.c_str());
     }
     return selection;
 }

@@ -22,8 +22,9 @@ struct TaskFolders {
 std::vector<std::string> ListTaskFiles(const std::string& folder);
 
 // Reads every task file of both folders and rewrites the task index: a task keeps its
-// enabled flag and last-run text, a new one is enabled with no text, and values of tasks
-// that were not loaded go. The entries come back with their enabled flags.
+// enabled flag and last-run text, a new one is enabled with no text, and a value goes
+// only when its task file exists in neither folder. The entries come back with their
+// enabled flags. Without a personal folder (empty or " ") nothing is loaded.
 TaskSelection LoadTaskFiles(const TaskFolders& folders);
 
 // An event-log line for a file the load skipped as unreadable, foreign or damaged.

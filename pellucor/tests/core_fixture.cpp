@@ -185,6 +185,13 @@ rec::TaskFile CoreTest::SampleTask(int32_t kind, const std::string& path) {
     return file;
 }
 
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(handle);
+}
+
 std::vector<unsigned char> CoreTest::WriteTask(const std::string& folder, const std::string& name, int32_t kind,
                                                int startDay, int startMonth, int startYear) {
     rec::TaskFile file = SampleTask(kind);
@@ -192,11 +199,7 @@ std::vector<unsigned char> CoreTest::WriteTask(const std::string& folder, const 
     file.main.StartMonth = startMonth;
     file.main.StartYear = startYear;
     const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(file);
-    HANDLE handle = CreateFileA((folder + name + ".tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
+    WriteFileBytes(folder + name + ".tsk", bytes);
     return bytes;
 }
 

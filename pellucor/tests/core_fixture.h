@@ -79,6 +79,7 @@ protected:
 };
 
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool Exists(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
 

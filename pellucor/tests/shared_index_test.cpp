@@ -8,6 +8,8 @@
 #include "task_store.h"
 #include "task_table.h"
 
+#include <functional>
+
 namespace pelltest {
 namespace {
 
@@ -68,6 +70,33 @@ TEST_F(CoreTest, FlagsAndTextsOfNonAsciiNamesSurviveRebuildsByBothPrograms) {
     EXPECT_EQ(IndexValueNames().size(), 2u);
     EXPECT_EQ(IndexValue(kExercise), "0\rDone at 09:05");
     EXPECT_EQ(IndexValue(kState), "0\rFailed at 09:06");
+}
+
+// A value goes only with its task file: a file whose kind part is damaged, or one held
+// open by someone else at the moment of the rebuild, keeps its flag and text in both
+// programs' rebuilds.
+TEST_F(CoreTest, BothRebuildsKeepTheValueOfEveryTaskFileThatExists) {
+    std::vector<unsigned char> bytes = WriteTask(personal_, "Cut short", 5);
+    bytes.resize(4892);
+    WriteFileBytes(personal_ + "Cut short.tsk", bytes);
+    WriteTask(personal_, "Locked");
+    WriteTask(personal_, "Sound");
+    const std::pair<std::string, std::string> kept[] = {{"cut short", "0\rFailed at 09:05"},
+                                                        {"locked", "0\rDone at 09:06"},
+                                                        {"sound", "0\rDone at 09:07"}};
+    HANDLE lock = CreateFileA((personal_ + "Locked.tsk").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    const std::function<void()> rebuilds[] = {[&] { agent::LoadTaskFiles(AgentFolders(personal_)); },
+                                              [] { pell::LoadAllTask(pell::IndexWrite::Rebuild); }};
+    for (std::size_t program = 0; program < 2; ++program) {
+        SCOPED_TRACE(program == 0 ? "agent" : "main program");
+        for (const auto& [name, value] : kept) SetIndexValue(name, value);
+        SetIndexValue("gone", "0\rno file");
+        rebuilds[program]();
+        for (const auto& [name, value] : kept) EXPECT_EQ(IndexValue(name), value) << name;
+        EXPECT_EQ(IndexValue("gone"), "<none>");
+    }
+    CloseHandle(lock);
 }
 
 }  // namespace

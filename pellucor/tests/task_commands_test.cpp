@@ -1,5 +1,6 @@
 #include "core_fixture.h"
 
+#include "forms.h"
 #include "link_hub.h"
 #include "links/links.h"
 #include "main_window.h"
@@ -68,6 +69,39 @@ TEST_F(TaskCommandsTest, TheCheckBoxSwitchesTheTaskButFillingTheListDoesNot) {
     agent.Clear();
     pell::SelectTaskItem(1);  // a selection is no check-box change
     EXPECT_TRUE(agent.Commands().empty());
+}
+
+// A personal and a common task whose names differ only in case are both listed; every
+// command acts on the row the user chose.
+TEST_F(CoreTest, CommandsActOnTheChosenOfTwoTasksThatDifferOnlyInCase) {
+    FakeAgent agent;
+    WriteTask(personal_, "Plain");
+    WriteTask(common_, "PLAIN");
+    pell::LoadAllTask();
+    pell::PrintAll();
+    ASSERT_EQ(ListCount(), 2);
+    ASSERT_EQ(ListText(1, 0), "2. PLAIN");
+
+    SelectTask("PLAIN");
+    pell::EnableSelectedTask(false);
+    EXPECT_EQ(IndexValue("plain"), "0\r");
+    EXPECT_FALSE(ListChecked(1)) << "the chosen row follows the index";
+
+    pell::TheApp().options.isAdmin = false;
+    SelectTask("PLAIN");
+    pell::EditSelectedTask();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "To create or edit tasks in location \"All Users\" administrative rights is need");
+    EXPECT_FALSE(pell::FormVisible(pell::FormId::Date));
+
+    boxes_.clear();
+    SelectTask("PLAIN");
+    answers_ = {IDYES};
+    pell::DeleteSelectedTask();
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "You are sure that want to remove a task PLAIN.tsk?");
+    EXPECT_FALSE(Exists(common_ + "PLAIN.tsk"));
+    EXPECT_TRUE(Exists(personal_ + "Plain.tsk"));
 }
 
 TEST_F(TaskCommandsTest, DeleteAsksFirst) {

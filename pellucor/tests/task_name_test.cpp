@@ -45,8 +45,7 @@ TEST(TaskName, FileNamesGiveTaskNamesWhateverTheCase) {
     EXPECT_EQ(pell::TaskNameOfFile("Backup.TSK"), "Backup");
     EXPECT_EQ(pell::TaskNameOfFile("Backup.tskx"), "");
     EXPECT_EQ(pell::TaskNameOfFile(".tsk"), "");
-    EXPECT_TRUE(pell::SameTaskName("NewTask1", "newtask1"));
-    EXPECT_FALSE(pell::SameTaskName("NewTask1", "NewTask12"));
+    EXPECT_EQ(pell::TaskNameOfFile("\xDC" "bung.TSK"), "\xDC" "bung");
 }
 
 }  // namespace

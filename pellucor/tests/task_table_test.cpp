@@ -65,11 +65,7 @@ TEST_F(CoreTest, TaskWithADamagedKindPartIsListedAndRefusedWhenOpened) {
     WriteTask(personal_, "Sound");
     std::vector<unsigned char> bytes = WriteTask(personal_, "Cut short", 5);
     bytes.resize(4792 + 100);  // the load-file packet is 524 bytes
-    HANDLE file = CreateFileA((personal_ + "Cut short.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFileBytes(personal_ + "Cut short.tsk", bytes);
     SetIndexValue("cut short", "0\rFailed");
 
     EXPECT_EQ(LoadAllTask(), 2);
@@ -84,6 +80,37 @@ TEST_F(CoreTest, TaskWithADamagedKindPartIsListedAndRefusedWhenOpened) {
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "Can not read this task. Probably, it is not supported by this version");
     EXPECT_EQ(boxes_[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+// The listing tests only the signature: a kind this version does not know and a main
+// packet whose texts run on without their end are listed too, and refused when opened.
+TEST_F(CoreTest, UnknownKindsAndUnendedTextsAreListedAndRefusedWhenOpened) {
+    WriteTask(personal_, "Sound");
+    std::vector<unsigned char> kindNine = WriteTask(personal_, "Kind nine");
+    kindNine[16] = 9;
+    WriteFileBytes(personal_ + "Kind nine.tsk", kindNine);
+    std::vector<unsigned char> unended = WriteTask(personal_, "Unended");
+    std::fill(unended.begin() + 149, unended.begin() + 250, 'x');  // the owner without its NUL
+    WriteFileBytes(personal_ + "Unended.tsk", unended);
+    SetIndexValue("kind nine", "0\rFailed");
+    TheApp().options.sortKey = "Type";
+
+    EXPECT_EQ(LoadAllTask(), 3);
+    ASSERT_NE(Entry("Kind nine"), nullptr);
+    EXPECT_FALSE(Entry("Kind nine")->enabled);
+    EXPECT_EQ(IndexValue("kind nine"), "0\rFailed");
+    ASSERT_NE(Entry("Unended"), nullptr);
+    EXPECT_EQ(std::string(Entry("Unended")->main.Owner).size(), 100u) << "the text ends inside its field";
+    pell::PrintAll();
+    ASSERT_EQ(ListCount(), 3);
+    EXPECT_EQ(ListText(2, 0), "3. Kind nine") << "an unknown kind goes last";
+
+    for (const char* name : {"Kind nine", "Unended"}) {
+        boxes_.clear();
+        EXPECT_FALSE(pell::EditTask(name)) << name;
+        ASSERT_EQ(boxes_.size(), 1u) << name;
+        EXPECT_EQ(boxes_[0].text, "Can not read this task. Probably, it is not supported by this version");
+    }
 }
 
 TEST_F(CoreTest, TaskLimitCutsTheListButNeverATasksIndexValue) {

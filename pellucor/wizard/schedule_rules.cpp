@@ -130,21 +130,10 @@ bool NameKeyAccepted(char typed) {
 
 bool IsValidTaskName(std::string_view name) { return pell::IsValidTaskName(name); }
 
-namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-}  // namespace
-
 bool NameTaken(std::string_view name, const std::vector<std::string>& taskNames, std::string_view ownName) {
-    const std::string wanted = Lower(name);
-    if (!ownName.empty() && wanted == Lower(ownName)) return false;
+    if (!ownName.empty() && rec::SameTaskName(name, ownName)) return false;
     return std::any_of(taskNames.begin(), taskNames.end(),
-                       [&](const std::string& listed) { return Lower(listed) == wanted; });
+                       [&](const std::string& listed) { return rec::SameTaskName(listed, name); });
 }
 
 int SearchName(const std::vector<std::string>& taskNames, std::string_view name) {

@@ -1,7 +1,7 @@
 #include "core/task_list.h"
 
 #include "core/text_helpers.h"
-#include "executor_rules.h"
+#include "records/task_name_case.h"
 
 #include <unordered_map>
 
@@ -23,24 +23,39 @@ AgentTaskEntry* TaskList::FindByName(std::string_view name) {
 }
 
 AgentTaskEntry* TaskList::FindByNameIgnoringCase(std::string_view name) {
-    const std::string lower = LowerAscii(name);
+    if (AgentTaskEntry* exact = FindByName(name)) return exact;
     for (auto& task : entries_) {
-        if (LowerAscii(task.Name) == lower) return &task;
+        if (rec::SameTaskName(task.Name, name)) return &task;
     }
     return nullptr;
 }
 
 void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
-    std::unordered_map<std::string, const AgentTaskEntry*> old;
-    for (const auto& task : entries_) old.emplace(LowerAscii(task.Name), &task);
-    for (auto& task : loaded) {
-        const auto match = old.find(LowerAscii(task.Name));
-        if (match == old.end()) {
+    // Each old entry carries into one new one: the one of the same name first, then one
+    // that differs only in case.
+    std::unordered_multimap<std::string, const AgentTaskEntry*> exact;
+    std::unordered_multimap<std::string, const AgentTaskEntry*> folded;
+    for (const auto& task : entries_) exact.emplace(task.Name, &task);
+    std::vector<const AgentTaskEntry*> carried(loaded.size(), nullptr);
+    auto take = [](std::unordered_multimap<std::string, const AgentTaskEntry*>& from, const std::string& key) {
+        const auto match = from.find(key);
+        if (match == from.end()) return static_cast<const AgentTaskEntry*>(nullptr);
+        const AgentTaskEntry* was = match->second;
+        from.erase(match);
+        return was;
+    };
+    for (std::size_t i = 0; i < loaded.size(); ++i) carried[i] = take(exact, loaded[i].Name);
+    for (const auto& [name, task] : exact) folded.emplace(rec::TaskIndexValueName(name), task);
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        if (carried[i] == nullptr) carried[i] = take(folded, rec::TaskIndexValueName(loaded[i].Name));
+    }
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        AgentTaskEntry& task = loaded[i];
+        if (carried[i] == nullptr) {
             task.Id = ++lastId_;
             continue;
         }
-        const AgentTaskEntry& was = *match->second;
-        old.erase(match);  // one old entry carries into one new one
+        const AgentTaskEntry& was = *carried[i];
         task.Id = was.Id;
         task.LastStartDay = was.LastStartDay;
         task.RepeatStarted = was.RepeatStarted;
@@ -76,10 +91,9 @@ bool TaskList::MarkRunNow(std::string_view name) {
 }
 
 std::size_t TaskList::MarkAllRunNow(std::string_view name) {
-    const std::string lower = LowerAscii(name);
     std::size_t marked = 0;
     for (auto& task : entries_) {
-        if (LowerAscii(task.Name) != lower) continue;
+        if (!rec::SameTaskName(task.Name, name)) continue;
         agent::MarkRunNow(task);
         ++marked;
     }

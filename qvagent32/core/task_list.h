@@ -18,16 +18,16 @@ public:
     AgentTaskEntry* Find(TaskId id);
     // The first task whose name is exactly `name`.
     AgentTaskEntry* FindByName(std::string_view name);
-    // The first task whose name equals `name` ignoring letter case.
+    // The task named exactly `name`, else the first whose name equals it ignoring case.
     AgentTaskEntry* FindByNameIgnoringCase(std::string_view name);
 
-    // Takes a freshly loaded list. A task that keeps its name (ignoring case) keeps its
-    // identity and its run-time state; every other task gets a new identity and starts
-    // fresh.
+    // Takes a freshly loaded list. A task that keeps its name (ignoring case; an exact
+    // match first) keeps its identity and its run-time state; every other task gets a new
+    // identity and starts fresh.
     void Replace(std::vector<AgentTaskEntry> loaded);
 
-    // Marks the first task of that name (ignoring case) to start at the next free tick;
-    // false when no task has the name.
+    // Marks the task of that name (as FindByNameIgnoringCase finds it) to start at the
+    // next free tick; false when no task has the name.
     bool MarkRunNow(std::string_view name);
     // Marks every task of that name (ignoring case), as a chain asks; how many.
     std::size_t MarkAllRunNow(std::string_view name);

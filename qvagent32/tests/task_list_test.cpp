@@ -75,3 +75,29 @@ TEST(TaskList, LookUps) {
     list.Entries()[2].RunFlags |= 0x10;
     EXPECT_TRUE(list.AnyAwaitingConfirmation());
 }
+
+// Chains and starts by name find a task by the code page's case; where a personal and a
+// common task differ only in case, the one named exactly is the one meant.
+TEST(TaskList, NamesByTheCodePagesCase) {
+    const std::string exercise = "\xDC" "bung";  // Übung
+    TaskList list;
+    list.Replace({DailyTask("Plain"), DailyTask("PLAIN"), DailyTask(exercise)});
+    EXPECT_EQ(list.FindByNameIgnoringCase("PLAIN"), &list.Entries()[1]);
+    EXPECT_EQ(list.FindByNameIgnoringCase("\xFC" "BUNG"), &list.Entries()[2]);
+    EXPECT_TRUE(list.MarkRunNow("PLAIN"));
+    EXPECT_EQ(list.Entries()[0].RunFlags, 0);
+    EXPECT_EQ(list.Entries()[1].RunFlags, 0x21);
+    EXPECT_EQ(list.MarkAllRunNow("\xFC" "bung"), 1u);
+    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+
+    // A reload that changes only the case of a letter keeps the task's identity and state;
+    // two tasks that differ only in case each keep their own.
+    const TaskId plain = list.Entries()[0].Id;
+    const TaskId upper = list.Entries()[1].Id;
+    const TaskId kept = list.Entries()[2].Id;
+    list.Replace({DailyTask("PLAIN"), DailyTask("Plain"), DailyTask("\xFC" "bung")});
+    EXPECT_EQ(list.Entries()[0].Id, upper);
+    EXPECT_EQ(list.Entries()[1].Id, plain);
+    EXPECT_EQ(list.Entries()[2].Id, kept);
+    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+}

@@ -132,8 +132,29 @@ TEST_F(TaskStoreTest, AMissingPersonalFolderIsMadeAndABlankOneIsNone) {
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
     ASSERT_TRUE(WriteTask(personal.path() + "My Task\\", "Inside"));
     EXPECT_EQ(Names(LoadTaskFiles(folders)), (std::vector<std::string>{"Inside"}));
-    folders.personal = " ";
-    EXPECT_TRUE(LoadTaskFiles(folders).tasks.empty());
+    // Without a personal folder no task is loaded, not even a common one, and the index
+    // is left as it is.
+    ASSERT_TRUE(WriteTask(common.path(), "Shared"));
+    TaskIndexKey::Set("inside", "0\rRan");
+    folders.common = common.path();
+    for (const char* none : {" ", ""}) {
+        folders.personal = none;
+        EXPECT_TRUE(LoadTaskFiles(folders).tasks.empty()) << '"' << none << '"';
+        EXPECT_EQ(SortedIndexNames(), (std::vector<std::string>{"inside"}));
+    }
+}
+
+// Tasks left out by the task limit keep their values whatever letters their names hold.
+TEST_F(TaskStoreTest, TasksBeyondTheLimitKeepTheirValues) {
+    for (int i = 0; i < 55; ++i) ASSERT_TRUE(WriteTask(personal.path(), "Task " + std::to_string(100 + i)));
+    const std::string exercise = "\xDC" "bung";  // Übung
+    ASSERT_TRUE(WriteTask(common.path(), exercise));
+    ASSERT_TRUE(WriteTask(common.path(), "Zulu"));
+    TaskIndexKey::Set("\xFC" "bung", "0\rDone 03/05/2026 10:00:00");
+    TaskIndexKey::Set("zulu", "0\rDone 03/05/2026 10:01:00");
+    EXPECT_EQ(LoadTaskFiles(Folders(50)).tasks.size(), 50u);
+    EXPECT_EQ(TaskIndexKey::Get("\xFC" "bung"), "0\rDone 03/05/2026 10:00:00");
+    EXPECT_EQ(TaskIndexKey::Get("zulu"), "0\rDone 03/05/2026 10:01:00");
 }
 
 TEST_F(TaskStoreTest, FiveHundredTasksLoad) {

@@ -82,14 +82,6 @@ bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath)
     return WriteRecordValue(keyPath, reg::kPositionValue, &record, sizeof record);
 }
 
-std::string LowerCodePage(std::string_view text) {
-    std::string lower(text);
-    if (!lower.empty()) CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-    return lower;
-}
-
-std::string TaskIndexValueName(std::string_view taskName) { return LowerCodePage(taskName); }
-
 std::optional<std::vector<std::string>> LoadRegistryList(const char* keyPath) {
     ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
     if (!key) return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include "records/registry_names.h"
 #include "records/settings_record.h"
+#include "records/task_name_case.h"
 
 #include <cstddef>
 #include <functional>
@@ -30,13 +31,6 @@ std::vector<TrayItemRecord> LoadTrayItems(const char* keyPath = reg::kOptionsKey
 bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath = reg::kOptionsKey);
 bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath = reg::kOptionsKey);
 bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath = reg::kOptionsKey);
-
-// Lower case by the Windows code page, as registry names compare.
-std::string LowerCodePage(std::string_view text);
-// The task index value name of a task: its name lower-cased by the Windows code page.
-// The one rule for every program that reads or writes the index, so a name with letters
-// outside ASCII ("Übung") names the same value everywhere.
-std::string TaskIndexValueName(std::string_view taskName);
 
 // Registry lists: keys whose value names are the entries. All names are read, however
 // many there are. None when the key does not exist.

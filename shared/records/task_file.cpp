@@ -15,6 +15,13 @@ bool MainTextsTerminated(const TaskMainPacket& main) {
            FieldTerminated(main.ChainedTasks) && FieldTerminated(main.Comments);
 }
 
+void CutMainTexts(TaskMainPacket& main) {
+    for (char* end : {&main.Owner[sizeof main.Owner - 1], &main.StartSound[sizeof main.StartSound - 1],
+                      &main.LockPassword[sizeof main.LockPassword - 1],
+                      &main.ChainedTasks[sizeof main.ChainedTasks - 1], &main.Comments[sizeof main.Comments - 1]})
+        *end = '\0';
+}
+
 struct KindTextsTerminated {
     bool operator()(const MessageTaskRecord&) const { return true; }
     bool operator()(const BackupTaskRecord& r) const {
@@ -98,12 +105,15 @@ bool HasTaskFileSignature(const void* data, std::size_t size) {
 
 TaskFileDecode DecodeTaskFile(const void* data, std::size_t size) {
     TaskFileDecode result;
-    // A sound main packet is kept when only what follows it is damaged.
+    // A main packet read whole is kept, its texts cut at their fields' ends.
     auto fail = [&result](TaskFileFault fault) {
         result.fault = fault;
         const TaskMainPacket main = result.file.main;
         result.file = TaskFile{};
-        if (result.mainLoaded) result.file.main = main;
+        if (result.mainRead) {
+            result.file.main = main;
+            CutMainTexts(result.file.main);
+        }
         return result;
     };
     if (!HasTaskFileSignature(data, size)) return fail(TaskFileFault::BadSignature);
@@ -113,6 +123,7 @@ TaskFileDecode DecodeTaskFile(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     TaskFile& file = result.file;
     std::memcpy(&file.main, bytes, kTaskMainPacketSize);
+    result.mainRead = true;
     std::optional<TaskKindPacket> kind = EmptyKindPacket(file.main.Kind);
     if (!kind) return fail(TaskFileFault::UnknownKind);
     if (!MainTextsTerminated(file.main)) return fail(TaskFileFault::UnterminatedText);

@@ -60,8 +60,10 @@ bool HasTaskFileSignature(const void* data, std::size_t size);
 
 struct TaskFileDecode {
     TaskFileFault fault = TaskFileFault::None;
-    // The main packet is sound (signature, size, known kind, texts ended). With a fault
-    // after it, `file.main` still holds it and the rest of `file` is empty.
+    // The main packet was read whole under the signature. With a fault, `file.main`
+    // still holds it, every text cut at its field's end, and the rest of `file` is empty.
+    bool mainRead = false;
+    // The main packet is sound as well (known kind, texts ended).
     bool mainLoaded = false;
     TaskFile file;
     bool ok() const { return fault == TaskFileFault::None; }

@@ -48,4 +48,19 @@ TaskFileLoadResult LoadTaskFile(const char* path) {
     return result;
 }
 
+bool TaskFileGone(const std::vector<std::string>& folders, std::string_view taskName) {
+    // No task file can carry a name that leaves its folder, names a stream or a pattern.
+    if (taskName.empty() || taskName.find_first_of("\\/:*?\"<>|") != std::string_view::npos) return true;
+    for (char c : taskName)
+        if (static_cast<unsigned char>(c) < 32) return true;
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        const std::string path = folder + std::string(taskName) + ".tsk";
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME) return false;
+    }
+    return true;
+}
+
 }  // namespace rec

@@ -4,6 +4,10 @@
 
 #include "records/task_file.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace rec {
 
 enum class TaskFileLoad {
@@ -19,5 +23,11 @@ struct TaskFileLoadResult {
 };
 
 TaskFileLoadResult LoadTaskFile(const char* path);
+
+// Whether the file of a task is gone from every one of the task folders (each with its
+// trailing backslash; an empty one is skipped): the file system answers "not found" for
+// each. A file that cannot be looked at just now (a share briefly away) still counts as
+// there, so the task index never drops a value on a passing failure.
+bool TaskFileGone(const std::vector<std::string>& folders, std::string_view taskName);
 
 }  // namespace rec

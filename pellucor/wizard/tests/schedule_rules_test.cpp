@@ -131,6 +131,10 @@ TEST(TaskNames, ValidationDuplicatesAndDefaultName) {
     EXPECT_TRUE(wiz::NameTaken("BACKUP", names, "NewTask1"));  // renaming onto another task
     EXPECT_FALSE(wiz::NameTaken("backup", names, "Backup"));   // the edited task keeps its name
     EXPECT_FALSE(wiz::NameTaken("Other", names, ""));
+    // Letters outside ASCII by the code page's case, as the file system sees them.
+    const std::vector<std::string> exercise = {"Other", "\xDC" "bung"};
+    EXPECT_TRUE(wiz::NameTaken("\xFC" "bung", exercise, "Other"));
+    EXPECT_FALSE(wiz::NameTaken("\xFC" "bung", exercise, "\xDC" "bung"));
     EXPECT_EQ(wiz::SearchName(names, "NewTask2"), 2);
     EXPECT_EQ(wiz::SearchName(names, "newtask2"), 0);
     EXPECT_EQ(wiz::SearchName({}, "x"), 0);

@@ -9,6 +9,9 @@
 #include "links/links.h"
 #include "records/registry_names.h"
 #include "resource.h"
+#include "task_commands.h"
+#include "task_table.h"
+#include "testing/registry_text.h"
 #include "records/task_file.h"
 #include "records/text_field.h"
 #include "control/control.hpp"
@@ -469,6 +472,48 @@ TEST_F(WizardForms, KindPagesCheckTheirFieldsAndRoundTripThroughTheEditor) {
     std::memcpy(draft.file.main.CreatedTime, decoded.file.main.CreatedTime, 3);
     EXPECT_EQ(rec::EncodeTaskFile(draft.file), bytes);
     DeleteFileA((g_taskFolder + "Loader.tsk").c_str());
+}
+
+// Editing a task and changing only the case of a letter outside ASCII renames it: the
+// user is asked nothing about the task itself, the file carries the new name and the
+// task keeps its index value.
+TEST_F(WizardForms, ACaseOnlyRenameKeepsTheTask) {
+    const std::string folder = TempFolder("wizard-files");
+    WriteFile(folder + "tool.exe", "MZ");
+    const std::string upper = "\xDC" "bung";  // Übung
+    const std::string lower = "\xFC" "bung";
+    HWND load = FormOf(pell::FormId::LoadTask);
+    ChooseKind(4);
+    SetItemText(DatePage(wiz::TabMain), IDC_NAME, upper);
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    SetItemText(load, IDC_LD_FILE, folder + "tool.exe");
+    Click(load, IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_TRUE(Exists(g_taskFolder + upper + ".tsk"));
+    {
+        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+        index.WriteString(lower.c_str(), "0\rRan at 09:05");
+    }
+
+    pell::LoadAllTask();
+    ASSERT_TRUE(pell::EditTask(upper));
+    SetItemText(DatePage(wiz::TabMain), IDC_NAME, lower);
+    Click(FormOf(pell::FormId::Date), IDC_WIZ_NEXT);
+    Pump();
+    ASSERT_TRUE(IsWindowVisible(load));
+    g_boxes.clear();
+    Click(load, IDC_WIZ_NEXT);
+    Pump();
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    WIN32_FIND_DATAA found = {};
+    HANDLE search = FindFirstFileA((g_taskFolder + lower + ".tsk").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE) << "the task is gone";
+    FindClose(search);
+    EXPECT_EQ(std::string(found.cFileName), lower + ".tsk");
+    EXPECT_EQ(testing_support::RegistryText(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey + 1, lower.c_str()),
+              "0\rRan at 09:05");
+    DeleteFileA((g_taskFolder + lower + ".tsk").c_str());
 }
 
 TEST_F(WizardForms, BackupPageChecksAndScansItsSource) {

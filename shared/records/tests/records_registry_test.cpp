@@ -210,4 +210,13 @@ TEST(TaskIndexName, LowerCasedByTheCodePage) {
     EXPECT_EQ(rec::TaskIndexValueName(""), "");
 }
 
+// The native builds' rule is the system's in the code page the tests run in, byte by byte.
+TEST(TaskIndexName, CodePage1252RuleIsTheSystems) {
+    if (GetACP() != 1252) GTEST_SKIP() << "code page " << GetACP();
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(rec::LowerCodePage1252(one), rec::LowerCodePage(one)) << "byte " << byte;
+    }
+}
+
 }  // namespace

@@ -427,9 +427,11 @@ TEST(TaskFileReader, MessageIsTheRestOfTheFileWhateverItsLengthSays) {
     }
 }
 
-// A file whose main packet is sound keeps it when the part after it is damaged, so the
-// task can still be listed; a damaged or foreign main packet gives nothing.
-TEST(TaskFileReader, SoundMainPacketIsKeptWhenOnlyTheKindPartIsDamaged) {
+// A file whose main packet was read whole keeps it when the rest is damaged, so the task
+// can still be listed: a sound one as it is, one of an unknown kind or with a text that
+// runs on with its texts cut at their fields' ends. A cut or foreign main packet gives
+// nothing.
+TEST(TaskFileReader, MainPacketReadWholeIsKeptWhenTheRestIsDamaged) {
     const std::vector<unsigned char> good = Fixtures()[0].golden().bytes;
     auto with = [&good](std::function<void(Image&)> change, std::size_t size = 0) {
         Image image(0);
@@ -441,27 +443,33 @@ TEST(TaskFileReader, SoundMainPacketIsKeptWhenOnlyTheKindPartIsDamaged) {
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
+        bool mainRead;
         bool mainLoaded;
     };
     const Case cases[] = {
-        {"kind packet cut", with([](Image&) {}, K + 11), true},
-        {"recipients past the end", with([](Image& i) { i.i32(K + 4, 22); }), true},
+        {"kind packet cut", with([](Image&) {}, K + 11), true, true},
+        {"recipients past the end", with([](Image& i) { i.i32(K + 4, 22); }), true, true},
         {"load-file path without NUL", with([](Image& i) { i.i32(16, 5).text(K, std::string(257, 'p')); }, K + 524),
-         true},
-        {"main packet cut", with([](Image&) {}, K - 1), false},
-        {"owner without NUL", with([](Image& i) { i.text(149, std::string(101, 'o')); }, K + 11), false},
-        {"unknown kind", with([](Image& i) { i.i32(16, 9); }), false},
-        {"foreign signature", with([](Image& i) { i.text(0, "Bellomirun"); }), false},
+         true, true},
+        {"main packet cut", with([](Image&) {}, K - 1), false, false},
+        {"owner without NUL", with([](Image& i) { i.text(149, std::string(101, 'o')); }, K + 11), true, false},
+        {"unknown kind", with([](Image& i) { i.i32(16, 9); }), true, false},
+        {"foreign signature", with([](Image& i) { i.text(0, "Bellomirun"); }), false, false},
     };
     const rec::TaskMainPacket expected = Decode(good).file.main;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const rec::TaskFileDecode read = Decode(c.bytes);
         EXPECT_FALSE(read.ok());
+        EXPECT_EQ(read.mainRead, c.mainRead);
         EXPECT_EQ(read.mainLoaded, c.mainLoaded);
-        if (c.mainLoaded) {
+        if (c.mainRead) {
             rec::TaskMainPacket main = expected;
             main.Kind = read.file.main.Kind;
+            if (!c.mainLoaded && read.file.main.Kind == 1) {
+                EXPECT_EQ(rec::FieldText(read.file.main.Owner), std::string(100, 'o'));
+                std::memcpy(main.Owner, read.file.main.Owner, sizeof main.Owner);
+            }
             EXPECT_EQ(std::memcmp(&read.file.main, &main, sizeof main), 0);
             EXPECT_TRUE(read.file.extra.first.empty() && read.file.extra.second.empty());
         }
