@@ -2,6 +2,8 @@
 
 #include "messenger_window_hooks.h"
 
+#include <iphlpapi.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,18 @@ uint32_t LocalAddress(std::string& hostName) {
     return ntohl(networkOrder);
 }
 
+std::vector<LocalSubnet> LocalSubnets() {
+    std::vector<LocalSubnet> subnets;
+    ULONG size = 0;
+    if (GetIpAddrTable(nullptr, &size, FALSE) != ERROR_INSUFFICIENT_BUFFER || size == 0) return subnets;
+    std::vector<uint8_t> buffer(size);
+    auto* table = reinterpret_cast<MIB_IPADDRTABLE*>(buffer.data());
+    if (GetIpAddrTable(table, &size, FALSE) != NO_ERROR) return subnets;
+    for (DWORD i = 0; i < table->dwNumEntries; ++i)
+        subnets.push_back({ntohl(table->table[i].dwAddr), ntohl(table->table[i].dwMask)});
+    return subnets;
+}
+
 std::optional<uint32_t> ResolveHostName(const std::string& name) {
     if (name.empty() || OnlyDigitsAndDots(name)) return std::nullopt;
     const hostent* host = gethostbyname(name.c_str());
@@ -69,6 +83,7 @@ bool OpenNetwork(MessengerState& state) {
     state.networkStarted = true;
     MessengerCore& core = *state.core;
     if (!state.loopbackOnly) core.ownAddress = LocalAddress(core.hostName);
+    core.localSubnets = LocalSubnets();
     state.sendSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     state.receiveSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     const BOOL on = TRUE;

@@ -17,6 +17,8 @@ void CloseNetwork(MessengerState& state);
 // 127.0.0.1 when the name does not resolve.
 uint32_t LocalAddress(std::string& hostName);
 std::optional<uint32_t> ResolveHostName(const std::string& name);
+// The address and mask of every interface.
+std::vector<LocalSubnet> LocalSubnets();
 bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uint8_t>& datagram);
 // Reads one datagram and hands it to the core with its source address.
 void ReceivePacket(MessengerState& state);

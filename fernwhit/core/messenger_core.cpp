@@ -189,8 +189,20 @@ bool MessengerCore::BuildAndSendPacket(uint8_t type, std::string_view text, std:
     return true;
 }
 
+std::optional<uint32_t> DirectedBroadcast(const LocalSubnet& subnet) {
+    if ((~subnet.mask) < 3u) return std::nullopt;
+    return (subnet.address & subnet.mask) | ~subnet.mask;
+}
+
+namespace {
+bool IsMulticast(uint32_t address) { return (address >> 28) == 0xE; }
+}  // namespace
+
 bool MessengerCore::ReplyAddressUsable(uint32_t address) const {
-    if (address == 0 || address == kBroadcastAddress || address == ownAddress) return false;
+    if (address == 0 || address == kBroadcastAddress || address == ownAddress || IsMulticast(address)) return false;
+    for (const LocalSubnet& subnet : localSubnets) {
+        if (DirectedBroadcast(subnet) == address) return false;
+    }
     // A loopback address names this computer unless the messenger itself runs on loopback.
     return !IsLoopback(address) || IsLoopback(ownAddress);
 }
@@ -234,6 +246,8 @@ InboxEntry MessengerCore::SystemEntry(std::string textLine, std::string sender, 
 }
 
 void MessengerCore::AddUser(const wire::ParsedPacket& p, uint32_t address) {
+    // A broadcast or multicast source would make every later message to this user a broadcast.
+    if (!ReplyAddressUsable(address)) return;
     UserRecord u;
     u.name = p.senderName;
     u.timeToLive = UserTimeToLiveTicks(options.settings);
@@ -366,7 +380,7 @@ void MessengerCore::HandleNotice(const wire::ParsedPacket& p, uint32_t source) {
 void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked, uint32_t source) {
     const wire::ParsedPacket& p = r.packet;
     const messenger::MessengerSettingsRecord& s = options.settings;
-    if (blocked || p.senderAddress == ownAddress) return;
+    if (blocked || p.senderAddress == ownAddress || source == ownAddress) return;
     host_.DebugLog("Proceeding message...");
     // The same message again (a redirect loop, a duplicated datagram) is neither shown,
     // confirmed nor forwarded.
@@ -417,7 +431,7 @@ void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked, uint32
 }
 
 void MessengerCore::HandleAgentMessage(const wire::ParsedPacket& p, bool blocked, uint32_t source) {
-    if (blocked || p.senderAddress == ownAddress || !host_.AgentPresent()) return;
+    if (blocked || p.senderAddress == ownAddress || source == ownAddress || !host_.AgentPresent()) return;
     if (SeenBefore(p.senderAddress, p.messageId)) return;
     if (p.confirmWanted) {
         idToConfirm_ = p.messageId;

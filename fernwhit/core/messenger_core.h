@@ -78,6 +78,14 @@ public:
     virtual void SetAddressBoxText(const std::string& text) = 0;
 };
 
+struct LocalSubnet {
+    uint32_t address;
+    uint32_t mask;
+};
+
+// The address that reaches every host of the subnet; none for a /31 or /32.
+std::optional<uint32_t> DirectedBroadcast(const LocalSubnet& subnet);
+
 class MessengerCore {
 public:
     MessengerCore(CoreHost& host, uint64_t seed) : host_(host), random_(seed) {}
@@ -87,6 +95,9 @@ public:
     std::vector<std::string> blockList;
     uint32_t ownAddress = kLoopbackAddress;
     std::string hostName;  // upper case; empty when unresolved
+    // The networks this computer is on: an answer to one of their broadcast addresses
+    // would reach every host there.
+    std::vector<LocalSubnet> localSubnets;
 
     UsersTable users;
 

@@ -226,35 +226,44 @@ TEST(MessengerReceive, BusyAnswerTextGoesBackAsTypeSeven) {
     EXPECT_EQ(b.host.entries[0].text, "In a meeting");
 }
 
+// Every datagram that asks for an answer, and the answer it gets.
+struct ReplyCase {
+    const char* what;
+    uint8_t type;
+    bool confirm;
+    const char* busyAnswer;  // nullptr: not busy
+    uint8_t reply;
+};
+constexpr ReplyCase kReplyCases[] = {
+    {"presence", wire::kPacketPresence, false, nullptr, wire::kPacketPresenceAnswer},
+    {"check", wire::kPacketCheck, false, nullptr, wire::kPacketCheckAnswer},
+    {"confirmed text", wire::kPacketText, true, nullptr, wire::kPacketDelivered},
+    {"confirmed agent message", wire::kPacketAgentMessage, true, nullptr, wire::kPacketDelivered},
+    {"text while busy", wire::kPacketText, false, "", wire::kPacketBusy},
+    {"text while busy with an answer", wire::kPacketText, false, "In a meeting", wire::kPacketBusyText},
+};
+
+// Ann at kA on 10.0.0.0/24, busy when the case says so, with a datagram of the case
+// from `source` claiming `claimed`.
+void ReceiveCase(Node& a, const ReplyCase& c, uint32_t claimed, uint32_t source, int32_t id) {
+    a.core.localSubnets = {{kA, Ip(255, 255, 255, 0)}};
+    if (c.busyAnswer) {
+        a.core.options.settings.BusyMode = 1;
+        messenger::SetFieldText(a.core.options.settings.BusyAnswer, c.busyAnswer);
+    }
+    const auto datagram = PeerPacket(c.type, "Mallory", claimed, "hi", "Ann", id, c.confirm, true);
+    a.core.OnDatagram(datagram.data(), datagram.size(), source);
+}
+
 TEST(MessengerReceive, RepliesGoToTheSourceNotToTheClaimedAddress) {
     // Every datagram claims a victim's address (or the broadcast address) at offset 76
     // or 68; every answer must go back where the datagram came from.
-    struct Case {
-        const char* what;
-        uint8_t type;
-        bool confirm;
-        const char* busyAnswer;  // nullptr: not busy
-        uint8_t reply;
-    };
-    const Case cases[] = {
-        {"presence", wire::kPacketPresence, false, nullptr, wire::kPacketPresenceAnswer},
-        {"check", wire::kPacketCheck, false, nullptr, wire::kPacketCheckAnswer},
-        {"confirmed text", wire::kPacketText, true, nullptr, wire::kPacketDelivered},
-        {"confirmed agent message", wire::kPacketAgentMessage, true, nullptr, wire::kPacketDelivered},
-        {"text while busy", wire::kPacketText, false, "", wire::kPacketBusy},
-        {"text while busy with an answer", wire::kPacketText, false, "In a meeting", wire::kPacketBusyText},
-    };
     int32_t id = 500;
-    for (const Case& c : cases) {
+    for (const ReplyCase& c : kReplyCases) {
         for (uint32_t claimed : {Ip(10, 0, 0, 66), kBroadcastAddress}) {
             SCOPED_TRACE(std::string(c.what) + (claimed == kBroadcastAddress ? " claiming broadcast" : ""));
             Node a("Ann", kA, 1);
-            if (c.busyAnswer) {
-                a.core.options.settings.BusyMode = 1;
-                messenger::SetFieldText(a.core.options.settings.BusyAnswer, c.busyAnswer);
-            }
-            const auto datagram = PeerPacket(c.type, "Mallory", claimed, "hi", "Ann", ++id, c.confirm);
-            a.core.OnDatagram(datagram.data(), datagram.size(), kBob);
+            ReceiveCase(a, c, claimed, kBob, ++id);
             ASSERT_EQ(a.host.sent.size(), 1u);
             EXPECT_EQ(a.host.sent[0].to, kBob);
             EXPECT_EQ(a.host.sent[0].Packet().type, c.reply);
@@ -270,6 +279,43 @@ TEST(MessengerReceive, RepliesGoToTheSourceNotToTheClaimedAddress) {
     ASSERT_EQ(a.core.users.Count(), 3u);
     EXPECT_EQ(a.core.users[1].address, kBob);
     EXPECT_EQ(a.core.users[2].address, kC);
+}
+
+TEST(MessengerReceive, NoAnswerToABroadcastMulticastOrOwnSource) {
+    // A forged source address that reaches many hosts (or this one) must not make this
+    // messenger answer them or list them; a message from its own address is not shown.
+    struct Source {
+        const char* what;
+        uint32_t address;
+    };
+    const Source sources[] = {
+        {"directed broadcast of the own subnet", Ip(10, 0, 0, 255)},
+        {"multicast", Ip(224, 0, 0, 1)},
+        {"multicast, top of the range", Ip(239, 255, 255, 250)},
+        {"own address", kA},
+    };
+    int32_t id = 700;
+    for (const Source& source : sources) {
+        for (const ReplyCase& c : kReplyCases) {
+            SCOPED_TRACE(std::string(c.what) + " from the " + source.what);
+            Node a("Ann", kA, 1);
+            ReceiveCase(a, c, Ip(10, 0, 0, 66), source.address, ++id);
+            EXPECT_TRUE(a.host.sent.empty());
+            EXPECT_EQ(a.core.users.Count(), 1u);
+            if (source.address == kA && c.type == wire::kPacketText) {
+                EXPECT_TRUE(a.host.entries.empty());
+            }
+        }
+        SCOPED_TRACE(source.what);
+        Node a("Ann", kA, 1);
+        a.core.localSubnets = {{kA, Ip(255, 255, 255, 0)}};
+        const auto answer = PeerPacket(wire::kPacketPresenceAnswer, "Bob", Ip(10, 0, 0, 66));
+        a.core.OnDatagram(answer.data(), answer.size(), source.address);
+        EXPECT_EQ(a.core.users.Count(), 1u);
+    }
+    // A /31 has no broadcast address: both its ends are hosts.
+    EXPECT_EQ(DirectedBroadcast({Ip(10, 0, 0, 4), Ip(255, 255, 255, 254)}), std::nullopt);
+    EXPECT_EQ(DirectedBroadcast({Ip(10, 9, 9, 7), Ip(255, 255, 255, 0)}), Ip(10, 9, 9, 255));
 }
 
 TEST(MessengerNetwork, ThreeMessengersFindEachOtherAndChat) {
