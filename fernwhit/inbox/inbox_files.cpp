@@ -70,19 +70,28 @@ std::string ControlText(HWND control) {
     return std::string(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
-bool LoadRichText(const std::string& path, HWND control) {
-    const int32_t size = ctl_GetFileSize(path.c_str());
-    if (size < 0) return false;
+TextLoad LoadRichText(const std::string& path, HWND control, std::size_t limit) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.h == INVALID_HANDLE_VALUE) return false;
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    DWORD read = 0;
-    if (size > 0 && !ReadFile(file.h, buffer.data(), static_cast<DWORD>(size), &read, nullptr)) return false;
-    buffer[read] = '\0';
+    if (file.h == INVALID_HANDLE_VALUE) return TextLoad::Failed;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.h, &size) || size.QuadPart < 0) return TextLoad::Failed;
+    const bool longer = static_cast<uint64_t>(size.QuadPart) > limit;
+    const std::size_t wanted = longer ? limit : static_cast<std::size_t>(size.QuadPart);
+    std::vector<char> buffer(wanted + 1, '\0');
+    std::size_t done = 0;
+    while (done < wanted) {
+        DWORD read = 0;
+        if (!ReadFile(file.h, buffer.data() + done, static_cast<DWORD>(wanted - done), &read, nullptr)) {
+            return TextLoad::Failed;
+        }
+        if (read == 0) break;
+        done += read;
+    }
+    buffer[done] = '\0';
     SetWindowTextA(control, buffer.data());
     SendMessageA(control, EM_SETSEL, 0, 0);
-    return true;
+    return longer ? TextLoad::FirstPart : TextLoad::Whole;
 }
 
 bool SaveRichText(const std::string& path, HWND control) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 
 namespace fernwhit {
@@ -20,8 +21,10 @@ bool AppendToFile(const std::string& path, const std::string& bytes);
 // The whole text of an edit or rich-edit control.
 std::string ControlText(HWND control);
 
-// The file's text into the control, caret at the start; false when it cannot be read.
-bool LoadRichText(const std::string& path, HWND control);
+enum class TextLoad { Failed, Whole, FirstPart };
+
+// The file's text, at most `limit` characters of it, into the control, caret at the start.
+TextLoad LoadRichText(const std::string& path, HWND control, std::size_t limit);
 
 // The control's whole text (or the given bytes) as the file.
 bool SaveRichText(const std::string& path, HWND control);

@@ -34,11 +34,14 @@ constexpr const char kCutSuffix[] = " (...)";
 constexpr const char kSystemLabel[] = "Fernwhit";
 constexpr const char kCurrentFileCaption[] = "Current file";
 constexpr const char kRolledOverNote[] = "Earlier messages were moved to a history file.";
+constexpr const char kOutboxCutNote[] = "The file is longer than the outbox holds; only its first 300000 characters were loaded:";
 }  // namespace inbox_literal
 
 // The inbox view holds at most this many characters; a message file larger than this is
 // moved to a history file.
 constexpr std::size_t kInboxLimit = 250000;
+// The outbox editor holds at most this many characters.
+constexpr std::size_t kOutboxLimit = 300000;
 constexpr int kMaxPendingEntries = 500;
 constexpr int kMaxHistoryMenuItems = 99;
 // The notice about too many history files comes once this many files are listed, while

@@ -188,6 +188,15 @@ bool StreamFileIn(MessengerUi& ui, const std::string& path) {
     return true;
 }
 
+void LoadOutboxFile(MessengerUi& ui, const std::string& path) {
+    if (LoadRichText(path, ui.window.outbox, kOutboxLimit) != TextLoad::FirstPart) return;
+    InboxEntry note;
+    note.text = std::string(inbox_literal::kOutboxCutNote) + " " + path;
+    note.addressee = messenger::kAllUsersWord;
+    note.kind = EntryKind::Failure;
+    AddInboxEntry(ui, note);
+}
+
 void StartInbox(MessengerUi& ui) {
     const std::string path = MessageFilePath(ui, {});
     if (!FileThere(path)) return;

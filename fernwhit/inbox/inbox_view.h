@@ -24,6 +24,10 @@ bool WriteMessageFile(MessengerUi& ui, const std::string& folder = {});
 // The file's rich text into the view, which then shows its end.
 bool StreamFileIn(MessengerUi& ui, const std::string& path);
 
+// The file's text into the outbox, at most as much as the outbox holds; the user is told
+// in the inbox when the file was longer.
+void LoadOutboxFile(MessengerUi& ui, const std::string& path);
+
 // At window creation: an oversized message file goes to the next history file, a
 // smaller one is shown.
 void StartInbox(MessengerUi& ui);

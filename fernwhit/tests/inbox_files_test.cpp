@@ -292,5 +292,41 @@ TEST_F(InboxFilesTest, OutboxQuickSaveSavedInboxAndDebugLogFiles) {
     EXPECT_EQ(log.find("earlier run"), std::string::npos);
 }
 
+// An outbox file longer than the outbox holds, saved between sessions or loaded by the
+// user, gives its first 300,000 characters and a note in the inbox; a 600 MB one too.
+TEST_F(InboxFilesTest, AnOutboxFileLongerThanTheOutboxLoadsItsFirstPartAndSaysSo) {
+    std::string text;
+    for (int line = 0; text.size() < 300001; ++line) text += "outbox line " + std::to_string(line) + "\r\n";
+    text.resize(300001);
+    WriteFile(Path("outbox.txt"), text);
+    // Sparse: the first bytes are text, the rest of the 600 MB holds nothing.
+    const std::string huge = Path("huge.txt");
+    WriteFile(huge, text);
+    {
+        HANDLE file = CreateFileA(huge.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end{};
+        end.QuadPart = 600LL << 20;
+        EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    ui_.hooks.fileDialog = [huge](HWND, const std::string&, bool, std::string& path) {
+        path = huge;
+        return true;
+    };
+    options_.settings.AutoSaveOutbox = 1;
+    ASSERT_TRUE(OpenWindow());
+    const std::string first = text.substr(0, 300000);
+    EXPECT_TRUE(ControlText(ui_.window.outbox) == first) << ControlText(ui_.window.outbox).size();
+    const std::string note = std::string(inbox_literal::kOutboxCutNote) + " " + Path("outbox.txt");
+    EXPECT_NE(InboxText().find(note), std::string::npos) << InboxText();
+
+    SetWindowTextA(ui_.window.outbox, "");
+    SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdLoadFile, 0);
+    EXPECT_TRUE(IsWindow(ui_.window.window));
+    EXPECT_TRUE(ControlText(ui_.window.outbox) == first) << ControlText(ui_.window.outbox).size();
+    EXPECT_NE(InboxText().find(std::string(inbox_literal::kOutboxCutNote) + " " + huge), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fernwhit::testing_ui

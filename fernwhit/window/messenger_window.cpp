@@ -359,8 +359,9 @@ bool CreateMessengerWindow(MessengerUi& ui) {
 
     if (ui.hooks.startUsersThread) ui.hooks.startUsersThread();
     ShowPresenceState(ui);
-    if (s.AutoSaveOutbox != 0) LoadRichText(ui.dataFolder + inbox_literal::kOutboxFile, w.outbox);
     if (s.AutoSaveInbox != 0) StartInbox(ui);
+    // After the inbox, which streams its file in over whatever the view held.
+    if (s.AutoSaveOutbox != 0) LoadOutboxFile(ui, ui.dataFolder + inbox_literal::kOutboxFile);
 
     RECT client{};
     GetClientRect(w.window, &client);

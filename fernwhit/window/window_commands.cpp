@@ -301,7 +301,7 @@ void RunCommand(MessengerUi& ui, int command) {
     case ids::kCmdLoadFile: {
         std::string path;
         if (ui.hooks.fileDialog && ui.hooks.fileDialog(w.window, ui.Text(ids::text::kOutboxFileTitle), false, path)) {
-            LoadRichText(path, w.outbox);
+            LoadOutboxFile(ui, path);
         }
         break;
     }
