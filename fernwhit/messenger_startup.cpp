@@ -168,9 +168,10 @@ int StartMessenger(HINSTANCE instance) {
     state.dataFolder = FindDataFolder();
     state.baseFolder = FindBaseFolder();
     ReadLanguageAndPort(state);
+    std::string languageRefusal;
     {
         ctl::Language language{state.language, {}};
-        LoadMessengerLanguage(state.baseFolder, language);
+        languageRefusal = LoadMessengerLanguage(state.baseFolder, language);
         state.language = language.name;
         state.languageText = std::move(language.text);
     }
@@ -203,6 +204,14 @@ int StartMessenger(HINSTANCE instance) {
     StartUsersThread(state);
     core.presenceCounter = 50;
     state.heldEntries.clear();
+    if (!languageRefusal.empty()) {
+        WriteDebugLog(state, languageRefusal);
+        InboxEntry notice;
+        notice.text = languageRefusal;
+        notice.addressee = messenger::kAllUsersWord;
+        notice.kind = EntryKind::Failure;
+        AddInboxEntry(state, notice);
+    }
     state.accelerators = CreateMessengerAccelerators();
     if (!state.agent) CreateMessengerWindow(state);
 

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "control/control.hpp"
+#include "control/language_file.hpp"
 #include "link_hub.h"
 #include "main_window.h"
 #include "options/apply_rules.h"
@@ -172,19 +173,15 @@ void ApplyPolicy(ProgramOptions& program) {
 }
 
 void ApplyLanguage(ProgramOptions& program, const std::string& listText) {
-    const options::LanguagePlan plan = options::ChooseLanguage(
-        listText, program.installFolder, [](const std::string& file) { return ctl_GetFileSize(file.c_str()); });
-    program.currentLanguage = plan.name;
+    program.currentLanguage = "english";
     program.languageText.clear();
-    if (plan.english) return;
-    const std::optional<ctl::Lp> name = ctl::Lp::ForPath(plan.file);
-    if (!name) {
-        program.currentLanguage = "english";
-        return;
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(plan.bufferSize), '\0');
-    ctl_LoadLanguage(name->get(), buffer.data(), plan.readLimit);
-    program.languageText.assign(buffer.data(), static_cast<std::size_t>(plan.textLength));
+    if (options::MentionsEnglish(listText)) return;
+    ctl::Language language{listText, {}};
+    const ctl::LanguageLoad outcome = ctl::LoadLanguageFile(program.installFolder, language);
+    program.currentLanguage = language.name;
+    program.languageText = std::move(language.text);
+    const std::string refusal = ctl::LanguageRefusal(outcome, program.installFolder, listText);
+    if (!refusal.empty()) ShowError(MainWindow(), refusal);
 }
 
 void SetColumnCaptions() {

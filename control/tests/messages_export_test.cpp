@@ -1,6 +1,7 @@
 // The message exports as a caller sees them: a language file loaded with LoadLanguage,
 // texts fetched through it, and the English table.
 #include "control/control.hpp"
+#include "control/language_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,25 +115,71 @@ TEST_F(LanguageFiles, DamagedTextsNeverCrash) {
     EXPECT_EQ(out.str(), "");
 }
 
-TEST_F(LanguageFiles, CallerHelpersLoadAndLookUp) {
-    ctl::Language german{"Deutsch", {}};
-    ASSERT_TRUE(ctl::LoadLanguageFile(Write("helper.lng", kGerman), german.text));
-    EXPECT_EQ(german.text, kGerman);
-    EXPECT_EQ(german.Message(1108), "Nachricht");
-    EXPECT_EQ(german.MonthName(4), "April\xe4");
-    EXPECT_EQ(german.DayName(1), "Sonntag");
-    EXPECT_EQ(german.KindCaption("message"), "Nachricht");
-    EXPECT_EQ(german.MonthName(13), "");
+TEST_F(LanguageFiles, CallerHelpersLookUpWithEnglishForWhatTheLanguageLacks) {
+    const ctl::Language loaded{"helper", kGerman};
+    EXPECT_EQ(loaded.Message(1108), "Nachricht");
+    EXPECT_EQ(loaded.MonthName(4), "April\xe4");
+    EXPECT_EQ(loaded.DayName(1), "Sonntag");
+    EXPECT_EQ(loaded.KindCaption("message"), "Nachricht");
+    // Empty or missing in the file: the English text.
+    EXPECT_EQ(loaded.Message(1109), "Backup copies");
+    EXPECT_EQ(loaded.MonthName(5), "May");
+    EXPECT_EQ(loaded.DayName(2), "Monday");
+    EXPECT_EQ(loaded.KindCaption("alarm clock"), "Alarm clock");
+    EXPECT_EQ(loaded.MonthName(13), "");
 
     const ctl::Language english;
     EXPECT_EQ(english.Message(1108), "Message");
     EXPECT_EQ(english.KindCaption("Find Process"), "Find process");
+}
 
-    std::string text = "old";
-    EXPECT_FALSE(ctl::LoadLanguageFile(folder_ + "missing.lng", text));
-    EXPECT_EQ(text, "");
-    EXPECT_FALSE(ctl::LoadLanguageFile(folder_ + std::string(300, 'x') + ".lng", text));
-    EXPECT_FALSE(ctl::LoadLanguageFile(folder_, text));
+// Every program reads its language file through one loader: a file that cannot be one,
+// or a name that leaves the install folder, leaves the English texts, and the user is told
+// of the refusals that need a change by hand.
+TEST_F(LanguageFiles, OneLoaderForEveryProgramRefusesWhatCannotBeALanguageFile) {
+    Write("large.lng", "1108=Nachricht\r\n" + std::string(2 << 20, ';'));
+    Write("zeros.lng", std::string(4096, '\0'));
+    Write("small.lng", std::string("1108=Nachricht\r\n") + std::string(480, ';'));
+    Write("outside.lng", "1108=Nachricht\r\n" + std::string(600, ';'));
+    struct Case {
+        std::string name;
+        ctl::LanguageLoad outcome;
+        bool told;
+    };
+    const Case cases[] = {
+        {"large", ctl::LanguageLoad::TooLarge, true},
+        {"zeros", ctl::LanguageLoad::NoText, false},
+        {"small", ctl::LanguageLoad::TooSmall, false},
+        {"missing", ctl::LanguageLoad::Missing, false},
+        {"..\\" + folder_.substr(folder_.rfind('\\', folder_.size() - 2) + 1) + "outside", ctl::LanguageLoad::BadName, true},
+        {folder_ + "outside", ctl::LanguageLoad::BadName, true},
+        {"\\outside", ctl::LanguageLoad::BadName, true},
+        {"C:outside", ctl::LanguageLoad::BadName, true},
+        {"sub/outside", ctl::LanguageLoad::BadName, true},
+    };
+    const std::string german = kGerman + "\r\n" + std::string(600, ';') + "\r\n";
+    Write("helper.lng", german);
+    ctl::Language loaded{"helper", {}};
+    ASSERT_EQ(ctl::LoadLanguageFile(folder_, loaded), ctl::LanguageLoad::Loaded);
+    EXPECT_EQ(loaded.name, "helper");
+    EXPECT_EQ(loaded.text, german);
+    EXPECT_EQ(loaded.Message(1108), "Nachricht");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctl::Language language{c.name, "old text"};
+        EXPECT_EQ(ctl::LoadLanguageFile(folder_, language), c.outcome);
+        EXPECT_EQ(language.name, "english");
+        EXPECT_EQ(language.text, "");
+        EXPECT_EQ(language.Message(1108), "Message");
+        EXPECT_EQ(language.MonthName(4), "April");
+        EXPECT_EQ(ctl::LanguageRefusal(c.outcome, folder_, c.name).empty(), !c.told);
+    }
+    EXPECT_NE(ctl::LanguageRefusal(ctl::LanguageLoad::TooLarge, folder_, "large").find(folder_ + "large.lng"),
+              std::string::npos);
+    // A language whose file holds nothing still shows English texts, dates too.
+    const ctl::Language empty{"zeros", std::string()};
+    EXPECT_EQ(empty.MonthName(4), "April");
+    EXPECT_EQ(empty.Message(6019), "of");
 }
 
 TEST(MessageExports, EnglishTableAndUntouchedResults) {

@@ -169,17 +169,26 @@ TEST_F(MessengerWindowTest, ALanguageFileIsLoadedWithEnglishForWhatItLacks) {
     const std::string german = "[MESSENGER]\r\n1552=Haupt\r\n1553=\r\n" + std::string(600, ';') + "\r\n";
     WriteFile(Path("deutsch.lng"), german);
     WriteFile(Path("tiny.lng"), "1552=Haupt\r\n");
+    // Too large to be a language file, one that holds nothing, and names that leave the
+    // install folder: English.
+    WriteFile(Path("large.lng"), german + std::string(2 << 20, ';'));
+    WriteFile(Path("zeros.lng"), std::string(4096, '\0'));
+    const std::string ownFolder = dataFolder_.substr(dataFolder_.rfind('\\', dataFolder_.size() - 2) + 1);
     struct Case {
-        const char* name;
+        std::string name;
         const char* loaded;
         bool text;
     };
     for (const Case& c : {Case{"deutsch", "deutsch", true}, Case{"tiny", "english", false},
-                          Case{"missing", "english", false}, Case{"English", "English", false}}) {
+                          Case{"missing", "english", false}, Case{"English", "English", false},
+                          Case{"large", "english", false}, Case{"zeros", "english", false},
+                          Case{"..\\" + ownFolder + "deutsch", "english", false},
+                          Case{dataFolder_ + "deutsch", "english", false}}) {
         ctl::Language language{c.name, {}};
         LoadMessengerLanguage(dataFolder_, language);
         EXPECT_EQ(language.name, c.loaded) << c.name;
         EXPECT_EQ(!language.text.empty(), c.text) << c.name;
+        EXPECT_EQ(MessengerText(language, 1553), "Edit") << c.name;
     }
     ui_.language = ctl::Language{"deutsch", {}};
     LoadMessengerLanguage(dataFolder_, ui_.language);

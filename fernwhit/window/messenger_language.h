@@ -8,12 +8,10 @@
 
 namespace fernwhit {
 
-// Files this small hold no texts (the other programs of the suite skip them too).
-constexpr uint32_t kSmallestLanguageFile = 501;
-
-// For a language other than English, reads "<install folder><name>.lng" into the
-// language's text; a missing or too small file selects English.
-void LoadMessengerLanguage(const std::string& installFolder, ctl::Language& language);
+// For a language other than English, reads its file of the install folder into the
+// language's text; any failure selects English. Returns what the user is to be told
+// about a refused file, or "".
+std::string LoadMessengerLanguage(const std::string& installFolder, ctl::Language& language);
 
 // The text of a number in the language; the English one where the language has none.
 std::string MessengerText(const ctl::Language& language, int32_t number);

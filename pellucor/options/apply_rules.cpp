@@ -5,10 +5,6 @@
 
 namespace options {
 
-namespace {
-constexpr int32_t kSmallestLanguageFile = 501;
-}
-
 std::string EarlyOsFamily(int platformId) { return platformId == kPlatformNt ? "NT" : "9x"; }
 
 std::string OsFamilyOf(int platformId, int majorVersion) {
@@ -41,19 +37,6 @@ TaskFolders NormaliseTaskFolders(std::string_view personal, std::string_view com
 }
 
 bool MentionsEnglish(std::string_view listText) { return listText.find("English") != std::string_view::npos; }
-
-LanguagePlan LanguagePlanFor(std::string_view listText, std::string_view installFolder, int32_t fileSize) {
-    LanguagePlan plan;
-    plan.name = "english";
-    if (MentionsEnglish(listText) || fileSize < kSmallestLanguageFile) return plan;
-    plan.english = false;
-    plan.name = std::string(listText);
-    plan.file = std::string(installFolder) + plan.name + ".lng";
-    plan.bufferSize = fileSize + 500;
-    plan.readLimit = fileSize + 100;
-    plan.textLength = fileSize;
-    return plan;
-}
 
 std::vector<std::string> LanguageListItems(const std::vector<std::string>& fileNames) {
     std::vector<std::string> items;

@@ -37,20 +37,7 @@ struct TaskFolders {
 TaskFolders NormaliseTaskFolders(std::string_view personal, std::string_view common);
 std::string WithTrailingBackslash(std::string_view folder);
 
-// The language the dialog's text chooses.
-struct LanguagePlan {
-    bool english = true;
-    std::string name;         // "english", or the file's name as listed
-    std::string file;         // install folder + name + ".lng"
-    int32_t bufferSize = 0;   // file size + 500
-    int32_t readLimit = 0;    // file size + 100
-    int32_t textLength = 0;   // file size
-};
-// `fileSize` is the size of the language file (-1 when missing); it is asked only when
-// the text does not contain "English".
-template <class SizeOf>
-LanguagePlan ChooseLanguage(std::string_view listText, std::string_view installFolder, SizeOf&& sizeOf);
-LanguagePlan LanguagePlanFor(std::string_view listText, std::string_view installFolder, int32_t fileSize);
+// Whether the dialog's language text selects the built-in English texts.
 bool MentionsEnglish(std::string_view listText);
 
 // The items of the language list from the install folder's ".lng" file names: each name
@@ -70,12 +57,5 @@ std::string RunValueText(std::string_view installFolder);
 // Whether the program's own folder may be stored as the install folder: it holds the
 // three programs' files and is no network path.
 bool InstallFolderAcceptable(std::string_view folder, bool agentExists, bool mainExists, bool controlExists);
-
-template <class SizeOf>
-LanguagePlan ChooseLanguage(std::string_view listText, std::string_view installFolder, SizeOf&& sizeOf) {
-    if (MentionsEnglish(listText)) return LanguagePlanFor(listText, installFolder, -1);
-    const std::string file = std::string(installFolder) + std::string(listText) + ".lng";
-    return LanguagePlanFor(listText, installFolder, sizeOf(file));
-}
 
 }  // namespace options

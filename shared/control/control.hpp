@@ -162,56 +162,47 @@ private:
 };
 
 // The language a program shows its texts in: its name ("english" in any letter case
-// selects the built-in table) and, for another language, the contents of its file.
+// selects the built-in table) and, for another language, the contents of its file. A
+// text the language does not give is taken from the English table.
 struct Language {
     std::string name = "english";
     std::string text;
 
     std::string Message(int32_t number) const {
-        Out256 out;
-        ctl_GetMessage(out.get(), number, TextLength(), Lp(name).get(), TextAddress());
-        return out.str();
+        return InLanguageOrEnglish([number](CtlOut out, int32_t length, CtlLp language, const char* text) {
+            ctl_GetMessage(out, number, length, language, text);
+        });
     }
     // Day 1 (Sunday) to 7, month 1 to 12; "" outside.
     std::string DayName(int32_t day) const {
-        Out256 out;
-        ctl_GetDayWeek(out.get(), day, TextLength(), Lp(name).get(), TextAddress());
-        return out.str();
+        return InLanguageOrEnglish([day](CtlOut out, int32_t length, CtlLp language, const char* text) {
+            ctl_GetDayWeek(out, day, length, language, text);
+        });
     }
     std::string MonthName(int32_t month) const {
-        Out256 out;
-        ctl_GetMonth(out.get(), month, TextLength(), Lp(name).get(), TextAddress());
-        return out.str();
+        return InLanguageOrEnglish([month](CtlOut out, int32_t length, CtlLp language, const char* text) {
+            ctl_GetMonth(out, month, length, language, text);
+        });
     }
     // Caption of a task kind word such as "backup copies"; "" for an unknown word.
     std::string KindCaption(std::string_view kindWord) const {
-        Out256 out;
-        ctl_GetNewMode(out.get(), Lp(kindWord).get(), Lp(name).get(), TextLength(), TextAddress());
-        return out.str();
+        const Lp kind(kindWord);
+        return InLanguageOrEnglish([&kind](CtlOut out, int32_t length, CtlLp language, const char* text) {
+            ctl_GetNewMode(out, kind.get(), language, length, text);
+        });
     }
 
 private:
-    int32_t TextLength() const { return static_cast<int32_t>(text.size()); }
-    const char* TextAddress() const { return text.empty() ? nullptr : text.data(); }
-};
-
-// Reads a language file whole into text. False, with text empty, when the file cannot be
-// read, holds no text or its path is longer than the 255 characters the export takes.
-inline bool LoadLanguageFile(const std::string& path, std::string& text) {
-    text.clear();
-    const std::optional<Lp> name = Lp::ForPath(path);
-    WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (!name || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return false;
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || info.nFileSizeHigh != 0 ||
-        info.nFileSizeLow > 0x7FFFFFFE) {
-        return false;
+    template <class Lookup>
+    std::string InLanguageOrEnglish(Lookup lookup) const {
+        Out256 out;
+        lookup(out.get(), static_cast<int32_t>(text.size()), Lp(name).get(), text.empty() ? nullptr : text.data());
+        if (out.bytes[0] != 0) return out.str();
+        Out256 english;
+        lookup(english.get(), 0, Lp("english").get(), nullptr);
+        return english.str();
     }
-    const auto size = static_cast<int32_t>(info.nFileSizeLow);
-    std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '\0');
-    ctl_LoadLanguage(name->get(), buffer.data(), size);
-    text = buffer.data();
-    return !text.empty();
-}
+};
 
 // Prototypes of the exports that are looked up by name at run time.
 using LockComputerFn = decltype(&ctl_LockComputer);

@@ -42,31 +42,10 @@ TEST(ApplyRules, TaskFolders) {
     EXPECT_EQ(f.common, "D:\\b\\");
 }
 
-TEST(ApplyRules, LanguageChoice) {
-    int asked = 0;
-    auto size = [&](int32_t answer) {
-        return [&asked, answer](const std::string&) {
-            ++asked;
-            return answer;
-        };
-    };
-    LanguagePlan plan = ChooseLanguage("English (UK)", "C:\\p\\", size(9000));
-    EXPECT_TRUE(plan.english);
-    EXPECT_EQ(plan.name, "english");
-    EXPECT_EQ(asked, 0);  // no file looked at
-
-    plan = ChooseLanguage("english", "C:\\p\\", size(501));
-    EXPECT_FALSE(plan.english);
-    EXPECT_EQ(plan.file, "C:\\p\\english.lng");
-    EXPECT_EQ(plan.bufferSize, 1001);
-    EXPECT_EQ(plan.readLimit, 601);
-    EXPECT_EQ(plan.textLength, 501);
-
-    for (int32_t small : {500, 0, -1}) {
-        plan = ChooseLanguage("russian", "C:\\p\\", size(small));
-        EXPECT_TRUE(plan.english) << small;
-        EXPECT_EQ(plan.name, "english");
-    }
+TEST(ApplyRules, OnlyTheWordEnglishInItsCaseSelectsTheBuiltInTexts) {
+    EXPECT_TRUE(MentionsEnglish("English (UK)"));
+    EXPECT_FALSE(MentionsEnglish("english"));  // a file of that name is read
+    EXPECT_FALSE(MentionsEnglish("russian"));
 }
 
 TEST(ApplyRules, LanguageList) {
