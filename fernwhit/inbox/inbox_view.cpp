@@ -36,6 +36,21 @@ void SetInboxCharFormat(MessengerUi& ui, bool bold, int height, uint32_t colour)
     SendMessageA(ui.window.inbox, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
+// Holds the drawing of the view while it lives; then the view is drawn once, whole.
+class RedrawPaused {
+public:
+    explicit RedrawPaused(HWND view) : view_(view) { SendMessageA(view_, WM_SETREDRAW, FALSE, 0); }
+    ~RedrawPaused() {
+        SendMessageA(view_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(view_, nullptr, TRUE);
+    }
+    RedrawPaused(const RedrawPaused&) = delete;
+    RedrawPaused& operator=(const RedrawPaused&) = delete;
+
+private:
+    HWND view_;
+};
+
 void MoveCaretToEnd(HWND view) {
     const int length = GetWindowTextLengthA(view);
     CHARRANGE end{length, length};
@@ -157,9 +172,15 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
     for (const auto& segment : segments) {
         adding += segment.text.size() + static_cast<std::size_t>(std::count(segment.text.begin(), segment.text.end(), '\n'));
     }
+    // Measured on the current file's view, not on a history file being shown.
+    ResetInboxView(ui);
     RollOverWhenFull(ui, adding);
-    for (const auto& segment : segments) {
-        AppendInboxText(ui, segment.text, segment.colour, s.FontSize, segment.bold);
+    {
+        // A view that is drawn after every run takes longer the more it holds.
+        const RedrawPaused paused(ui.window.inbox);
+        for (const auto& segment : segments) {
+            AppendInboxText(ui, segment.text, segment.colour, s.FontSize, segment.bold);
+        }
     }
     SendMessageA(ui.window.inbox, WM_VSCROLL, SB_BOTTOM, 0);
     if (entry.bringToFront) BringWindowToFront(ui.window.window, true);

@@ -220,6 +220,29 @@ TEST_F(InboxFilesTest, AFullInboxRollsOverBeforeAnEntryWouldBeCut) {
     EXPECT_EQ(text.crTextColor, RGB(10, 20, 30));
 }
 
+// An entry that comes while a history file is shown goes to the current file's view, and
+// whether that view is full is judged on it, not on the history file shown.
+TEST_F(InboxFilesTest, AnEntryWhileAHistoryFileIsShownRollsOverTheCurrentView) {
+    options_.settings.HeadingTime = 0;
+    ASSERT_TRUE(OpenWindow());
+    std::string lines;
+    while (lines.size() < 245000) lines += "an earlier line of the conversation in the inbox view\n";
+    AddInboxEntry(ui_, Message("A", lines));
+    WriteFile(Path("history1.rtf"), "{\\rtf1\\ansi older messages}");
+    FillHistoryMenu(ui_);
+    SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdHistoryFirst, 0);
+    ASSERT_EQ(InboxText(), "older messages");
+
+    std::string next = "the entry that does not fit\n";
+    while (next.size() < 7000) next += "a later line of the conversation\n";
+    AddInboxEntry(ui_, Message("B", next));
+    EXPECT_EQ(ui_.window.shownHistoryCommand, 0);
+    EXPECT_EQ(InboxText(), std::string(inbox_literal::kRolledOverNote) + "\n\n\nB\n" + next + "\n\n");
+    ASSERT_TRUE(FileThere(Path("history2.rtf")));
+    EXPECT_NE(ReadFile(Path("history2.rtf")).find("an earlier line of the conversation"), std::string::npos);
+    EXPECT_EQ(ReadFile(Path("history1.rtf")), "{\\rtf1\\ansi older messages}");
+}
+
 TEST_F(InboxFilesTest, HistoryFilesAreShownAndTheViewReturnsToTheCurrentFile) {
     options_.settings.HeadingTime = 0;
     ASSERT_TRUE(OpenWindow());
