@@ -1,10 +1,11 @@
 // Speaks to the real messenger on loopback as a crowd of simulated peers and prints what
 // it costs: its processor share and the time it takes to answer a check with 50, 500 and
 // 2,000 users, the checks it answers per second with its debug log small and at its cap,
-// and its memory after 100 and 10,000 received messages. Not a test: run it by hand
-// (scripts/bench-messenger), it prints its figures.
+// its memory after 100 and 10,000 received messages, and what a message costs the window
+// and its memory across inbox roll-overs, short ones beside ones of the longest text. Not
+// a test: run it by hand (scripts/bench-messenger), it prints its figures.
 //
-//   messenger_bench [fernwhit.exe [crowd|memory]]
+//   messenger_bench [fernwhit.exe [crowd|memory|inbox [messages]]]
 #include "control/control.hpp"
 #include "core/users_table.h"
 #include "links/links.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -191,9 +193,130 @@ double AnsweredChecksPerSecond(double seconds) {
     return answered / (Now() - start);
 }
 
-std::string LogPath() {
+std::string DataFolder() {
     ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
-    return shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit\\log.txt";
+    return shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit\\";
+}
+
+std::string LogPath() { return DataFolder() + "log.txt"; }
+
+// The history files so far: one more at every inbox roll-over.
+int HistoryFiles() {
+    int count = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((DataFolder() + "history*.rtf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// A message of the longest text a peer can send, of any bytes a datagram can carry: every
+// character of the code page but the control ones, and a line break now and then.
+std::string LongestText() {
+    std::string text(wire::kMaxMessageTextLength, ' ');
+    uint32_t seed = 12345;
+    for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t value = 32 + (seed >> 16) % 224;
+        c = static_cast<char>((seed >> 8) % 40 == 0 ? '\n' : value == 127 ? '~' : value);
+    }
+    return text;
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
+}
+
+// One stretch of an inbox run: up to a roll-over, or 100 messages when none comes.
+struct Stretch {
+    int messages = 0;
+    double low = 1e9, peak = 0;
+    std::vector<double> milliseconds;
+    double processorStart = 0, processorSeconds = 0;  // the messenger's, drawing included
+};
+
+// Messages one at a time, each followed by a check: datagrams are taken in order, so the
+// check's answer comes once the message is in the view. The memory is read every few
+// milliseconds meanwhile (peaks) and after each message (lows).
+std::vector<Stretch> SendThroughInbox(int count, const std::string& text) {
+    std::vector<Stretch> stretches(1);
+    stretches.back().processorStart = ProcessorSeconds();
+    int histories = HistoryFiles();
+    for (int i = 0; i < count; ++i) {
+        Drain(0, 0);
+        Stretch& now = stretches.back();
+        const double start = Now();
+        Send(wire::kPacketText, "sender" + std::to_string(i % 20), text);
+        Send(wire::kPacketCheck, "checker", " ");
+        double again = start + 30;
+        while (Drain(wire::kPacketCheckAnswer, 2) == 0) {
+            now.peak = std::max(now.peak, MemoryMegabytes());
+            if (Now() >= again) {  // a lost check must not stall the run
+                Send(wire::kPacketCheck, "checker", " ");
+                again = Now() + 30;
+            }
+        }
+        now.milliseconds.push_back((Now() - start) * 1000);
+        const double after = MemoryMegabytes();
+        now.peak = std::max(now.peak, after);
+        now.low = std::min(now.low, after);
+        ++now.messages;
+        // The window draws what came once it has nothing else to do.
+        Drain(0, 5);
+        const int h = HistoryFiles();
+        if (h != histories || now.messages == 100 || i + 1 == count) {
+            histories = h;
+            const double processor = ProcessorSeconds();
+            now.processorSeconds = processor - now.processorStart;
+            if (i + 1 < count) {
+                stretches.emplace_back();
+                stretches.back().processorStart = processor;
+            }
+        }
+    }
+    return stretches;
+}
+
+void PrintInboxRuns(const std::vector<Stretch>& shortRun, const std::vector<Stretch>& longRun,
+                    std::size_t shortLength) {
+    std::printf("inbox, one message at a time (memory: resident, anonymous, MB; time: median/max per message from\n"
+                "sending to the answer of a check after it; cpu: the messenger's processor ms per message)\n");
+    std::printf("%7s | %-50s | %-50s\n", "stretch", ("short messages (" + std::to_string(shortLength) + " chars)").c_str(),
+                ("longest text (" + std::to_string(wire::kMaxMessageTextLength) + " chars)").c_str());
+    const auto cell = [](const std::vector<Stretch>& run, std::size_t i) {
+        if (i >= run.size()) return std::string();
+        const Stretch& s = run[i];
+        char text[96];
+        std::snprintf(text, sizeof text, "%3d msgs low %6.1f peak %6.1f  %4.0f/%4.0f ms cpu %3.0f", s.messages, s.low,
+                      s.peak, Percentile(s.milliseconds, 0.5), Percentile(s.milliseconds, 1.0),
+                      s.processorSeconds * 1000 / std::max(s.messages, 1));
+        return std::string(text);
+    };
+    for (std::size_t i = 0; i < std::max(shortRun.size(), longRun.size()); ++i)
+        std::printf("%7zu | %-50s | %-50s\n", i + 1, cell(shortRun, i).c_str(), cell(longRun, i).c_str());
+    const auto summary = [](const char* what, const std::vector<Stretch>& run) {
+        std::vector<double> all;
+        double peak = 0, processor = 0;
+        for (const Stretch& s : run) {
+            all.insert(all.end(), s.milliseconds.begin(), s.milliseconds.end());
+            peak = std::max(peak, s.peak);
+            processor += s.processorSeconds;
+        }
+        // The last stretch may be short: the lows compare whole ones.
+        const std::size_t last = run.size() > 2 ? run.size() - 2 : run.size() - 1;
+        std::printf("%s: %zu messages, %zu stretches; low %.1f MB first, %.1f MB last whole stretch; highest peak "
+                    "%.1f MB; per message median %.0f ms, 95%% %.0f ms, max %.0f ms, mean %.1f ms, processor %.1f ms\n",
+                    what, all.size(), run.size(), run.front().low, run[last].low, peak, Percentile(all, 0.5),
+                    Percentile(all, 0.95), Percentile(all, 1.0),
+                    all.empty() ? 0.0 : std::accumulate(all.begin(), all.end(), 0.0) / static_cast<double>(all.size()),
+                    all.empty() ? 0.0 : processor * 1000 / static_cast<double>(all.size()));
+    };
+    summary("short  ", shortRun);
+    summary("longest", longRun);
 }
 
 uint64_t FileSize(const std::string& path) {
@@ -268,9 +391,10 @@ uint16_t ChoosePort() {
 
 int main(int argc, char** argv) {
     const std::string program = argc > 1 ? argv[1] : "fernwhit.exe";
-    // "crowd" as the second argument runs only the 50/500/2,000-user part, "memory" only the flood.
+    // A second argument runs one part only: "crowd" the 50/500/2,000-user part, "memory" the
+    // flood, "inbox" the short and the longest messages one at a time.
     const std::string part = argc > 2 ? argv[2] : "";
-    const bool crowdOnly = part == "crowd", memoryOnly = part == "memory";
+    const bool crowdOnly = part == "crowd", memoryOnly = part == "memory", inboxOnly = part == "inbox";
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
     const uint16_t port = ChoosePort();
@@ -309,7 +433,16 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     // The debug log: a small one, then one at its cap.
-    if (!crowdOnly && !memoryOnly) {
+    if (part.empty() || inboxOnly) {
+        const std::string shortText = "A message of an ordinary length, sent one at a time to the inbox.";
+        // A third argument sends fewer messages of each kind.
+        const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000;
+        const std::vector<Stretch> shortRun = SendThroughInbox(count, shortText);
+        const std::vector<Stretch> longRun = SendThroughInbox(count, LongestText());
+        PrintInboxRuns(shortRun, longRun, shortText.size());
+    }
+
+    if (part.empty()) {
         const double emptyRate = AnsweredChecksPerSecond(1);
         std::printf("checks answered/s, log small      : %.0f (log %llu bytes)\n", emptyRate,
                     static_cast<unsigned long long>(FileSize(LogPath())));
@@ -320,7 +453,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(FileSize(LogPath())), cappedRate > 0 ? emptyRate / cappedRate : 0.0);
     }
 
-    if (!crowdOnly) {
+    if (part.empty() || memoryOnly) {
         // A paced flood of messages, and the memory along the way (a bounded inbox levels off).
         // The highest figure (seen every 100 messages) shows what one full inbox view costs.
         const int first = SendMessages(100, 500);
@@ -342,7 +475,7 @@ int main(int argc, char** argv) {
     // The crowd.
     int users = 0;
     for (int target : {50, 500, 2000}) {
-        if (memoryOnly) break;
+        if (!part.empty() && !crowdOnly) break;
         const double joinStart = ProcessorSeconds();
         while (users < target) {
             Send(wire::kPacketPresenceAnswer, "peer" + std::to_string(users++));
