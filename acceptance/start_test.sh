@@ -18,6 +18,7 @@ marked() { grep -lsxzF "$mark" /proc/[0-9]*/environ | cut -d/ -f3; }
 describe() { local pid; for pid in "$@"; do echo "  $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done; }
 cleanup() {
   local pid
+  set +e
   for pid in $(marked); do kill -KILL "$pid" 2>/dev/null || true; done
   WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 || true
   [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
