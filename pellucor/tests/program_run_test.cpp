@@ -8,6 +8,7 @@
 #include "records/text_field.h"
 #include "options/options_ids.h"
 #include "testing/real_input.h"
+#include "tests/program_run.h"
 #include "testing/registry_text.h"
 #include "wizard_ids.h"
 
@@ -23,89 +24,7 @@
 
 namespace {
 
-constexpr DWORD kEndMilliseconds = 15000;
-
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-struct Search {
-    DWORD processId;
-    const char* className;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    if (owner == search->processId && IsWindowVisible(window) && std::strcmp(name, search->className) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct ProgramRun {
-    PROCESS_INFORMATION process = {};
-    ~ProgramRun() {
-        if (process.hProcess != nullptr) {
-            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        }
-    }
-    bool Start(const std::string& argument) {
-        std::string line = "\"" + ProgramFolder() + "pellucor.exe\" " + argument;
-        STARTUPINFOA start = {};
-        start.cb = sizeof(start);
-        return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process) != 0;
-    }
-    bool Ended(DWORD milliseconds = kEndMilliseconds) {
-        return WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
-    }
-    DWORD ExitCode() {
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        return code;
-    }
-    // A visible top-level window of the run with this class ("#32770" for a message box).
-    HWND FindVisible(const char* className, DWORD milliseconds = kEndMilliseconds) {
-        Search search = {process.dwProcessId, className, nullptr};
-        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr || Ended(0)) return search.found;
-            Sleep(50);
-        }
-        return nullptr;
-    }
-};
-
-BOOL CALLBACK MatchVisibleChild(HWND child, LPARAM data) {
-    auto* found = reinterpret_cast<std::pair<int, HWND>*>(data);
-    if (GetDlgCtrlID(child) != found->first || !IsWindowVisible(child)) return TRUE;
-    found->second = child;
-    return FALSE;
-}
-
-// A visible control of a window, at any depth (the pages of a notebook hold their own).
-HWND VisibleDescendant(HWND window, int id) {
-    std::pair<int, HWND> found{id, nullptr};
-    EnumChildWindows(window, MatchVisibleChild, reinterpret_cast<LPARAM>(&found));
-    return found.second;
-}
-
-std::string BoxText(HWND box) {
-    // The text of a message box is its static control 0xFFFF.
-    char text[512] = {};
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-    return text;
-}
+using namespace program_run;
 
 class ProgramRunTest : public ::testing::Test {
 protected:

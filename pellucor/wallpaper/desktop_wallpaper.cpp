@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <random>
 
 namespace wallpaper {
@@ -80,8 +81,24 @@ bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& byt
     return written;
 }
 
+// Whether the file's headers describe pixels that the file holds; the system's loader is
+// given no file that would make it read past the end.
+bool BitmapFileIsWhole(const std::string& path) {
+    File file(path, GENERIC_READ, OPEN_EXISTING);
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size)) return false;
+    std::vector<uint8_t> head(static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, kBitmapHeadBytes)));
+    DWORD read = 0;
+    if (!head.empty() && (!ReadFile(file.get(), head.data(), static_cast<DWORD>(head.size()), &read, nullptr) ||
+                          read != head.size())) {
+        return false;
+    }
+    return BitmapFileHoldsItsPixels(head.data(), head.size(), static_cast<uint64_t>(size.QuadPart));
+}
+
 // Bitmaps of every kind the system reads, as 24-bit rows.
 bool LoadBitmapFile(const std::string& path, Picture& picture) {
+    if (!BitmapFileIsWhole(path)) return false;
     HBITMAP bitmap = static_cast<HBITMAP>(
         LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     if (bitmap == nullptr) return false;

@@ -1,5 +1,7 @@
 #include "wallpaper/picture.h"
 
+#include "wallpaper/wallpaper_rules.h"
+
 #include <algorithm>
 
 namespace wallpaper {
@@ -14,6 +16,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
+
+uint32_t Get16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) { return Get16(p) | Get16(p + 2) << 16; }
 
 bool Empty(const Picture& p) {
     return p.width <= 0 || p.height <= 0 ||
@@ -82,6 +87,51 @@ std::vector<uint8_t> EncodeBitmapFile(const Picture& picture) {
         out.insert(out.end(), stride - rowBytes, 0);
     }
     return out;
+}
+
+bool BitmapFileHoldsItsPixels(const uint8_t* head, std::size_t headSize, uint64_t fileSize) {
+    constexpr uint32_t kFileHeader = 14, kCoreHeader = 12, kInfoHeader = 40;
+    constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
+    if (head == nullptr || headSize > fileSize || headSize < kFileHeader + 4 || head[0] != 'B' || head[1] != 'M') {
+        return false;
+    }
+    const uint64_t pixelsAt = Get32(head + 10);
+    const uint32_t infoSize = Get32(head + kFileHeader);
+    const uint8_t* info = head + kFileHeader;
+    if ((infoSize != kCoreHeader && infoSize < kInfoHeader) || kFileHeader + uint64_t{infoSize} > headSize) return false;
+    const bool core = infoSize == kCoreHeader;
+    const int64_t width = core ? int64_t{Get16(info + 4)} : int64_t{static_cast<int32_t>(Get32(info + 4))};
+    const int64_t signedHeight =
+        core ? int64_t{Get16(info + 6)} : int64_t{static_cast<int32_t>(Get32(info + 8))};
+    const uint32_t bits = Get16(info + (core ? 10 : 14));
+    const uint32_t compression = core ? kRgb : Get32(info + 16);
+    const uint64_t height = static_cast<uint64_t>(signedHeight < 0 ? -signedHeight : signedHeight);
+    if (width <= 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+
+    uint64_t colours = bits <= 8 ? uint64_t{1} << bits : 0;
+    if (!core && Get32(info + 32) != 0) colours = Get32(info + 32);
+    uint64_t tableEnd = kFileHeader + uint64_t{infoSize} + colours * (core ? 3 : 4);
+    if (!core && compression == kBitFields && infoSize == kInfoHeader) tableEnd += 3 * 4;  // the three masks
+    if (tableEnd > fileSize || pixelsAt < kFileHeader + uint64_t{infoSize} || pixelsAt > fileSize) return false;
+
+    const uint64_t available = fileSize - pixelsAt;
+    switch (compression) {
+    case kRgb:
+    case kBitFields: {
+        if (compression == kBitFields && bits != 16 && bits != 32) return false;
+        const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+        return stride * height <= available;
+    }
+    case kRle8:
+    case kRle4: {
+        // Compressed rows run bottom up and say their own length.
+        const uint64_t packed = Get32(info + 20);
+        return signedHeight > 0 && bits == (compression == kRle8 ? 8u : 4u) && packed > 0 && packed <= available;
+    }
+    default:
+        return false;
+    }
 }
 
 }  // namespace wallpaper

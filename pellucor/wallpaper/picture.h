@@ -22,4 +22,13 @@ Picture Stretch(const Picture& source, int32_t width, int32_t height);
 // to 4 bytes. Empty for an empty picture.
 std::vector<uint8_t> EncodeBitmapFile(const Picture& picture);
 
+// The most of a bitmap file's start that `BitmapFileHoldsItsPixels` looks at: the file
+// header, the largest information header and a full 256-colour palette.
+constexpr std::size_t kBitmapHeadBytes = 14 + 124 + 256 * 4;
+
+// True when the headers at the start of a bitmap file (`head`, the first bytes of a file
+// of `fileSize` bytes) describe a picture whose palette and pixels the file holds. Sizes
+// are counted in 64 bits, so no width, height or offset can make a short file pass.
+bool BitmapFileHoldsItsPixels(const uint8_t* head, std::size_t headSize, uint64_t fileSize);
+
 }  // namespace wallpaper

@@ -6,7 +6,9 @@
 #include "records/registry_names.h"
 #include "wizard_ids.h"
 
+#include "wallpaper/desktop_wallpaper.h"
 #include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,18 +111,21 @@ bool IsJpegName(const std::string& name) {
     return extension.size() > 3 && extension.compare(0, 3, ".jp") == 0;
 }
 
-// A JPEG picture as bitmap-file bytes, scaled down for the frame, or a bitmap file as it is.
+// The picture as bitmap-file bytes, scaled down for the frame. Bitmaps go through the
+// wallpaper's own loader once their headers are known to fit the file.
 const std::vector<uint8_t>& PreviewBitmap(const std::string& path, int frameWidth, int frameHeight) {
     if (g_preview.path == path) return g_preview.bitmap;
     g_preview = {path, {}};
-    std::vector<uint8_t> bytes = ReadSmallFile(path);
-    if (!IsJpegName(path)) {
-        g_preview.bitmap = std::move(bytes);
-        return g_preview.bitmap;
-    }
+    const std::vector<uint8_t> bytes = ReadSmallFile(path);
     wallpaper::Picture picture;
     std::string error;
-    if (bytes.empty() || !wallpaper::DecodeJpeg(bytes.data(), bytes.size(), picture, error)) return g_preview.bitmap;
+    if (IsJpegName(path)) {
+        if (bytes.empty() || !wallpaper::DecodeJpeg(bytes.data(), bytes.size(), picture, error)) return g_preview.bitmap;
+    } else if (!wallpaper::BitmapFileHoldsItsPixels(bytes.data(), std::min(bytes.size(), wallpaper::kBitmapHeadBytes),
+                                                    bytes.size()) ||
+               !wallpaper::LoadPicture(path, picture, error)) {
+        return g_preview.bitmap;
+    }
     if (picture.width > frameWidth || picture.height > frameHeight) {
         int width = frameWidth;
         int height = static_cast<int>(static_cast<long long>(picture.height) * frameWidth / picture.width);
@@ -142,20 +147,16 @@ void DrawPreview(const DRAWITEMSTRUCT* draw) {
     const int frameWidth = draw->rcItem.right - draw->rcItem.left;
     const int frameHeight = draw->rcItem.bottom - draw->rcItem.top;
     const std::vector<uint8_t>& file = PreviewBitmap(path, frameWidth, frameHeight);
-    constexpr std::size_t kHeaders = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    if (file.size() < kHeaders || file[0] != 'B' || file[1] != 'M') return;
+    if (!wallpaper::BitmapFileHoldsItsPixels(file.data(), std::min(file.size(), wallpaper::kBitmapHeadBytes),
+                                             file.size())) {
+        return;
+    }
     BITMAPFILEHEADER header;
     std::memcpy(&header, file.data(), sizeof header);
     BITMAPINFOHEADER info;
     std::memcpy(&info, file.data() + sizeof header, sizeof info);
     const int pictureHeight = info.biHeight < 0 ? -info.biHeight : info.biHeight;
-    if (info.biWidth <= 0 || pictureHeight <= 0 || header.bfOffBits >= file.size()) return;
-    // Only 24-bit pictures whose rows are all there are drawn from memory.
-    const std::size_t stride = ((static_cast<std::size_t>(info.biWidth) * 3 + 3) / 4) * 4;
-    if (info.biBitCount != 24 || info.biCompression != BI_RGB ||
-        file.size() - header.bfOffBits < stride * static_cast<std::size_t>(pictureHeight)) {
-        return;
-    }
+    if (info.biSize != sizeof info || info.biBitCount != 24 || info.biCompression != BI_RGB) return;
     int width = frameWidth;
     int height = static_cast<int>(static_cast<long long>(pictureHeight) * frameWidth / info.biWidth);
     if (height > frameHeight) {

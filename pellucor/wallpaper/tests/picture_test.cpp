@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace wallpaper {
 namespace {
 
@@ -49,6 +51,67 @@ TEST(Picture, BitmapFileLayout) {
     EXPECT_EQ(file[54 + stride], 9);  // top row is stored last
     EXPECT_EQ(file[54], 1);
     EXPECT_TRUE(EncodeBitmapFile(Picture{}).empty());
+}
+
+void Set16(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Set32(std::vector<uint8_t>& b, std::size_t at, uint32_t v) {
+    Set16(b, at, v & 0xFFFF);
+    Set16(b, at + 2, v >> 16);
+}
+
+// A bitmap file of a few pixels, then its headers changed to claim other sizes: the
+// check counts in 64 bits against the bytes there are, and only the exact file passes.
+TEST(Picture, BitmapFileHoldsItsPixelsOnlyWhenEveryRowIsThere) {
+    const std::vector<uint8_t> whole = EncodeBitmapFile(Solid(3, 2, 1, 2, 3));  // 54 + 2 rows of 12
+    auto check = [](const std::vector<uint8_t>& b) {
+        return BitmapFileHoldsItsPixels(b.data(), std::min(b.size(), kBitmapHeadBytes), b.size());
+    };
+    EXPECT_TRUE(check(whole));
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        uint32_t bits, compression, offset;
+        std::size_t size;
+        bool holds;
+    } cases[] = {
+        {"top row first", 3, -2, 24, 0, 54, whole.size(), true},
+        {"one byte short", 3, 2, 24, 0, 54, whole.size() - 1, false},
+        {"rows wrap to 704 in 32 bits", 1000, 1431656, 24, 0, 54, 54 + 704, false},
+        {"row size wraps to 4", 0x55555556, 1, 24, 0, 54, 54 + 8, false},
+        {"rows wrap to nothing", 43690, 32768, 24, 0, 54, 54 + 64, false},
+        {"pixels past the end", 3, 2, 24, 0, 0xFFFFFFF0u, whole.size(), false},
+        {"pixels inside the headers", 3, 2, 24, 0, 20, whole.size(), false},
+        {"no width", 0, 2, 24, 0, 54, whole.size(), false},
+        {"no rows", 3, 0, 24, 0, 54, whole.size(), false},
+        {"no such depth", 3, 2, 7, 0, 54, whole.size(), false},
+        {"palette beyond the file", 3, 2, 8, 0, 54, whole.size(), false},
+        {"compressed top row first", 3, -2, 8, 1, 54, whole.size(), false},
+        {"an embedded picture", 3, 2, 24, 4, 54, whole.size(), false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = whole;
+        b.resize(c.size, 0);
+        Set32(b, 10, c.offset);
+        Set32(b, 18, static_cast<uint32_t>(c.width));
+        Set32(b, 22, static_cast<uint32_t>(c.height));
+        Set16(b, 28, c.bits);
+        Set32(b, 30, c.compression);
+        EXPECT_EQ(check(b), c.holds) << c.what;
+    }
+    std::vector<uint8_t> packed = whole;
+    Set16(packed, 28, 8);
+    Set32(packed, 30, 1);
+    Set32(packed, 34, 16);
+    Set32(packed, 46, 2);  // two colours: the palette ends at 62
+    Set32(packed, 10, 62);
+    EXPECT_TRUE(check(packed)) << "run-length rows that fit";
+    Set32(packed, 34, static_cast<uint32_t>(whole.size()));
+    EXPECT_FALSE(check(packed)) << "run-length rows longer than the file";
+    EXPECT_FALSE(BitmapFileHoldsItsPixels(whole.data(), 10, whole.size())) << "headers cut";
+    EXPECT_FALSE(BitmapFileHoldsItsPixels(nullptr, 0, 0)) << "an empty file";
 }
 
 }  // namespace
