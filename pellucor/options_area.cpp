@@ -4,6 +4,7 @@
 #include "control/control.hpp"
 #include "control/language_file.hpp"
 #include "link_hub.h"
+#include "links/links.h"
 #include "main_window.h"
 #include "options/apply_rules.h"
 #include "options/options_dialog.h"
@@ -27,6 +28,7 @@ namespace pell {
 namespace {
 
 constexpr int32_t kMsgAccessDenied = 5014;
+constexpr int32_t kMsgChooseDirectory = 9;
 constexpr int32_t kMsgBrowse = 1038;
 constexpr int32_t kMsgCancel = 6021;
 constexpr int32_t kMsgUse = 6229;
@@ -288,6 +290,7 @@ void SetOptions() {
     program.osFamily = options::OsFamilyOf(platform, static_cast<int>(version.dwMajorVersion));
     dialog.context.osFamily = program.osFamily;
     dialog.autoLockAllowed = program.osFamily == "NT5";
+    dialog.netSendAllowed = program.osFamily != "9x";
     if (program.osFamily == "9x") {
         dialog.adminControlsAllowed = false;
         dialog.commonFolderAllowed = false;
@@ -364,6 +367,14 @@ void InstallOptionsArea() {
         const auto hint = kDialogHints.find(id);
         return hint == kDialogHints.end() ? std::string() : Text(hint->second);
     };
+
+    // The task folder's "Browse": an empty answer keeps the folder the box showed.
+    RegisterPageHandler(links::PageBrowseTaskFolder, [] {
+        HWND box = options::OptionsControl(IDC_OPT_USER_FOLDER);
+        const std::string kept = WindowText(box);
+        const std::string chosen = Ui().browseFolder(MainWindow(), Text(kMsgChooseDirectory));
+        SetWindowTextA(box, (chosen.empty() ? kept : chosen).c_str());
+    });
 
     app.optionsArea.apply = SetOptions;
     app.optionsArea.fillAndShow = OpenOptionsDialog;

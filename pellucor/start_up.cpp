@@ -1,5 +1,7 @@
 #include "start_up.h"
 
+#include "app_title.h"
+
 #include "app_state.h"
 #include "control/control.hpp"
 #include "forms.h"
@@ -61,7 +63,7 @@ void StartWizard(const VerbChoice& choice) {
     App& app = TheApp();
     app.commandMode = true;
     EnableMain(false);
-    app.title = "Create New Task - Bellomiron";
+    ShowAppTitle("Create New Task - Bellomiron");
     LoadAllTask();
     if (!SetForOrg(true)) {
         CloseMainWindow();
@@ -93,7 +95,7 @@ void EditTaskFile(const std::string& path) {
     app.editPath = fullPath;
     const std::size_t nameStart = fullPath.find_last_of('\\');
     const std::string fileName = nameStart == std::string::npos ? fullPath : fullPath.substr(nameStart + 1);
-    app.title = (fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string()) + " - Bellomiron";
+    ShowAppTitle((fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string()) + " - Bellomiron");
     app.editMode = true;
     const TaskTableEntry* found = nullptr;
     for (const TaskTableEntry& entry : app.tasks)
@@ -143,8 +145,8 @@ void FirstTick() {
         app.commandMode = true;
         EnableMain(false);
         app.programState.clear();
+        ShowAppTitle("Options - Bellomiron");
         if (app.optionsArea.fillAndShow) app.optionsArea.fillAndShow();
-        app.title = "Options - Bellomiron";
         return;
     case Verb::Wallpaper1:
         EnableMain(false);

@@ -566,7 +566,14 @@ void OnCommand(int id, int code) {
     case IDC_OPT_ARCHIVER_LINK:
         if (code == STN_CLICKED && g_dialog.hooks.openPage) g_dialog.hooks.openPage(g_dialog.frame, kArchiverPage);
         return;
-    case IDC_OPT_USER_BROWSE: Browse(IDC_OPT_USER_FOLDER, true); return;
+    case IDC_OPT_USER_BROWSE:
+        // The main window asks for the folder; without one the dialog asks itself.
+        if (g_dialog.hooks.mainWindow && g_dialog.hooks.mainWindow() != nullptr) {
+            NotifyMain(links::PageBrowseTaskFolder);
+        } else {
+            Browse(IDC_OPT_USER_FOLDER, true);
+        }
+        return;
     case IDC_OPT_COMMON_BROWSE: Browse(IDC_OPT_COMMON_FOLDER, true); return;
     case IDC_OPT_CHECK_ALL:
     case IDC_OPT_UNCHECK_ALL:
@@ -736,6 +743,8 @@ void UpdateEnables() {
     Enable(IDC_OPT_INTERVAL_UPDOWN, interval);
     const bool hotKeys = !Checked(IDC_OPT_DISABLE_HOTKEYS);
     for (int id : {IDC_OPT_HOTKEY_LIST, IDC_OPT_CHECK_ALL, IDC_OPT_UNCHECK_ALL}) Enable(id, hotKeys);
+    Enable(IDC_OPT_SENDVIA_LABEL, g_dialog.netSendAllowed);
+    Enable(IDC_OPT_SENDVIA, g_dialog.netSendAllowed);
     Enable(IDC_OPT_COMMON_FOLDER, g_dialog.commonFolderAllowed);
     Enable(IDC_OPT_COMMON_BROWSE, g_dialog.commonFolderAllowed);
     // Only an administrator's save writes the Run value.

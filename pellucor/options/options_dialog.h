@@ -44,6 +44,7 @@ struct OptionsDialog {
     bool adminControlsAllowed = true;
     bool commonFolderAllowed = true;
     bool autoLockAllowed = true;
+    bool netSendAllowed = true;  // off on the 9x family
     std::function<std::string(int id)> hintOf;
 };
 OptionsDialog& TheOptionsDialog();

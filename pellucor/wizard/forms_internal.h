@@ -34,6 +34,9 @@ bool CreateDatesForm();
 bool CreateCopiesAdvForm();
 bool CreateDrivesForm();
 
+// The schedule page, shown at `place` on its notebook page `tab`.
+void ShowScheduleTab(HWND place, int tab);
+
 void ResetChooser();
 void OpenDatePicker(bool forStart);
 void ShowDateTexts();

@@ -7,6 +7,7 @@
 #include "wizard_ids.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 namespace wizard {
 
@@ -108,7 +109,29 @@ void SearchDrives() {
     CheckListFill(Picker(), IDC_DRV_LIST, rows, false);
     for (std::size_t i = 0; i < g_driveRows.size(); ++i) {
         SetCheckListChecked(Picker(), IDC_DRV_LIST, static_cast<int>(i), g_driveRows[i].checked);
+        LVITEMA item = {};
+        item.mask = LVIF_IMAGE;
+        item.iItem = static_cast<int>(i);
+        item.iImage = g_driveRows[i].image;
+        SendDlgItemMessageA(Picker(), IDC_DRV_LIST, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
+}
+
+// The drive pictures by row image: CD-ROM, floppy, fixed and network drive, from the
+// system's shell pictures.
+void AttachDrivePictures() {
+    const int shellIcons[4] = {11, 6, 8, 9};
+    HIMAGELIST pictures = ImageList_Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                           ILC_COLOR32 | ILC_MASK, 4, 0);
+    if (pictures == nullptr) return;
+    for (int index : shellIcons) {
+        HICON icon = nullptr;
+        ExtractIconExA("shell32.dll", index, nullptr, &icon, 1);
+        // A picture missing from the system keeps its place, so the others keep theirs.
+        ImageList_ReplaceIcon(pictures, -1, icon != nullptr ? icon : LoadIcon(nullptr, IDI_APPLICATION));
+        if (icon != nullptr) DestroyIcon(icon);
+    }
+    SendDlgItemMessageA(Picker(), IDC_DRV_LIST, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(pictures));
 }
 
 void SelectDrivesClick() {
@@ -222,6 +245,7 @@ bool CreateDrivesForm() {
     MutableForms().drives = MakeForm(pell::FormId::Drives, "TQVDrives", IDD_TQVDRIVES, DrivesProc);
     if (Picker() == nullptr) return false;
     CheckListSetup(Picker(), IDC_DRV_LIST, {260});
+    AttachDrivePictures();
     return true;
 }
 

@@ -562,6 +562,11 @@ void ApplyKind(int wizardKind) {
     SetMode();
 }
 
+void ShowScheduleTab(HWND place, int tab) {
+    ShowInPlaceOf(GetForms().date, place);
+    SelectTab(tab);
+}
+
 void ShowSchedulePage(int wizardKind, bool centred) {
     ApplyKind(wizardKind);
     HWND date = GetForms().date;

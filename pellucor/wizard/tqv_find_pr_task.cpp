@@ -18,6 +18,9 @@ void NextButtonClick() {
         CheckBox(Form(), result);
         return;
     }
+    // The third action has no word of its own: the previous one stays.
+    const std::size_t action = static_cast<std::size_t>(ReadFindProcessPage().action);
+    if (action < State().findActionWords.size()) State().findActionWord = State().findActionWords[action];
     SendPage(links::PageFinish);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "control/control.hpp"
+#include "field_ranges.h"
 #include "link_hub.h"
 #include "links/links.h"
 #include "ui.h"
@@ -54,7 +55,8 @@ std::vector<HWND> TopLevelForms() {
 wiz::Date Today(const SYSTEMTIME& now) { return {now.wDay, now.wMonth, now.wYear}; }
 wiz::ClockTime Now(const SYSTEMTIME& now) { return {now.wHour, now.wMinute, now.wSecond}; }
 
-// The kind pages' titles: "Add New Task" or "Edit Task", ": " and the kind's word.
+// The kind pages' titles, in the caption and the header: "Add New Task" or "Edit Task",
+// ": " and the kind's word.
 void SetKindTitles(bool editing) {
     const int words[9] = {1108, 1109, 0, 1111, 0, 1112, 1113, 1114, 1115};
     for (int wizardKind : {1, 2, 3, 4, 6, 7, 8, 9}) {
@@ -62,10 +64,14 @@ void SetKindTitles(bool editing) {
         const std::string kindWord = word == 0 ? std::string("Dunvesta") : Text(word);
         const std::string title = Text(editing ? 7003 : 7000) + ": " + kindWord;
         SetWindowTextA(KindPageWindow(wizardKind), title.c_str());
+        SetText(KindPageWindow(wizardKind), IDC_WIZ_HEADER, title);
     }
     SetWindowTextA(g_forms.date, Text(editing ? 7004 : 7002).c_str());
     SetText(g_forms.date, IDC_WIZ_BACK, Text(6022));
 }
+
+// `SetFind1`: the find-process page's action words, in the current language.
+void SetFind1() { g_state.findActionWords = {Text(6038), Text(6042)}; }
 
 // The core's reset before a new task or before the editor loads one.
 void ResetForCore(bool editing) {
@@ -87,6 +93,7 @@ void ResetForCore(bool editing) {
     }
     if (!editing) SetWallpaperFolder(app.options.installFolder);
     SetKindTitles(editing);
+    SetFind1();
 }
 
 std::string OwnerText(bool allUsers) {
@@ -142,13 +149,14 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return wiz::SplitLines(text);
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
     const std::string text = wiz::JoinLines(lines) + (lines.empty() ? "" : "\r\n");
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    const bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                       written == text.size();
+    return CloseHandle(file) && whole;
 }
 
 bool EndsWithTxt(const std::string& path) {
@@ -189,7 +197,10 @@ void RegisterWithCore() {
         std::string path = FileOf(pell::kFilterText, true);
         if (path.empty()) return;
         if (!EndsWithTxt(path)) path += ".txt";
-        WriteLines(path, *lines);
+        if (!WriteLines(path, *lines)) {
+            HWND owner = IsWindowVisible(g_forms.message) ? g_forms.message : g_forms.date;
+            ShowBox(owner, pell::FillIn(Text(wiz::TextNotSaved), {path}), MB_OK | MB_ICONERROR);
+        }
     });
     // The options dialog's program boxes may take the same request: the load page first.
     auto& handlers = app.pageHandlers;
@@ -316,13 +327,17 @@ std::optional<rec::TaskFile> CollectTaskFile(int wizardKind, const CollectInput&
     context.taskNames = g_state.taskNames;
     rec::TaskFile file;
     file.main.Kind = kind;
+    HWND page = KindPageWindow(wizardKind);
     if (wiz::ChainedTasksText(schedule, context.taskNames).size() > wiz::kMaxChainText) {
-        ShowBox(g_forms.date,
-                "It is too much tasks for start is given in it to a task (item \"Execute other task\")",
+        ShowBox(page, "It is too much tasks for start is given in it to a task (item \"Execute other task\")",
                 MB_OK | MB_ICONERROR);
+        // Back to the schedule page, where the chain is chosen.
+        if (page != nullptr && IsWindowVisible(page)) {
+            ShowScheduleTab(page, wiz::TabAddition);
+            ShowWindow(page, SW_HIDE);
+        }
         return std::nullopt;
     }
-    HWND page = KindPageWindow(wizardKind);
     if (!wiz::FillMainPacket(schedule, context, file.main)) {
         ShowBox(page, Text(kMsgCannotCreateTask), MB_OK | MB_ICONERROR);
         return std::nullopt;

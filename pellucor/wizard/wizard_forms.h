@@ -25,6 +25,10 @@ struct WizardState {
     wiz::Date endDate;
     bool datePickTarget = true;           // the calendar was opened for the start date
     std::array<std::string, 12> monthNames;
+    // The find-process page's action words ("Close it", "Return result") in the language
+    // of the last preparation, and the word of the action last chosen there.
+    std::vector<std::string> findActionWords;
+    std::string findActionWord;
 };
 WizardState& State();
 

@@ -34,6 +34,7 @@ enum WizardText : int32_t {
     TextOutOfRange = 4540,      // "%1": a whole number from %2 to %3
     TextTooLong = 4541,         // "%1": at most %2 characters
     TextOneLetterFolder = 4542,
+    TextNotSaved = 4550,        // %1: the file
 };
 
 // The caption of the wizard's message boxes.
