@@ -8,6 +8,7 @@
 #include "agent_task_store.h"
 #include "task_store.h"
 #include "agent_ui_hooks.h"
+#include "windows/reminder_box.h"
 #include "windows/report_window.h"
 #include "windows/tools_window.h"
 #include "windows/window_kit.h"
@@ -92,7 +93,9 @@ void ReloadTaskList(AgentState& state) {
 // again, so the box does not hold the scheduler in its reload.
 void ReportUnreadableTasks(AgentState& state) {
     Core& core = TheCore();
-    if (core.unreadable.empty() || !core.scheduler || core.scheduler->State() != SchedulerState::Idle) return;
+    if (core.unreadable.empty() || !core.scheduler || core.scheduler->State() != SchedulerState::Idle ||
+        ui::TrayMenuOpen())
+        return;
     std::string names;
     for (const std::string& name : core.unreadable) names += "\r\n" + name;
     core.unreadable.clear();
@@ -102,7 +105,11 @@ void ReportUnreadableTasks(AgentState& state) {
 class AgentHost : public SchedulerHost {
 public:
     explicit AgentHost(AgentState& state) : state_(state) {}
-    bool StartWouldWait(const AgentTaskEntry& task) override { return TheCore().executor->StartWouldWait(task); }
+    // A start may open a window with a loop of its own: while the tray menu is open, the
+    // task waits until it has closed.
+    bool StartWouldWait(const AgentTaskEntry& task) override {
+        return ui::TrayMenuOpen() || TheCore().executor->StartWouldWait(task);
+    }
     RunResult RunTask(const TaskIdentity& task) override { return TheCore().executor->RunTask(task); }
     void AfterRunActions(const TaskIdentity& task, bool succeeded) override {
         TheCore().executor->AfterRunActions(task, succeeded);
@@ -120,7 +127,7 @@ public:
     void FireReminder(const Reminder& reminder) override {
         switch (reminder.Action) {
         case ReminderAction::MessageBox:
-            MessageBoxA(state_.window, reminder.Text.c_str(), "Bellomiron", MB_OK | MB_TOPMOST | MB_ICONINFORMATION);
+            ui::ShowReminderBox(state_.window, reminder);
             break;
         case ReminderAction::RunTask: TheCore().executor->RunTaskNow(reminder.Text); break;
         case ReminderAction::OpenFile: ctl_ExecuteFile(reminder.Text.c_str(), "", "", SW_SHOWNORMAL); break;
@@ -195,7 +202,11 @@ void Start(AgentState& state) {
         ui::ReportLogChanged();
     };
     ReloadTaskList(state);
-    core.scheduler->Start(LocalClockTime());
+}
+
+void StartScheduler(AgentState&) {
+    Core& core = TheCore();
+    if (core.scheduler) core.scheduler->Start(LocalClockTime());
 }
 
 void OnOptionsLoaded(AgentState& state) {
@@ -296,13 +307,6 @@ HMODULE LoadCleaner() { return TheCore().executor ? TheCore().executor->LoadClea
 void FreeCleaner() {
     if (TheCore().executor) TheCore().executor->FreeCleaner();
 }
-
-bool FindProcessByName(const std::string& exeName) {
-    FoundProcess found;
-    return SystemProcessOps().Find(exeName, &found);
-}
-
-bool KillProcessByName(const std::string& exeName) { return SystemProcessOps().Kill(exeName); }
 
 void Stop(AgentState&) {}
 

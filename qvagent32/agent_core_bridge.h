@@ -12,8 +12,11 @@
 
 namespace agent::core {
 
-// Start-up: the scheduler's start values and the first task load.
+// Start-up: the scheduler and the first task load.
 void Start(AgentState& state);
+// Start-up, once the tray icon is shown: the scheduler's start values (the icon's first
+// animation begins at once).
+void StartScheduler(AgentState& state);
 // Called by the 100 ms timer.
 void Tick(AgentState& state);
 // After the options were (re)loaded.
@@ -56,9 +59,6 @@ void OnWorkerEnded(AgentState& state);
 bool CleanerBusy();
 HMODULE LoadCleaner();
 void FreeCleaner();
-
-bool FindProcessByName(const std::string& exeName);
-bool KillProcessByName(const std::string& exeName);
 
 // Called when the agent quits.
 void Stop(AgentState& state);

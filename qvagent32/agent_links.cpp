@@ -1,9 +1,9 @@
 #include "agent_links.h"
 
-#include "agent_core_bridge.h"
 #include "agent_options.h"
 #include "agent_ui_hooks.h"
 #include "links/links.h"
+#include "process_ops.h"
 
 #include <shellapi.h>
 
@@ -13,8 +13,6 @@ namespace agent {
 
 namespace {
 
-// A messenger that hangs must not freeze the scheduler: link sends give up after this.
-constexpr UINT kMessengerSendTimeoutMs = 5000;
 constexpr UINT_PTR kMessengerPollTimer = 2;
 constexpr UINT kMessengerPollMs = 50;
 constexpr int kMessengerPollTries = 100;
@@ -71,7 +69,7 @@ bool SendToMessenger(const AgentState& state, WPARAM size) {
     if (messenger == nullptr) return false;
     DWORD_PTR reply = 0;
     return SendMessageTimeoutA(messenger, links::WM_LINKREQUEST, size, 0, SMTO_ABORTIFHUNG,
-                               kMessengerSendTimeoutMs, &reply) != 0;
+                               kLinkSendTimeoutMs, &reply) != 0;
 }
 
 int32_t StartInstalled(const AgentState& state, const char* file, const char* verb, const char* folder, int show) {
@@ -79,9 +77,32 @@ int32_t StartInstalled(const AgentState& state, const char* file, const char* ve
     return ctl_ExecuteFile(path.c_str(), verb, folder, show);
 }
 
-HINSTANCE OpenMessengerFile(const AgentState& state) {
+// The messenger this agent started, the only one it ends by force when it quits.
+StartedProcess& OwnMessenger() {
+    static StartedProcess messenger;
+    return messenger;
+}
+
+// Starts the install folder's messenger and keeps its process. False when it did not start.
+bool OpenMessengerFile(const AgentState& state) {
     const std::string path = state.installFolder + links::kMessengerFile;
-    return ShellExecuteA(nullptr, "open", path.c_str(), "", state.installFolder.c_str(), SW_SHOWNORMAL);
+    SHELLEXECUTEINFOA start = {};
+    start.cbSize = sizeof start;
+    start.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    start.lpVerb = "open";
+    start.lpFile = path.c_str();
+    start.lpParameters = "";
+    start.lpDirectory = state.installFolder.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&start)) return false;
+    OwnMessenger().Keep(start.hProcess);
+    return true;
+}
+
+// Tells the messenger's hidden window to close, waiting no longer than a link's time-out.
+void DestroyMessengerWindow(HWND messenger) {
+    if (messenger != nullptr)
+        SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kLinkSendTimeoutMs, nullptr);
 }
 
 void CALLBACK MessengerPollTick(HWND window, UINT, UINT_PTR id, DWORD) {
@@ -91,7 +112,7 @@ void CALLBACK MessengerPollTick(HWND window, UINT, UINT_PTR id, DWORD) {
     if (messenger != nullptr) {
         DWORD_PTR reply = 0;
         SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0, SMTO_ABORTIFHUNG,
-                            kMessengerSendTimeoutMs, &reply);
+                            kLinkSendTimeoutMs, &reply);
     } else if (messengerPollsLeft <= 0) {
         state.messengerAvailable = false;
     }
@@ -105,8 +126,9 @@ HWND FindMessengerWindow() { return FindWindowA(links::kMessengerClass, links::k
 bool NotifyMainProgram(AgentState& state, std::int32_t command, std::int32_t argument, const char* verb) {
     HWND main = FindMainWindow();
     if (main != nullptr) {
-        SendMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument);
-        return true;
+        DWORD_PTR reply = 0;
+        return SendMessageTimeoutA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument,
+                                   SMTO_ABORTIFHUNG, kLinkSendTimeoutMs, &reply) != 0;
     }
     return StartInstalled(state, links::kMainProgramFile, verb, "", SW_SHOWNORMAL) > 32;
 }
@@ -143,9 +165,7 @@ void StartMessengerProgram(AgentState& state) {
     if (!FileExists(state.installFolder + links::kMessengerFile)) return;
     state.messengerAvailable = true;
     if (state.options.Byte(opt::StartMessenger) == 0 || FindMessengerWindow() != nullptr) return;
-    const auto result = reinterpret_cast<INT_PTR>(OpenMessengerFile(state));
-    state.messengerAvailable = result >= 32;
-    state.messengerStartedByAgent = result >= 32;
+    state.messengerAvailable = OpenMessengerFile(state);
 }
 
 void ShowMessenger(AgentState& state) {
@@ -155,11 +175,10 @@ void ShowMessenger(AgentState& state) {
         PostMessageA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0);
         return;
     }
-    if (reinterpret_cast<INT_PTR>(OpenMessengerFile(state)) < 32) {
+    if (!OpenMessengerFile(state)) {
         state.messengerAvailable = false;
         return;
     }
-    state.messengerStartedByAgent = true;
     // Waits for the new messenger's window on a timer rather than in a sleeping loop, so
     // the scheduler keeps its seconds meanwhile.
     messengerPollsLeft = kMessengerPollTries;
@@ -169,19 +188,22 @@ void ShowMessenger(AgentState& state) {
 void CloseMessenger(AgentState& state) {
     if (!state.messengerAvailable) return;
     state.messengerAvailable = false;
-    HWND messenger = FindMessengerWindow();
-    if (messenger != nullptr) SendMessageA(messenger, WM_DESTROY, 0, 0);
+    DestroyMessengerWindow(FindMessengerWindow());
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
 }
 
-void EndMessenger(AgentState& state) {
+void EndMessenger(AgentState&) {
+    DestroyMessengerWindow(FindMessengerWindow());
+    // Only the messenger this agent started is ended by force: another process of that
+    // name may belong to another user's session.
+    StartedProcess& own = OwnMessenger();
+    if (!own.Running()) return;
     HWND messenger = FindMessengerWindow();
-    if (messenger != nullptr) SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kMessengerSendTimeoutMs, nullptr);
-    if (!state.messengerStartedByAgent || !core::FindProcessByName(links::kMessengerFile)) return;
-    messenger = FindMessengerWindow();
-    if (messenger != nullptr) SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kMessengerSendTimeoutMs, nullptr);
-    core::KillProcessByName(links::kMessengerFile);
+    DWORD owner = 0;
+    if (messenger != nullptr) GetWindowThreadProcessId(messenger, &owner);
+    if (owner != 0 && owner == own.Id()) DestroyMessengerWindow(messenger);
+    own.End();
 }
 
 bool SendPhraseToMessenger(const AgentState& state, HMENU phrasesMenu, int itemId) {

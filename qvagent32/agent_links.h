@@ -9,11 +9,15 @@
 
 namespace agent {
 
+// A program that stops answering must not freeze the scheduler: every send to another
+// program's window gives up after this.
+constexpr UINT kLinkSendTimeoutMs = 5000;
+
 HWND FindMainWindow();
 HWND FindMessengerWindow();
 
 // Sends a command to the main window; without one, starts the main program with the
-// verb. True when sent or started.
+// verb. True when delivered or started.
 bool NotifyMainProgram(AgentState& state, std::int32_t command, std::int32_t argument, const char* verb);
 // Posts a task notice (LinkTag) to the main window when it exists.
 void PostToMainWindow(std::int32_t command);

@@ -81,6 +81,7 @@ int AgentMain(HINSTANCE instance) {
     ui::EnableTrayIcon();
     ui::RebuildTrayMenu();
     RemindOfUpdate(state);
+    core::StartScheduler(state);
     if (!SettingsExist()) StartFirstConfiguration(state);
     SetTimer(state.window, ids::kSchedulerTimer, 100, SchedulerTimer);
     core::StartBackupWorker(state);

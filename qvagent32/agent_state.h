@@ -72,9 +72,8 @@ struct AgentState {
     bool perfomance = true;
     bool cleanerAvailable = false;
 
-    // The messenger: whether its items and sends are offered, and whether we started it.
+    // The messenger: whether its items and sends are offered.
     bool messengerAvailable = false;
-    bool messengerStartedByAgent = false;
 
     // Alternates low power (first) and on for the monitor command.
     bool monitorLow = false;

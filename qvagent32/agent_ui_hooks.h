@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 namespace agent::ui {
 
 // Tray icon, tray menu and hot keys (tray_ui.cpp).
@@ -25,6 +27,14 @@ void RegisterTaskHotKeys();
 void UnregisterAllHotKeys();
 // The tray menu while it exists (phrase items are read from it), else null.
 HMENU TrayMenu();
+// Shows the tray menu at the pointer until the user chooses or leaves it, then runs what
+// waited for it to close.
+void TrackTrayMenu();
+// While the tray menu is shown its loop serves the agent's timer and messages; a window
+// that runs a loop of its own from there would leave the mouse with the menu.
+bool TrayMenuOpen();
+// Runs `action` now, or once the tray menu has closed.
+void AfterTrayMenu(std::function<void()> action);
 // Rebuilds the users-online submenu from the messenger's block.
 void RefreshUsersOnline();
 // Sets the tools item's text from the scheduler's turn-off countdown: call it after a

@@ -7,6 +7,7 @@
 #include "records/records_registry.h"
 #include "records/registry_names.h"
 #include "agent_ui_hooks.h"
+#include "hot_keys.h"
 #include "tray_menu.h"
 #include "links/links.h"
 
@@ -85,12 +86,8 @@ void RunDoubleClickTarget(AgentState& state) {
 void OnTrayCallback(AgentState& state, LPARAM event) {
     if (event == WM_LBUTTONDBLCLK && state.options.Byte(opt::TrayDoubleClickOn) != 0) {
         RunDoubleClickTarget(state);
-    } else if (event == WM_RBUTTONUP && ui::TrayMenu() != nullptr) {
-        SetForegroundWindow(state.window);
-        POINT cursor = {};
-        GetCursorPos(&cursor);
-        TrackPopupMenu(ui::TrayMenu(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, state.window, nullptr);
-        SendMessageA(state.window, WM_NULL, 0, 0);
+    } else if (event == WM_RBUTTONUP) {
+        ui::TrackTrayMenu();
     }
 }
 
@@ -117,7 +114,7 @@ void OnOptionsChanged(AgentState& state) {
     HWND messenger = FindMessengerWindow();
     if (messenger != nullptr)
         SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0, SMTO_ABORTIFHUNG,
-                            5000, nullptr);
+                            kLinkSendTimeoutMs, nullptr);
 }
 
 void OnMessengerFailed(AgentState& state, LPARAM failure) {
@@ -225,7 +222,10 @@ void OnFixedHotKey(AgentState& state, UINT key) {
 void OnHotKey(AgentState& state, LPARAM lParam) {
     const UINT modifiers = LOWORD(lParam);
     const UINT key = HIWORD(lParam);
-    if (modifiers == kFixedModifiers) OnFixedHotKey(state, key);
+    // A task may hold the combination of a fixed key the user switched off: then only the
+    // task acts.
+    if (modifiers == kFixedModifiers && key < 0x80 && hotkeys::FixedKeyOn(state.options, static_cast<char>(key)))
+        OnFixedHotKey(state, key);
     core::RunTasksWithHotKey(state, static_cast<std::uint8_t>(modifiers), static_cast<std::uint8_t>(key));
     // A copy: a started program may pump messages that rebuild the menu.
     const std::vector<tray::UserItem> items = tray::UserItems();
@@ -253,10 +253,17 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == links::WM_LINKDELIVER) {
         OnLinkDeliver(wParam);
         return 0;
-    } else if (message == WM_COMMAND && HIWORD(wParam) == 0) {
-        OnMenuCommand(state, LOWORD(wParam));
-    } else if (message == WM_HOTKEY) {
-        OnHotKey(state, lParam);
+    } else if ((message == WM_COMMAND && HIWORD(wParam) == 0) || message == WM_HOTKEY) {
+        // A command or key that comes while the tray menu is open (a hot key, a posted
+        // command) closes the menu and acts once it is closed.
+        if (ui::TrayMenuOpen()) EndMenu();
+        ui::AfterTrayMenu([&state, message, wParam, lParam] {
+            if (message == WM_HOTKEY) {
+                OnHotKey(state, lParam);
+            } else {
+                OnMenuCommand(state, LOWORD(wParam));
+            }
+        });
     } else if (message == WM_MEASUREITEM) {
         if (tray::MeasureItemPicture(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
     } else if (message == WM_DRAWITEM) {

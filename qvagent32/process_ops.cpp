@@ -85,4 +85,21 @@ ProcessOps& SystemProcessOps() {
     return ops;
 }
 
+void StartedProcess::Keep(HANDLE process) {
+    if (process_ != nullptr) CloseHandle(process_);
+    process_ = process;
+}
+
+bool StartedProcess::Running() const {
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+DWORD StartedProcess::Id() const { return process_ != nullptr ? GetProcessId(process_) : 0; }
+
+bool StartedProcess::End() {
+    if (!Running()) return true;
+    TerminateProcess(process_, 0);
+    return WaitForSingleObject(process_, 5000) == WAIT_OBJECT_0;
+}
+
 }  // namespace agent

@@ -4,6 +4,8 @@
 
 #include "executor_rules.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 
@@ -27,5 +29,25 @@ public:
 
 // The system's own processes.
 ProcessOps& SystemProcessOps();
+
+// A process this program started, held by its handle: it, and never another process
+// that merely bears the same name, is the one ended later.
+class StartedProcess {
+public:
+    StartedProcess() = default;
+    ~StartedProcess() { Keep(nullptr); }
+    StartedProcess(const StartedProcess&) = delete;
+    StartedProcess& operator=(const StartedProcess&) = delete;
+
+    // Holds `process` from now on (null: none), letting go of the one held before.
+    void Keep(HANDLE process);
+    bool Running() const;
+    DWORD Id() const;
+    // Terminates it when it still runs; true once it has ended.
+    bool End();
+
+private:
+    HANDLE process_ = nullptr;
+};
 
 }  // namespace agent

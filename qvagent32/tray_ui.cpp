@@ -6,6 +6,9 @@
 #include "hot_keys.h"
 #include "tray_menu.h"
 
+#include <functional>
+#include <vector>
+
 namespace agent::ui {
 
 namespace {
@@ -14,6 +17,9 @@ namespace {
 // waits for the shell's answer, and meanwhile messages sent to the agent's window are
 // served, which must not happen before the agent can act on them.
 bool g_iconEnabled = false;
+
+bool g_menuOpen = false;
+std::vector<std::function<void()>> g_afterMenu;
 
 void ShowIcon(const AgentState& state) {
     if (!g_iconEnabled) return;
@@ -62,6 +68,33 @@ void UnregisterAllHotKeys() {
 }
 
 HMENU TrayMenu() { return tray::Menu(); }
+
+void TrackTrayMenu() {
+    const AgentState& state = Agent();
+    if (g_menuOpen || tray::Menu() == nullptr) return;
+    // A notification-area menu closes on Escape and on a click elsewhere only while its
+    // owner is the foreground window; the message after it lets the next one open alike.
+    SetForegroundWindow(state.window);
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    g_menuOpen = true;
+    TrackPopupMenu(tray::Menu(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, state.window, nullptr);
+    g_menuOpen = false;
+    PostMessageA(state.window, WM_NULL, 0, 0);
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(g_afterMenu);
+    for (const std::function<void()>& action : waiting) action();
+}
+
+bool TrayMenuOpen() { return g_menuOpen; }
+
+void AfterTrayMenu(std::function<void()> action) {
+    if (g_menuOpen) {
+        g_afterMenu.push_back(std::move(action));
+    } else {
+        action();
+    }
+}
 
 void RefreshUsersOnline() { tray::BuildUsersOnlineMenu(); }
 

@@ -58,7 +58,7 @@ void Scheduler::Start(const ClockTime& now) {
     pauseCounter_ = 1;
     animationFrame_ = 1;
     animationSecond_ = time.second + 5;
-    animating_ = false;
+    animating_ = true;  // the first animation starts at once
     autoLock_ = options_.AutoLockMinutes;
     state_ = SchedulerState::Idle;
 }

@@ -567,20 +567,25 @@ TEST(AutoLock, FirstLockAfterTheConfiguredMinutes) {
     EXPECT_TRUE(none.host.events.empty());
 }
 
-TEST(Animation, FourteenFramesEveryFiveSeconds) {
+TEST(Animation, TheFirstAtOnceThenFourteenFramesEveryFiveSeconds) {
     SchedulerOptions options = Harness::NoPause();
     options.AnimateIcon = true;
     Harness h(options);
     h.StartAt("2026-03-05 10:00:00");
-    h.RunUntil("2026-03-05 10:00:07");
+    h.RunUntil("2026-03-05 10:00:02");
     std::vector<std::string> icons(h.host.events.begin(), h.host.events.end());
     ASSERT_EQ(icons.size(), 14u);
     EXPECT_EQ(icons.front(), "icon QV1");
     EXPECT_EQ(icons[9], "icon QV91");
     EXPECT_EQ(icons.back(), "icon QV1");
+    h.host.events.clear();
+    h.RunUntil("2026-03-05 10:00:05.900");
+    EXPECT_TRUE(h.host.events.empty());
+    h.RunUntil("2026-03-05 10:00:08");
+    EXPECT_EQ(h.host.events.size(), 14u);
     h.scheduler.StartTurnOff({true, 60, 1, false});
     h.host.events.clear();
-    h.RunUntil("2026-03-05 10:00:13");
+    h.RunUntil("2026-03-05 10:00:14");
     ASSERT_GE(h.host.events.size(), 14u);
     EXPECT_EQ(h.host.events.front(), "icon QVTURN");
 }
@@ -590,13 +595,13 @@ TEST(Animation, AFreshlyShownIconWaitsFiveSecondsEvenMidAnimation) {
     options.AnimateIcon = true;
     Harness h(options);
     h.StartAt("2026-03-05 10:00:00");
-    h.RunUntil("2026-03-05 10:00:05.500");  // the first animation is under way
+    h.RunUntil("2026-03-05 10:00:06.500");  // the second animation is under way
     ASSERT_FALSE(h.host.events.empty());
-    h.scheduler.DelayAnimation(5);
+    h.scheduler.DelayAnimation(6);
     h.host.events.clear();
-    h.RunUntil("2026-03-05 10:00:09.900");
+    h.RunUntil("2026-03-05 10:00:10.900");
     EXPECT_TRUE(h.host.events.empty());
-    h.RunUntil("2026-03-05 10:00:10.100");
+    h.RunUntil("2026-03-05 10:00:11.100");
     ASSERT_FALSE(h.host.events.empty());
     EXPECT_EQ(h.host.events.front(), "icon QV1");
 }

@@ -75,11 +75,11 @@ std::vector<unsigned char> ReadFileBytes(const std::string& path) {
 
 bool FileThere(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-Sleeper::Sleeper(const TempFolder& folder) {
+Sleeper::Sleeper(const TempFolder& folder, const std::string& exeName) {
     static int counter = 0;
     char name[64];
     std::snprintf(name, sizeof(name), "qvsleep_%lu_%d.exe", GetCurrentProcessId(), ++counter);
-    exeName_ = name;
+    exeName_ = exeName.empty() ? name : exeName;
     path_ = folder.File(exeName_);
     CopyFileA((DoublesFolder() + "sleeper.exe").c_str(), path_.c_str(), FALSE);
 }

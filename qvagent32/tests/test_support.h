@@ -32,10 +32,11 @@ bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 bool FileThere(const std::string& path);
 
-// A copy of the sleeper under a name no other process has, started and closed by the test.
+// A copy of the sleeper under a name no other process has (or under `exeName`), started
+// and closed by the test.
 class Sleeper {
 public:
-    explicit Sleeper(const TempFolder& folder);
+    explicit Sleeper(const TempFolder& folder, const std::string& exeName = "");
     ~Sleeper();
     Sleeper(const Sleeper&) = delete;
     Sleeper& operator=(const Sleeper&) = delete;

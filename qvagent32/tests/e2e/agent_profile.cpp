@@ -107,8 +107,8 @@ bool RegistryDword(HKEY root, const char* key, const char* name, DWORD* value) {
     return ok;
 }
 
-LinkPeer::LinkPeer(const agent_test::TempFolder& folder, const char* role)
-    : role_(role), log_(folder.File(std::string(role) + "_peer.log")) {}
+LinkPeer::LinkPeer(const agent_test::TempFolder& folder, const char* role, bool hung)
+    : role_(role), log_(folder.File(std::string(role) + "_peer.log")), hung_(hung) {}
 
 LinkPeer::~LinkPeer() {
     if (info_.hProcess != nullptr && !ProcessEnded(info_, 0)) {
@@ -119,7 +119,9 @@ LinkPeer::~LinkPeer() {
 }
 
 bool LinkPeer::Start() {
-    if (!StartProcess("\"" + BinFolder() + "link_peer.exe\" " + role_ + " \"" + log_ + "\"", "", info_)) return false;
+    const std::string line =
+        "\"" + BinFolder() + "link_peer.exe\" " + role_ + " \"" + log_ + "\"" + (hung_ ? " hung" : "");
+    if (!StartProcess(line, "", info_)) return false;
     return !WaitFor("ready").empty();
 }
 
@@ -166,12 +168,28 @@ AgentProfile::AgentProfile(bool withSettings) {
 
 AgentProfile::~AgentProfile() { StopAgent(); }
 
-void AgentProfile::SetOptionByte(std::size_t offset, unsigned char value) const {
+namespace {
+
+// The first-run options with the profile's task folder, changed by `change`, stored.
+template <class Change>
+void StoreOptions(const std::string& taskFolder, Change&& change) {
     agent::AgentOptions options = agent::FirstRunOptions();
-    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, tasks_.c_str(), tasks_.size() + 1);
-    options.SetByte(offset, value);
+    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, taskFolder.c_str(), taskFolder.size() + 1);
+    change(options);
     SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(),
                       static_cast<DWORD>(options.bytes.size()));
+}
+
+}  // namespace
+
+void AgentProfile::SetOptionByte(std::size_t offset, unsigned char value) const {
+    StoreOptions(tasks_, [&](agent::AgentOptions& options) { options.SetByte(offset, value); });
+}
+
+void AgentProfile::SetOptionsOn(std::initializer_list<std::size_t> offsets) const {
+    StoreOptions(tasks_, [&](agent::AgentOptions& options) {
+        for (std::size_t offset : offsets) options.SetByte(offset, 1);
+    });
 }
 
 bool AgentProfile::Install(const std::string& binName, const std::string& asName) const {

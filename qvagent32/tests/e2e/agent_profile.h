@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace agent_e2e {
 // A stand-in window process (link_peer.exe) whose log records what it receives.
 class LinkPeer {
 public:
-    LinkPeer(const agent_test::TempFolder& folder, const char* role);
+    // `hung`: its window never answers (its thread never serves its messages).
+    LinkPeer(const agent_test::TempFolder& folder, const char* role, bool hung = false);
     ~LinkPeer();
     LinkPeer(const LinkPeer&) = delete;
     LinkPeer& operator=(const LinkPeer&) = delete;
@@ -28,6 +30,7 @@ public:
 private:
     std::string role_;
     std::string log_;
+    bool hung_ = false;
     PROCESS_INFORMATION info_ = {};
 };
 
@@ -35,8 +38,9 @@ class AgentProfile {
 public:
     // `withSettings`: an options record exists (so this is not the first run).
     explicit AgentProfile(bool withSettings = true);
-    // Rewrites the options record with one byte changed.
+    // Rewrites the options record with one byte changed, or with these bytes set to 1.
     void SetOptionByte(std::size_t offset, unsigned char value) const;
+    void SetOptionsOn(std::initializer_list<std::size_t> offsets) const;
     ~AgentProfile();
     AgentProfile(const AgentProfile&) = delete;
     AgentProfile& operator=(const AgentProfile&) = delete;

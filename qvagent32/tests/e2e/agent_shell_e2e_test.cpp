@@ -8,8 +8,10 @@
 #include "links/links.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <cstring>
+#include <vector>
 
 namespace agent_e2e {
 namespace {
@@ -43,6 +45,58 @@ TEST(AgentExit, ACloseRequestEndsTheAgentTheMessengerAndKeepsThePerformanceSwitc
     DWORD perfomance = 7;
     ASSERT_TRUE(RegistryDword(HKEY_CURRENT_USER, kOptionsKey, "perfomance", &perfomance));
     EXPECT_EQ(1u, perfomance);
+}
+
+// Ids of the running processes of that executable name.
+std::vector<DWORD> ProcessesNamed(const char* exeName) {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName) == 0) ids.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return ids;
+}
+
+// Quitting ends the messenger the agent started itself, and never another process of
+// that name (on a machine with several sessions it may be another user's).
+TEST(AgentExit, QuittingEndsTheMessengerTheAgentStartedAndNoOtherOfThatName) {
+    agent_test::TempFolder elsewhere;
+    agent_test::Sleeper someoneElses(elsewhere, links::kMessengerFile);
+    ASSERT_TRUE(someoneElses.Start());
+    const std::vector<DWORD> onlyTheirs = {someoneElses.id()};
+    {
+        // The agent's own messenger has already ended: the one running is not its own.
+        AgentProfile profile;
+        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
+        profile.SetOptionByte(agent::opt::StartMessenger, 1);
+        ASSERT_TRUE(profile.StartAgent());
+        ASSERT_EQ("fernwhit.exe|", profile.WaitForStart("fernwhit.exe|"));
+        ASSERT_TRUE(WaitUntil([&] { return ProcessesNamed(links::kMessengerFile) == onlyTheirs; }));
+        ASSERT_TRUE(profile.StopAgent());
+        EXPECT_FALSE(someoneElses.Ended(500));
+    }
+    {
+        // The agent's own messenger still runs: it is ended, the other one stays.
+        AgentProfile profile;
+        ASSERT_TRUE(profile.Install("doubles\\sleeper.exe", links::kMessengerFile));
+        profile.SetOptionByte(agent::opt::StartMessenger, 1);
+        ASSERT_TRUE(profile.StartAgent());
+        DWORD own = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            for (DWORD id : ProcessesNamed(links::kMessengerFile))
+                if (id != someoneElses.id()) own = id;
+            return own != 0;
+        }));
+        HANDLE ownProcess = OpenProcess(SYNCHRONIZE, FALSE, own);
+        ASSERT_NE(ownProcess, nullptr);
+        ASSERT_TRUE(profile.StopAgent());
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ownProcess, 5000));
+        CloseHandle(ownProcess);
+        EXPECT_FALSE(someoneElses.Ended(500));
+    }
 }
 
 TEST(AgentStartUp, TheMessengerIsStartedWhenItsOptionAsks) {
@@ -138,6 +192,9 @@ TEST(AgentLinks, NumbersAndAddressesFromOtherProcessesAreCheckedBeforeUse) {
     EXPECT_EQ(agent, profile.AgentWindow());
 }
 
+constexpr std::size_t kFixedKeyY = 759;
+constexpr std::size_t kFixedKeyZ = 761;
+
 TEST(AgentHotKeys, FixedKeysTrayItemKeysAndTrayItemCommandsAct) {
     AgentProfile profile;
     ASSERT_TRUE(profile.Install("start_recorder.exe", "item.exe"));
@@ -150,6 +207,7 @@ TEST(AgentHotKeys, FixedKeysTrayItemKeysAndTrayItemCommandsAct) {
     item[311] = 3;
     item[312] = 'Z';
     ASSERT_TRUE(SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "trayitems", item, sizeof item));
+    profile.SetOptionsOn({kFixedKeyY, kFixedKeyZ});
     ASSERT_TRUE(profile.StartAgent());
     HWND agent = profile.AgentWindow();
     PostMessageA(agent, WM_HOTKEY, 1, MAKELPARAM(MOD_CONTROL | MOD_ALT, 'Z'));

@@ -6,6 +6,7 @@
 #include "control/control.hpp"
 #include "links/links.h"
 #include "records/task_file.h"
+#include "testing/real_input.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,59 @@ TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
     ASSERT_TRUE(answer(kCancel));
     Sleep(1500);
     EXPECT_EQ(1u, profile_.Started().size());
+}
+
+// A task may take the Ctrl+Alt key of a fixed action the user switched off: a press then
+// runs the task and nothing else (no turn-off tools, no monitor off, no screen saver).
+TEST(AgentHotKeys, ATasksCtrlAltKeyOfAFixedKeyThatIsOffRunsOnlyTheTask) {
+    agent_test::TempFolder power;
+    const std::string powerCalls = power.File("power.txt");
+    agent_test::ScopedEnv dryRun("CONTROL_POWER_DRYRUN", powerCalls);
+    AgentProfile profile;  // every fixed key off, as on the first run
+    ASSERT_TRUE(profile.Install("start_recorder.exe", "marker.exe"));
+    const char keys[] = {'C', 'E', 'F'};
+    for (char key : keys) {
+        rec::TaskFile file = LoadFileTask(profile.install() + "marker.exe", std::string(1, key), nullptr);
+        file.main.HotKeyModifiers = rec::kHotKeyCtrl | rec::kHotKeyAlt;
+        file.main.HotKeyKey = static_cast<uint8_t>(key);
+        ASSERT_TRUE(WriteTask(profile.tasks(), std::string("Key ") + key, file));
+    }
+    ASSERT_TRUE(profile.StartAgent());
+    for (char key : keys) {
+        SCOPED_TRACE(key);
+        real_input::Press({VK_CONTROL, VK_MENU, static_cast<WORD>(key)});
+        const std::string line = std::string("marker.exe|") + key;
+        EXPECT_EQ(line, profile.WaitForStart(line, 12000));  // starts are paced by the interval
+    }
+    EXPECT_EQ(nullptr, FindWindowA("TQVTools", nullptr));
+    EXPECT_TRUE(ReadLines(powerCalls).empty());
+}
+
+// A main program or messenger whose window stopped answering holds the agent no longer
+// than a link's time-out: a task due a few seconds after the send starts on its second.
+TEST(AgentHungPeer, AWindowThatNeverAnswersDoesNotHoldTheScheduler) {
+    const struct {
+        const char* role;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    } cases[] = {
+        {"main", WM_COMMAND, 23, 0},  // the tray's "Change Wallpaper": a send to the main window
+        {"messenger", links::WM_LINKCOMMAND, links::CmdMessengerFailed, links::MessengerNoNetwork},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        AgentProfile profile;
+        ASSERT_TRUE(profile.Install("start_recorder.exe", "marker.exe"));
+        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
+        LinkPeer peer(profile.temp(), c.role, /*hung=*/true);
+        ASSERT_TRUE(peer.Start());
+        const Moment due = LocalIn(12);
+        ASSERT_TRUE(WriteLoadFileTask(profile.tasks(), "Marker Due", profile.install() + "marker.exe", "due", &due));
+        ASSERT_TRUE(profile.StartAgent());
+        PostMessageA(profile.AgentWindow(), c.message, c.wParam, c.lParam);
+        EXPECT_EQ("marker.exe|due", profile.WaitForStart("marker.exe|due", 20000));
+    }
 }
 
 // While the backup library works inside the agent, its report reaches the log through

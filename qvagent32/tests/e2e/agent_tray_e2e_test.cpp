@@ -27,14 +27,6 @@ bool AgentReady(HWND agent) {
     return SendMessageTimeoutA(agent, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &reply) != 0;
 }
 
-void WriteOptions(const AgentProfile& profile, std::initializer_list<std::size_t> keysOn) {
-    agent::AgentOptions options = agent::FirstRunOptions();
-    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, profile.tasks().c_str(), profile.tasks().size() + 1);
-    for (std::size_t offset : keysOn) options.SetByte(offset, 1);
-    SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(),
-                      static_cast<DWORD>(options.bytes.size()));
-}
-
 constexpr std::size_t kKeyW = 758;
 constexpr std::size_t kKeyZ = 761;
 constexpr UINT kCtrlAlt = MOD_CONTROL | MOD_ALT;
@@ -42,7 +34,7 @@ constexpr UINT kCtrlAlt = MOD_CONTROL | MOD_ALT;
 TEST(AgentTrayKeys, HeldWhileTheAgentRunsPressedFromTheKeyboardAndGivenBackAtExit) {
     AgentProfile profile;
     ASSERT_TRUE(profile.Install("start_recorder.exe", "item.exe"));
-    WriteOptions(profile, {kKeyW, kKeyZ});
+    profile.SetOptionsOn({kKeyW, kKeyZ});
     unsigned char item[313] = {};
     std::memcpy(item, "Item", 5);
     const std::string path = profile.install() + "item.exe";
@@ -65,7 +57,7 @@ TEST(AgentTrayKeys, HeldWhileTheAgentRunsPressedFromTheKeyboardAndGivenBackAtExi
     EXPECT_EQ("item.exe|", profile.WaitForStart("item.exe|"));
 
     // Changed options: Z is given back, W kept.
-    WriteOptions(profile, {kKeyW});
+    profile.SetOptionsOn({kKeyW});
     DWORD_PTR reply = 0;
     SendMessageTimeoutA(agent, links::WM_LINKCOMMAND, links::CmdOptionsChanged, 0, SMTO_ABORTIFHUNG, 5000, &reply);
     EXPECT_TRUE(CombinationFree(kCtrlAlt, 'Z'));

@@ -3,6 +3,7 @@
 // once, and each must reach its action: a window opens, a program is started, the
 // messenger is told, a power call is made (recorded, never made) or a state changes.
 #include "agent_profile.h"
+#include "tray_desktop.h"
 
 #include "agent_options.h"
 #include "links/links.h"
@@ -26,26 +27,6 @@ namespace {
 void Press(WORD key) {
     real_input::Press({key});
     Sleep(100);
-}
-
-HWND VisibleMenu() {
-    HWND menu = FindWindowA("#32768", nullptr);
-    return menu != nullptr && IsWindowVisible(menu) ? menu : nullptr;
-}
-
-HWND VisibleWindow(const char* className) {
-    HWND window = FindWindowA(className, nullptr);
-    return window != nullptr && IsWindowVisible(window) ? window : nullptr;
-}
-
-// A right click on the agent's icon, the only one at the taskbar's right end.
-bool OpenTrayMenu() {
-    HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
-    if (tray == nullptr) return false;
-    RECT r = {};
-    GetWindowRect(tray, &r);
-    real_input::RightClickAt({r.right - 10, (r.top + r.bottom) / 2});
-    return WaitUntil([] { return VisibleMenu() != nullptr; });
 }
 
 bool FileHolds(const std::string& path, const std::string& text) {

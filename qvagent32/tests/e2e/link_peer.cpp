@@ -1,6 +1,7 @@
 // A stand-in for the main program's or the messenger's window: it takes that window's
 // class and caption and writes one line per link message it receives into a log file.
-//   link_peer.exe main|messenger <log file>
+//   link_peer.exe main|messenger <log file> [hung]
+// With "hung" the window is made and never served, as by a program that stopped answering.
 // Started without arguments (as the messenger's file, by the agent) it takes the
 // messenger's part and logs to "messenger_peer.log" in its own folder.
 // A request line carries the announced block's bytes in hex, read during the call.
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
                       nullptr) == nullptr)
         return 1;
     Record("ready");
+    if (argc >= 4 && std::string(argv[3]) == "hung") Sleep(INFINITE);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     return 0;

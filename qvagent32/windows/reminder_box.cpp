@@ -1,0 +1,20 @@
+#include "windows/reminder_box.h"
+
+#include "agent_ui_hooks.h"
+
+namespace agent::ui {
+
+namespace {
+
+constexpr const char* kAfterDelayCaption = "Bellomiron - Reminder";
+constexpr const char* kAtTimeOfDayCaption = "Bellomiron - At the appointed time";
+
+}  // namespace
+
+void ShowReminderBox(HWND owner, const Reminder& reminder) {
+    const char* caption = reminder.Mode == ReminderMode::AtTimeOfDay ? kAtTimeOfDayCaption : kAfterDelayCaption;
+    const std::string text = reminder.Text;
+    AfterTrayMenu([owner, caption, text] { MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_TOPMOST); });
+}
+
+}  // namespace agent::ui
