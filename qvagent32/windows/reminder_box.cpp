@@ -6,8 +6,10 @@ namespace agent::ui {
 
 namespace {
 
-constexpr const char* kAfterDelayCaption = "Bellomiron - Reminder";
-constexpr const char* kAtTimeOfDayCaption = "Bellomiron - At the appointed time";
+// Short: a box may be no wider than a short line and its button, and a caption is not
+// widened for.
+constexpr const char* kAfterDelayCaption = "Reminder";
+constexpr const char* kAtTimeOfDayCaption = "Appointment";
 
 }  // namespace
 

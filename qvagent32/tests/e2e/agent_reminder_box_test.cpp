@@ -105,8 +105,8 @@ TEST(AgentReminderBox, EachKindOfReminderHasItsOwnCaptionAndNoIcon) {
         const char* line;
         const char* caption;
     } boxes[] = {
-        {"tea", "Bellomiron - Reminder"},
-        {"lunch", "Bellomiron - At the appointed time"},
+        {"tea", "Reminder"},
+        {"lunch", "Appointment"},
     };
     for (const auto& expected : boxes) {
         SCOPED_TRACE(expected.line);
