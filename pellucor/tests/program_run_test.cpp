@@ -267,4 +267,54 @@ TEST_F(ProgramRunTest, OptionsAppliedAtANormalStartAreWhatTheOptionsDialogShows)
     EXPECT_TRUE(run.Ended());
 }
 
+// A language file too large to be one, or a language name that leaves the install folder,
+// is refused at the start with a message naming it; the program goes on in English.
+TEST_F(ProgramRunTest, ALanguageFileOverOneMegabyteOrOutsideTheInstallFolderIsRefusedAtTheStart) {
+    const std::string big = folder_ + "big.lng";
+    {
+        FILE* file = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        const std::string line = "5001=Datei\r\n";
+        for (std::size_t written = 0; written < (2u << 20); written += line.size()) std::fputs(line.c_str(), file);
+        std::fclose(file);
+    }
+    // The test's folder as the install folder, for this test only.
+    struct InstallFolder {
+        HKEY key = nullptr;
+        std::string file;
+        ~InstallFolder() {
+            if (key != nullptr) RegDeleteValueA(key, rec::reg::kInstallPathValue);
+            if (key != nullptr) RegCloseKey(key);
+            DeleteFileA(file.c_str());
+        }
+    } install;
+    install.file = big;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, rec::reg::kMachineOptionsKey + 1, &install.key), ERROR_SUCCESS);
+    RegSetValueExA(install.key, rec::reg::kInstallPathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder_.c_str()),
+                   static_cast<DWORD>(folder_.size() + 1));
+    const std::string ownFolder = folder_.substr(folder_.rfind('\\', folder_.size() - 2) + 1);
+    struct Case {
+        std::string language;
+        const char* told;
+    };
+    for (const Case& c : {Case{"big", "is larger than 1 MB"}, Case{"..\\" + ownFolder + "big", "does not name a file"}}) {
+        SCOPED_TRACE(c.language);
+        rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+        rec::SetFieldText(settings.UserTaskFolder, folder_);
+        rec::SetFieldText(settings.LanguageName, c.language);
+        rec::SaveSettingsRecord(settings);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start(""));
+        HWND box = run.FindVisible("#32770");
+        ASSERT_NE(box, nullptr);
+        EXPECT_NE(BoxText(box).find(c.told), std::string::npos) << BoxText(box);
+        EXPECT_NE(BoxText(box).find("English"), std::string::npos) << BoxText(box);
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        HWND main = run.FindVisible(links::kMainClass);
+        ASSERT_NE(main, nullptr);
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(run.Ended());
+    }
+}
+
 }  // namespace
