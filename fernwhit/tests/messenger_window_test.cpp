@@ -57,6 +57,21 @@ TEST_F(MessengerWindowTest, ControlsSitWhereTheLayoutPutsThemWithAndWithoutTheTr
     SendMessageA(ui_.window.statusBar, SB_GETRECT, 3, reinterpret_cast<LPARAM>(&part));
     EXPECT_GT(part.right - part.left, 200);
 
+    // The controls the user points at have their tips (the inbox view aside).
+    const MessengerWindowState& s = ui_.window;
+    for (HWND control : {s.usersTree, s.addressBox, s.outbox, s.sendButton, s.clearButton, s.modeButtons[0],
+                         s.modeButtons[1], s.modeButtons[2], s.modeButtons[3]}) {
+        char tip[80] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = TTTOOLINFOA_V1_SIZE;
+        tool.hwnd = w;
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = tip;
+        EXPECT_TRUE(SendMessageA(s.tooltips, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)))
+            << GetDlgCtrlID(control);
+        EXPECT_NE(tip[0], 0) << GetDlgCtrlID(control);
+    }
+
     MINMAXINFO info{};
     SendMessageA(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, 350);

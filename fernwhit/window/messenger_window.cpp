@@ -33,6 +33,8 @@ constexpr ModePicture kModePictures[4] = {ModePicture::Accept, ModePicture::Redi
                                           ModePicture::Configuration};
 constexpr const char* kModeButtonTips[4] = {"Accept messages", "Redirect messages", "Busy", "Configuration"};
 constexpr int kHiddenEditLimit = 7498;
+constexpr const char kUsersTreeTip[] = "Users on the network";
+constexpr const char kOutboxTip[] = "The message to send";
 constexpr const char kSendCaption[] = "Send";
 constexpr const char kClearCaption[] = "Clear";
 // The state, the clock, a narrow borderless gap and the status texts to the right edge
@@ -124,12 +126,18 @@ void CreateChildren(MessengerUi& ui) {
 
     w.tooltips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w.window, nullptr, ui.instance, nullptr);
+    const std::string sendToTip = ui.Text(ids::text::kSendTo);
     if (w.tooltips != nullptr) {
         SendMessageA(w.tooltips, TTM_SETTIPBKCOLOR, RGB(250, 250, 250), 0);
         SendMessageA(w.tooltips, TTM_SETTIPTEXTCOLOR, RGB(112, 0, 0), 0);
         for (int i = 0; i < 4; ++i) AddToolTip(ui, w.modeButtons[i], kModeButtonTips[i]);
         AddToolTip(ui, w.sendButton, kSendCaption);
         AddToolTip(ui, w.clearButton, kClearCaption);
+        // The inbox view has none: with a tip on that rich edit, this Wine's window thread
+        // fell behind a burst of datagrams and some of them were lost.
+        AddToolTip(ui, w.usersTree, kUsersTreeTip);
+        AddToolTip(ui, w.outbox, kOutboxTip);
+        AddToolTip(ui, w.addressBox, sendToTip.c_str());
     }
 
     for (const std::string& address : *ui.addressList) {

@@ -650,9 +650,10 @@ TEST_F(MessengerTest, ANewcomerLeavesATypedAddressAlone) {
     Type("10.0.0.7");
     Press(VK_LEFT);
     Press(VK_LEFT);
-    const LRESULT caret = SendMessageA(box, CB_GETEDITSEL, 0, 0);
-    ASSERT_EQ(LOWORD(caret), 6);
-    ASSERT_EQ(HIWORD(caret), 6);
+    // The keys are taken in their turn, after the messages sent meanwhile.
+    const LRESULT caret = MAKELONG(6, 6);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(box, CB_GETEDITSEL, 0, 0) == caret; }))
+        << SendMessageA(box, CB_GETEDITSEL, 0, 0);
     const LRESULT entries = SendMessageA(box, CB_GETCOUNT, 0, 0);
     peer_->Send(wire::kPacketPresenceAnswer, {}, {}, 1, false, false, "Dee");
     ASSERT_TRUE(WaitFor([&] { return SendMessageA(box, CB_GETCOUNT, 0, 0) == entries + 1; }));
