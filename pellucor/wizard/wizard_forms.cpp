@@ -439,7 +439,7 @@ const Caption kCaptions[] = {
     {ClockForm, IDC_AL_END_LABEL, 7066, ""},  {ClockForm, IDC_AL_UNITS1, 7031, ""},
     {ClockForm, IDC_AL_UNITS2, 7031, ""},     {CopiesForm, IDC_WIZ_LINE1, 7068, ""},
     {CopiesForm, IDC_WIZ_LINE2, 7069, ""},    {CopiesForm, IDC_BK_DIR_GROUP, 7073, ""},
-    {CopiesForm, IDC_BK_COMPRESS, 7070, ""},  {CopiesForm, IDC_BK_WITH_PASSWORD, 7071, ""},
+    {CopiesForm, IDC_BK_COMPRESS, 7070, ""},  {CopiesForm, IDC_BK_WITH_PASSWORD, 7071, "  "},
     {CopiesForm, IDC_BK_REWRITE, 7072, ""},   {CopiesForm, IDC_BK_SOURCE_BROWSE, 1038, ""},
     {CopiesForm, IDC_BK_TARGET_BROWSE, 1038, ""}, {CopiesForm, IDC_BK_FROM_LABEL, 7074, ""},
     {CopiesForm, IDC_BK_TO_LABEL, 7075, ""},  {FindForm, IDC_WIZ_LINE1, 7077, ""},
