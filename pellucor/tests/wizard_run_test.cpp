@@ -96,9 +96,12 @@ bool ChooseTab(HWND tabs, int tab) {
     RECT r;
     GetWindowRect(tabs, &r);
     for (int x = 8; x < r.right - r.left; x += 12) {
-        if (SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == tab) return true;
+        const LRESULT shown = SendMessageA(tabs, TCM_GETCURSEL, 0, 0);
+        if (shown == tab) return true;
         real_input::ClickIn(tabs, x, 9);
-        WaitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != -1; }, 300);
+        // Each click is taken before the next: a click still on its way lands on the
+        // page after the one wanted.
+        WaitFor([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) != shown; }, 400);
     }
     return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == tab;
 }
