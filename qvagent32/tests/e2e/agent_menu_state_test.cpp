@@ -11,14 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace agent_e2e {
 namespace {
 
 DWORD WINAPI RunAgent(LPVOID) { return static_cast<DWORD>(agent::AgentMain(GetModuleHandleA(nullptr))); }
 
-bool WriteTask(const AgentProfile& profile, const std::string& name, char afterRun) {
+bool WriteDayPastTask(const AgentProfile& profile, const std::string& name, char afterRun) {
     rec::TaskFile file{};
     file.main.Kind = rec::KindLoadFile;
     // Once, on a day long past: it never starts by itself, and its item shows its state
@@ -35,11 +34,7 @@ bool WriteTask(const AgentProfile& profile, const std::string& name, char afterR
     record.ShowMode = 1;
     record.Priority = 3;
     file.kind = record;
-    const auto bytes = rec::EncodeTaskFile(file);
-    if (!bytes) return false;
-    std::ofstream out(profile.tasks() + name + ".tsk", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return out.good();
+    return WriteTask(profile.tasks(), name, file);
 }
 
 // The text of the tray menu's item with that command, looked for in every submenu.
@@ -59,8 +54,8 @@ UINT ItemOf(const std::string& name) {
 TEST(AgentMenuState, ARunThatDisablesOrEnablesItsTaskChangesTheTasksItemAtOnce) {
     AgentProfile profile;
     ASSERT_TRUE(profile.Install("start_recorder.exe", "marker.exe"));
-    ASSERT_TRUE(WriteTask(profile, "Disable Me", '6'));
-    ASSERT_TRUE(WriteTask(profile, "Enable Me", '5'));
+    ASSERT_TRUE(WriteDayPastTask(profile, "Disable Me", '6'));
+    ASSERT_TRUE(WriteDayPastTask(profile, "Enable Me", '5'));
     // "Enable Me" starts out disabled in the task index.
     HANDLE thread = CreateThread(nullptr, 0, RunAgent, nullptr, 0, nullptr);
     ASSERT_NE(thread, nullptr);

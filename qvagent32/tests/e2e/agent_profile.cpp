@@ -245,6 +245,21 @@ std::string AgentProfile::WaitForStart(const std::string& line, DWORD timeoutMs)
     return found;
 }
 
+bool WriteTask(const std::string& folder, const std::string& name, const rec::TaskFile& file) {
+    const auto bytes = rec::EncodeTaskFile(file);
+    return bytes && agent_test::WriteFileBytes(folder + name + ".tsk", *bytes);
+}
+
+void StartsTodayWhenRunNow(rec::TaskFile& file) {
+    SYSTEMTIME today;
+    GetLocalTime(&today);
+    file.main.StartDay = today.wDay;
+    file.main.StartMonth = today.wMonth;
+    file.main.StartYear = today.wYear;
+    file.main.EveryN = 1;
+    file.main.DateMode = rec::DateNotAutoStart;
+}
+
 std::string Hex(const void* data, std::size_t size) {
     static const char digits[] = "0123456789abcdef";
     const unsigned char* bytes = static_cast<const unsigned char*>(data);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../test_support.h"
+#include "records/task_file.h"
 
 #include <windows.h>
 
@@ -76,6 +77,11 @@ private:
 
 std::string BinFolder();
 std::vector<std::string> ReadLines(const std::string& path);
+
+// Writes the task as "<name>.tsk" into the folder.
+bool WriteTask(const std::string& folder, const std::string& name, const rec::TaskFile& file);
+// A task that starts from today, only when it is run now.
+void StartsTodayWhenRunNow(rec::TaskFile& file);
 
 // Bytes as lower-case hex, two digits each.
 std::string Hex(const void* data, std::size_t size);

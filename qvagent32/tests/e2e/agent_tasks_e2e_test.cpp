@@ -37,14 +37,6 @@ Moment LocalIn(int seconds) {
     return {later.wYear, later.wMonth, later.wDay, later.wHour, later.wMinute, later.wSecond};
 }
 
-bool WriteTask(const std::string& folder, const std::string& name, const rec::TaskFile& file) {
-    const auto bytes = rec::EncodeTaskFile(file);
-    if (!bytes) return false;
-    std::ofstream out(folder + name + ".tsk", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return out.good();
-}
-
 // A task that never starts by itself (only when run now), owned by the current user.
 rec::TaskFile RunNowTask(int32_t kind) {
     rec::TaskFile file{};

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <set>
 #include <vector>
 
@@ -65,23 +64,13 @@ bool WriteCleaningTask(const AgentProfile& profile, const std::string& name) {
     CreateDirectoryA(root.c_str(), nullptr);
     rec::TaskFile file{};
     file.main.Kind = rec::KindCleaner;
-    SYSTEMTIME today;
-    GetLocalTime(&today);
-    file.main.StartDay = today.wDay;
-    file.main.StartMonth = today.wMonth;
-    file.main.StartYear = today.wYear;
-    file.main.EveryN = 1;
-    file.main.DateMode = rec::DateNotAutoStart;
+    StartsTodayWhenRunNow(file);
     rec::CleanerTaskRecord record{};
     record.WorkMode = rec::CleanerModeClean;
     record.CleanTemp = 1;
     std::snprintf(record.SearchRoots, sizeof record.SearchRoots, "%s", root.c_str());
     file.kind = record;
-    const auto bytes = rec::EncodeTaskFile(file);
-    if (!bytes) return false;
-    std::ofstream out(profile.tasks() + name + ".tsk", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return out.good();
+    return WriteTask(profile.tasks(), name, file);
 }
 
 class AgentTrayMenuAndWindows : public ::testing::Test {

@@ -39,24 +39,14 @@ bool FileHolds(const std::string& path, const std::string& text) {
 bool WriteMarkerTask(const AgentProfile& profile) {
     rec::TaskFile file{};
     file.main.Kind = rec::KindLoadFile;
-    SYSTEMTIME today;
-    GetLocalTime(&today);
-    file.main.StartDay = today.wDay;
-    file.main.StartMonth = today.wMonth;
-    file.main.StartYear = today.wYear;
-    file.main.EveryN = 1;
-    file.main.DateMode = rec::DateNotAutoStart;
+    StartsTodayWhenRunNow(file);
     rec::LoadFileTaskRecord record{};
     std::snprintf(record.FilePath, sizeof record.FilePath, "%smarker.exe", profile.install().c_str());
     std::snprintf(record.Parameters, sizeof record.Parameters, "now");
     record.ShowMode = 1;
     record.Priority = 3;
     file.kind = record;
-    const auto bytes = rec::EncodeTaskFile(file);
-    if (!bytes) return false;
-    std::ofstream out(profile.tasks() + "Marker.tsk", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    return out.good();
+    return WriteTask(profile.tasks(), "Marker", file);
 }
 
 void CloseWindowOf(const char* className) {
