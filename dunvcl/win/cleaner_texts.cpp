@@ -26,22 +26,10 @@ std::string& Language() {
 
 void SetCleanerLanguage(const std::string& language) { Language() = language.empty() ? "english" : language; }
 
-namespace {
-
-std::string MessageIn(const std::string& language, int number) {
-    ctl::Out256 out;
-    ctl_GetMessage(out.get(), number, 0, ctl::Lp(language).get(), nullptr);
-    return out.str();
-}
-
-}  // namespace
-
 std::string LocalText(int number) {
     // The cleaner brings no language text of its own: what the language leaves empty
     // comes from the English table.
-    std::string text = MessageIn(Language(), number);
-    if (text.empty() && Language() != "english") text = MessageIn("english", number);
-    return text;
+    return ctl::Language{Language(), {}}.Message(number);
 }
 
 FoldTable SystemFold() {
