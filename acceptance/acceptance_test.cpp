@@ -284,8 +284,15 @@ TEST_F(SuiteAcceptance, ACleaningTaskMadeInTheWizardRecyclesOnlyTheJunk) {
     std::string bin = std::string("Z:") + trash + "\\files\\";
     for (char& c : bin) c = c == '/' ? '\\' : c;
     EXPECT_TRUE(WaitUntil([&] { return !Exists(tree + junk[0]) && !Exists(tree + junk[1]); }, (kDueSeconds + 40) * 1000));
+    // The cleaner holds each file open until the bin is seen to keep it, so the bin's copy
+    // is read once that hold is let go.
     EXPECT_TRUE(WaitUntil([&] { return Exists(bin + "old.tmp") && Exists(bin + "cache.tmp"); }));
-    EXPECT_EQ(ReadFile(bin + "cache.tmp"), "junk sub\\cache.tmp");
+    std::string binned;
+    EXPECT_TRUE(WaitUntil([&] {
+        binned = ReadFile(bin + "cache.tmp");
+        return !binned.empty();
+    }));
+    EXPECT_EQ(binned, "junk sub\\cache.tmp");
     for (const std::string& file : kept) EXPECT_EQ(Checksum(tree + file), sums[file]) << file;
 }
 
