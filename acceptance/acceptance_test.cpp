@@ -12,6 +12,7 @@
 #include "pellucor/wizard_ids.h"
 #include "protocol/wire.h"
 #include "records/task_file.h"
+#include "testing/loopback_ports.h"
 #include "testing/registry_text.h"
 
 #include <windows.h>
@@ -119,17 +120,6 @@ private:
     bool bound_ = false;
 };
 
-bool PortFree(uint16_t port) {
-    SOCKET probe = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-    sockaddr_in own = {};
-    own.sin_family = AF_INET;
-    own.sin_port = htons(port);
-    own.sin_addr.s_addr = inet_addr(kMessengerIp);
-    const bool free = bind(probe, reinterpret_cast<sockaddr*>(&own), sizeof own) == 0;
-    closesocket(probe);
-    return free;
-}
-
 // ---- the run ---------------------------------------------------------------------------
 
 class SuiteAcceptance : public ::testing::Test {
@@ -137,17 +127,12 @@ protected:
     static void SetUpTestSuite() {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        // Process ids repeat across Wine prefixes and loopback ports are shared by every
-        // run on this machine, so the pair of ports is picked where both are free.
-        LARGE_INTEGER counter = {};
-        QueryPerformanceCounter(&counter);
-        uint32_t seed = static_cast<uint32_t>(counter.LowPart) ^ GetTickCount();
+        // The peer may still lose its port to another run between the pick and its bind.
         uint16_t port = 0;
-        for (int attempt = 0; attempt < 100 && (peer_ == nullptr || !peer_->bound()); ++attempt) {
+        for (int attempt = 0; attempt < 10 && (peer_ == nullptr || !peer_->bound()); ++attempt) {
             delete peer_;
-            seed = seed * 1103515245u + 12345u;
-            port = static_cast<uint16_t>(20000 + (seed >> 8) % 40000);
-            peer_ = PortFree(port) ? new Peer(static_cast<uint16_t>(port + 1), port) : nullptr;
+            port = testing_support::FreePortPair(kMessengerIp, kPeerIp);
+            peer_ = new Peer(static_cast<uint16_t>(port + 1), port);
         }
         PrepareProfile(port, true);
     }

@@ -2,6 +2,10 @@
 // outside: its windows, controls and message boxes.
 #pragma once
 
+#include "records/records_registry.h"
+#include "records/settings_record.h"
+#include "records/text_field.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -17,6 +21,33 @@ inline std::string ProgramFolder() {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// Serves this thread's messages until the condition holds: the program may be sending to
+// a window of the test's own (a stand-in agent) and waits for the answer.
+template <class Done>
+bool WaitServing(DWORD milliseconds, Done&& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    return true;
+}
+
+// A folder of the test's own in the temp folder, stored as the personal task folder;
+// ends in a backslash.
+inline std::string UseTempTaskFolder(const std::string& prefix) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + prefix + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+    rec::SetFieldText(settings.UserTaskFolder, folder);
+    rec::SaveSettingsRecord(settings);
+    return folder;
 }
 
 struct Search {
@@ -54,7 +85,7 @@ struct ProgramRun {
         return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process) != 0;
     }
     bool Ended(DWORD milliseconds = kEndMilliseconds) {
-        return WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+        return WaitServing(milliseconds, [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
     }
     DWORD ExitCode() {
         DWORD code = 0;
@@ -64,12 +95,11 @@ struct ProgramRun {
     // A visible top-level window of the run with this class ("#32770" for a message box).
     HWND FindVisible(const char* className, DWORD milliseconds = kEndMilliseconds) {
         Search search = {process.dwProcessId, className, nullptr};
-        for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        WaitServing(milliseconds, [&] {
             EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found != nullptr || Ended(0)) return search.found;
-            Sleep(50);
-        }
-        return nullptr;
+            return search.found != nullptr || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+        });
+        return search.found;
     }
 };
 

@@ -29,13 +29,7 @@ using namespace program_run;
 class ProgramRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "pellucor_run_" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        rec::SettingsRecord settings = rec::DefaultSettingsRecord();
-        rec::SetFieldText(settings.UserTaskFolder, folder_);
-        rec::SaveSettingsRecord(settings);
+        folder_ = UseTempTaskFolder("pellucor_run_");
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task");
     }
     void TearDown() override {

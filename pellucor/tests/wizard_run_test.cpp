@@ -226,13 +226,7 @@ HWND NextBox(ProgramRun& run, HWND other = nullptr) {
 class WizardRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        folder_ = std::string(temp) + "pellucor_wizard_" + std::to_string(GetCurrentProcessId()) + "\\";
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        rec::SettingsRecord settings = rec::DefaultSettingsRecord();
-        rec::SetFieldText(settings.UserTaskFolder, folder_);
-        rec::SaveSettingsRecord(settings);
+        folder_ = UseTempTaskFolder("pellucor_wizard_");
     }
     void TearDown() override {
         for (const std::string& name : made_) {

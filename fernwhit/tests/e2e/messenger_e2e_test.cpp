@@ -8,6 +8,7 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "testing/loopback_ports.h"
 #include "testing/real_input.h"
 #include "tests/core_test_support.h"
 #include "window/window_ids.h"
@@ -116,7 +117,7 @@ public:
     }
     void Send(uint8_t type, const std::string& text = {}, const std::string& addressee = {}, int32_t id = 5,
               bool confirm = false, bool addMe = false, const std::string& name = "Bob") {
-        SendRaw(testing_support::PeerPacket(type, name, kPeerAddress, text, addressee, id, confirm, addMe));
+        SendRaw(fernwhit::testing_support::PeerPacket(type, name, kPeerAddress, text, addressee, id, confirm, addMe));
     }
     // The next recognised packet of the type, serving window messages while it waits.
     std::optional<wire::ParsedPacket> Expect(uint8_t type, DWORD milliseconds = 5000) {
@@ -301,7 +302,7 @@ protected:
     static void SetUpTestSuite() {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        port_ = static_cast<uint16_t>(30000 + GetCurrentProcessId() % 20000);
+        port_ = ::testing_support::FreePortPair(kMessengerIp, kPeerIp);
         SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port_ + 1)).c_str());
         {
             ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);

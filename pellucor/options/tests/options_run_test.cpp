@@ -10,6 +10,7 @@
 #include "wallpaper/picture.h"
 
 #include "testing/real_input.h"
+#include "tests/program_run.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -33,58 +34,8 @@ LRESULT CALLBACK AgentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-std::string ProgramFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-// Serves this thread's messages (the stand-in agent's) until the condition holds.
-template <class Done>
-bool WaitServing(DWORD milliseconds, Done&& done) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > milliseconds) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-    }
-    return true;
-}
-
-struct ProgramRun {
-    PROCESS_INFORMATION process = {};
-    ~ProgramRun() {
-        if (process.hProcess == nullptr) return;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 9);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    }
-    bool Start(const std::string& verb) {
-        std::string line = "\"" + ProgramFolder() + "pellucor.exe\" " + verb;
-        STARTUPINFOA start = {};
-        start.cb = sizeof start;
-        return CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process) != 0;
-    }
-    bool Ended() {
-        return WaitServing(20000, [&] { return WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0; });
-    }
-    HWND Visible(const char* className) {
-        HWND found = nullptr;
-        WaitServing(15000, [&] {
-            HWND window = nullptr;
-            while ((window = FindWindowExA(nullptr, window, className, nullptr)) != nullptr) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == process.dwProcessId && IsWindowVisible(window)) found = window;
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-};
-
+using program_run::ProgramRun;
+using program_run::WaitServing;
 using real_input::Descendant;
 
 std::string ReadValue(const char* key, const char* name) {
@@ -204,13 +155,13 @@ TEST_F(OptionsRun, OptionsThatCannotBeStoredKeepTheDialogOpenAndSaySo) {
     ASSERT_TRUE(locked.locked());
     ProgramRun run;
     ASSERT_TRUE(run.Start("set_options"));
-    HWND dialog = run.Visible("TQVOptions");
+    HWND dialog = run.FindVisible("TQVOptions");
     ASSERT_NE(dialog, nullptr);
     // Only what the OK click brings counts; earlier runs may still have commands on the way.
     WaitServing(500, [] { return false; });
     g_agentCommands.clear();
     PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    HWND box = run.Visible("#32770");
+    HWND box = run.FindVisible("#32770");
     ASSERT_NE(box, nullptr);
     char text[256] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
@@ -228,7 +179,7 @@ TEST_F(OptionsRun, OptionsThatCannotBeStoredKeepTheDialogOpenAndSaySo) {
 TEST_F(OptionsRun, OptionsVerbDialogOkStoresAndTellsTheAgent) {
     ProgramRun run;
     ASSERT_TRUE(run.Start("set_options"));
-    HWND dialog = run.Visible("TQVOptions");
+    HWND dialog = run.FindVisible("TQVOptions");
     ASSERT_NE(dialog, nullptr);
     HWND hints = Descendant(dialog, IDC_OPT_SHOW_HINTS);
     ASSERT_NE(hints, nullptr);
@@ -278,7 +229,7 @@ TEST_F(OptionsRun, ClosingTheMainWindowKeepsOptionsStoredMeanwhile) {
     constexpr std::size_t kMaxUsersOffset = 68;  // in the messenger's "Settings216"
     ProgramRun run;
     ASSERT_TRUE(run.Start("normal"));
-    HWND main = run.Visible("TQVMain");
+    HWND main = run.FindVisible("TQVMain");
     ASSERT_NE(main, nullptr);
 
     rec::SettingsRecord stored;
