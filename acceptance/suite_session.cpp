@@ -149,7 +149,18 @@ HWND OpenTrayMenu() {
     RECT r = {};
     GetWindowRect(tray, &r);
     ClickAt(r.right - 10, (r.top + r.bottom) / 2, true);
-    return WaitForWindow("#32768");
+    HWND menu = WaitForWindow("#32768");
+    if (menu == nullptr) return nullptr;
+    // Keys go to the foreground thread: the menu takes them only once its program has
+    // come to the foreground, which Wine makes known a moment after the menu shows.
+    DWORD menuProcess = 0;
+    GetWindowThreadProcessId(menu, &menuProcess);
+    WaitUntil([&] {
+        DWORD foreground = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &foreground);
+        return foreground == menuProcess;
+    }, 5000);
+    return menu;
 }
 
 HWND Button(HWND top, const std::string& caption) {

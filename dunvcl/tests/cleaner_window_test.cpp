@@ -56,10 +56,17 @@ void MenuTexts(HMENU menu, std::vector<std::string>& out) {
     }
 }
 
+// The blanks a check box's caption ends in only take Wine's cut of a disabled label.
+std::string VisibleCaption(int id) {
+    std::string text = ItemText(id);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 // The control's caption, named, for a readable failure.
 std::vector<std::string> WindowCaptions(const CleanerState& s) {
     std::vector<std::string> out;
-    for (int id : kCaptionedControls) out.push_back(std::to_string(id) + " " + ItemText(id));
+    for (int id : kCaptionedControls) out.push_back(std::to_string(id) + " " + VisibleCaption(id));
     for (int tab = 0; tab < TabCtrl_GetItemCount(s.tab); ++tab) {
         char text[128] = {};
         TCITEMA item{};
@@ -88,7 +95,7 @@ std::vector<std::string> WindowCaptions(const CleanerState& s) {
 // True when a check box's or radio button's caption fits beside its mark.
 bool CaptionFits(int id) {
     HWND item = Item(id);
-    const std::string text = ItemText(id);
+    const std::string text = VisibleCaption(id);
     HDC dc = GetDC(item);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(item, WM_GETFONT, 0, 0)));
     SIZE size{};

@@ -74,10 +74,20 @@ std::string HostPath(const std::string& windowsPath) {
 
 bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs) {
     std::string line = commandLine;
+    // The host program gets no standard handles of this test's: given the test's output,
+    // it leaves the test's later lines unseen.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                             OPEN_EXISTING, 0, nullptr);
     STARTUPINFOA si{};
     si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    const bool started =
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!started) return false;
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     // A host program's handle tells neither its end nor its exit code: watch for its effect.

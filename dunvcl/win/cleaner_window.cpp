@@ -163,7 +163,10 @@ void CreateControls(CleanerState& s) {
         SendMessageA(s.tab, TCM_INSERTITEMA, p, reinterpret_cast<LPARAM>(&item));
     }
     for (const Spec& spec : kSpecs) {
-        const std::string text = spec.text != 0 ? LocalText(spec.text) : std::string();
+        std::string text = spec.text != 0 ? LocalText(spec.text) : std::string();
+        // Wine draws the label of a disabled check box or choice clipped a few pixels short
+        // of its text; two blanks at the end take the cut.
+        if ((spec.style & ~WS_GROUP) == kCheck || (spec.style & ~WS_GROUP) == kRadio) text += "  ";
         HWND control = CreateWindowExA(0, spec.cls, text.c_str(), spec.style, spec.x, spec.y, spec.w, spec.h, w,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), s.instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.id == kIdCountLabel ? s.bold : s.font),
