@@ -10,6 +10,7 @@
 #include "records/records_registry.h"
 #include "records/registry_names.h"
 #include "records/settings_record.h"
+#include "testing/real_input.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -150,16 +151,7 @@ HWND OpenTrayMenu() {
     GetWindowRect(tray, &r);
     ClickAt(r.right - 10, (r.top + r.bottom) / 2, true);
     HWND menu = WaitForWindow("#32768");
-    if (menu == nullptr) return nullptr;
-    // Keys go to the foreground thread: the menu takes them only once its program has
-    // come to the foreground, which Wine makes known a moment after the menu shows.
-    DWORD menuProcess = 0;
-    GetWindowThreadProcessId(menu, &menuProcess);
-    WaitUntil([&] {
-        DWORD foreground = 0;
-        GetWindowThreadProcessId(GetForegroundWindow(), &foreground);
-        return foreground == menuProcess;
-    }, 5000);
+    if (menu != nullptr) real_input::WaitForForegroundOf(menu);
     return menu;
 }
 

@@ -77,6 +77,21 @@ inline void Press(std::initializer_list<WORD> keys) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// True once the program of `window` (a popup menu, say) is in the foreground. Typed keys
+// go to the foreground thread, and Wine makes a switch known a moment after the program
+// asked for it.
+inline bool WaitForForegroundOf(HWND window, DWORD milliseconds = 5000) {
+    DWORD program = 0;
+    GetWindowThreadProcessId(window, &program);
+    for (DWORD waited = 0;; waited += 20) {
+        DWORD foreground = 0;
+        GetWindowThreadProcessId(GetForegroundWindow(), &foreground);
+        if (foreground == program) return true;
+        if (waited > milliseconds) return false;
+        Sleep(20);
+    }
+}
+
 // Alt+F4 on a window brought to the front, as the user closes it from the keyboard.
 inline bool CloseWithAltF4(HWND window) {
     SetForegroundWindow(window);

@@ -95,6 +95,7 @@ TEST(AgentTrayMenu, ARightClickOpensTheMenuAndAChosenItemRunsItsCommand) {
     ASSERT_TRUE(AgentReady(agent));
     PostMessageA(agent, 0x0400 + 1, 1, WM_RBUTTONUP);
     ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }));
+    ASSERT_TRUE(real_input::WaitForForegroundOf(OpenMenuWindow()));
     // From the bottom: Exit, Help, Options (separators are passed over).
     Press({VK_UP});
     Press({VK_UP});
@@ -106,6 +107,7 @@ TEST(AgentTrayMenu, ARightClickOpensTheMenuAndAChosenItemRunsItsCommand) {
     // The last item quits the agent.
     PostMessageA(agent, 0x0400 + 1, 1, WM_RBUTTONUP);
     ASSERT_TRUE(WaitUntil([] { return OpenMenuWindow() != nullptr; }));
+    ASSERT_TRUE(real_input::WaitForForegroundOf(OpenMenuWindow()));
     Press({VK_UP});
     Press({VK_RETURN});
     EXPECT_TRUE(profile.AgentEnded(5000));

@@ -131,7 +131,6 @@ protected:
     // Chooses the item reached by the keys from a freshly opened menu.
     bool Choose(const std::vector<WORD>& keys) {
         if (!OpenTrayMenu()) return false;
-        Sleep(300);  // the menu takes the keyboard once it is tracked
         for (WORD key : keys) Press(key);
         Press(VK_RETURN);
         return WaitUntil([] { return VisibleMenu() == nullptr; });

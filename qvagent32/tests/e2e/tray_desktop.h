@@ -35,7 +35,7 @@ inline bool OpenTrayMenu() {
     POINT icon = {};
     if (!TrayIconPoint(icon)) return false;
     real_input::RightClickAt(icon);
-    return WaitUntil([] { return VisibleMenu() != nullptr; });
+    return WaitUntil([] { return VisibleMenu() != nullptr; }) && real_input::WaitForForegroundOf(VisibleMenu());
 }
 
 }  // namespace agent_e2e
