@@ -93,7 +93,6 @@ protected:
 // Escape closes the menu, also when another program's window was in front before.
 TEST_F(AgentTrayMenuAndWindows, EscapeClosesTheMenu) {
     ASSERT_TRUE(OpenTrayMenu());
-    Sleep(300);  // the menu takes the keyboard once it is tracked
     real_input::Press({VK_ESCAPE});
     EXPECT_TRUE(WaitUntil([] { return VisibleMenu() == nullptr; }));
 
@@ -103,7 +102,6 @@ TEST_F(AgentTrayMenuAndWindows, EscapeClosesTheMenu) {
     real_input::ClickIn(other, 150, 100);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
     ASSERT_TRUE(OpenTrayMenu());
-    Sleep(300);
     real_input::Press({VK_ESCAPE});
     EXPECT_TRUE(WaitUntil([] { return VisibleMenu() == nullptr; }));
     DestroyWindow(other);
