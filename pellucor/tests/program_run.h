@@ -5,10 +5,10 @@
 #include "records/records_registry.h"
 #include "records/settings_record.h"
 #include "records/text_field.h"
+#include "testing/process_windows.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -50,25 +50,6 @@ inline std::string UseTempTaskFolder(const std::string& prefix) {
     return folder;
 }
 
-struct Search {
-    DWORD processId;
-    const char* className;
-    HWND found;
-};
-
-inline BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<Search*>(data);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    if (owner == search->processId && IsWindowVisible(window) && std::strcmp(name, search->className) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 struct ProgramRun {
     PROCESS_INFORMATION process = {};
     ~ProgramRun() {
@@ -94,12 +75,12 @@ struct ProgramRun {
     }
     // A visible top-level window of the run with this class ("#32770" for a message box).
     HWND FindVisible(const char* className, DWORD milliseconds = kEndMilliseconds) {
-        Search search = {process.dwProcessId, className, nullptr};
+        HWND found = nullptr;
         WaitServing(milliseconds, [&] {
-            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
+            found = testing_support::VisibleWindowOf(process.dwProcessId, className);
+            return found != nullptr || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0;
         });
-        return search.found;
+        return found;
     }
 };
 

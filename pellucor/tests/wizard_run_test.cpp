@@ -207,14 +207,10 @@ HWND NextBox(ProgramRun& run, HWND other = nullptr) {
     HWND found = nullptr;
     WaitFor(
         [&] {
-            for (HWND w = GetTopWindow(nullptr); w != nullptr && found == nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                char name[16] = {};
-                GetClassNameA(w, name, sizeof name);
-                if (owner == run.process.dwProcessId && w != other && IsWindowVisible(w) &&
-                    std::string(name) == "#32770") {
-                    found = w;
+            for (HWND box : testing_support::VisibleWindowsOf(run.process.dwProcessId, "#32770")) {
+                if (box != other) {
+                    found = box;
+                    break;
                 }
             }
             return found != nullptr;

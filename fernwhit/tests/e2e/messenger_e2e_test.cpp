@@ -9,6 +9,7 @@
 #include "protocol/wire.h"
 #include "records/registry_names.h"
 #include "testing/loopback_ports.h"
+#include "testing/process_windows.h"
 #include "testing/real_input.h"
 #include "tests/core_test_support.h"
 #include "window/window_ids.h"
@@ -242,36 +243,10 @@ void Type(const std::string& text) {
 void Click(HWND target) { real_input::ClickCentre(target); }
 
 // A visible top-level window of the process, of the class given.
-struct WindowSearch {
-    DWORD process;
-    const char* cls;
-    HWND found;
-    int count;
-};
-
-BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
-    auto* s = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner == s->process && IsWindowVisible(window) && std::strcmp(name, s->cls) == 0) {
-        if (s->found == nullptr) s->found = window;
-        ++s->count;
-    }
-    return TRUE;
-}
-
-HWND FindProcessWindow(DWORD process, const char* cls) {
-    WindowSearch search{process, cls, nullptr, 0};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND FindProcessWindow(DWORD process, const char* cls) { return ::testing_support::VisibleWindowOf(process, cls); }
 
 int CountProcessWindows(DWORD process, const char* cls) {
-    WindowSearch search{process, cls, nullptr, 0};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.count;
+    return static_cast<int>(::testing_support::VisibleWindowsOf(process, cls).size());
 }
 
 links::UsersOnlineBlock ReadUsersOnline() {

@@ -4,6 +4,7 @@
 #include "tray_desktop.h"
 
 #include "links/links.h"
+#include "testing/process_windows.h"
 #include "testing/real_input.h"
 #include "windows/window_ids.h"
 
@@ -19,28 +20,8 @@ namespace ids = agent::ui::ids;
 constexpr const char* kRemindKey = "Software\\Corvel Corporation\\Bellomiron\\Agent\\Remind";
 constexpr UINT kRemindCommand = 27;
 
-struct BoxSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchBox(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<BoxSearch*>(data);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != search->process || std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
 // The message box the agent shows, else null.
-HWND AgentBox(HANDLE agent) {
-    BoxSearch search{GetProcessId(agent), nullptr};
-    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND AgentBox(HANDLE agent) { return testing_support::VisibleWindowOf(GetProcessId(agent), "#32770"); }
 
 std::string TextOf(HWND window) {
     char text[256] = {};
