@@ -76,15 +76,7 @@ std::vector<std::string> WindowCaptions(const CleanerState& s) {
         SendMessageA(s.tab, TCM_GETITEMA, tab, reinterpret_cast<LPARAM>(&item));
         out.push_back("tab " + std::string(text));
     }
-    for (int column = 0; column < 8; ++column) {
-        char text[128] = {};
-        LVCOLUMNA c{};
-        c.mask = LVCF_TEXT;
-        c.pszText = text;
-        c.cchTextMax = sizeof text;
-        SendMessageA(s.list.Handle(), LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&c));
-        out.push_back("column " + std::string(text));
-    }
+    for (int column = 0; column < 8; ++column) out.push_back("column " + ColumnText(s.list.Handle(), column));
     std::vector<std::string> menus;
     MenuTexts(s.menu, menus);
     MenuTexts(s.popup, menus);

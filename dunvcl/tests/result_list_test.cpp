@@ -85,15 +85,7 @@ TEST(ResultList, EightColumnsWithTheirHeadersAndStoredWidths) {
     EXPECT_EQ(widths, (std::array<int, 8>{50, 123, 50, 50, 70, 70, 70, 70}));
     HWND header = reinterpret_cast<HWND>(SendMessageA(view.Handle(), LVM_GETHEADER, 0, 0));
     EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 8);
-    for (int c = 0; c < 8; ++c) {
-        char text[64] = {};
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT;
-        column.pszText = text;
-        column.cchTextMax = sizeof text;
-        SendMessageA(view.Handle(), LVM_GETCOLUMNA, c, reinterpret_cast<LPARAM>(&column));
-        EXPECT_EQ(std::string(text), LocalText(1056 + c));
-    }
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(ColumnText(view.Handle(), c), LocalText(1056 + c));
     const DWORD extended = static_cast<DWORD>(SendMessageA(view.Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     EXPECT_EQ(extended & (LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT), DWORD(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT));
     {

@@ -3,6 +3,7 @@
 #include "win/cleaner_texts.h"
 
 #include <gtest/gtest.h>
+#include <commctrl.h>
 
 #include <atomic>
 #include <cstdio>
@@ -70,6 +71,16 @@ std::string HostPath(const std::string& windowsPath) {
     std::string result = name;
     HeapFree(GetProcessHeap(), 0, name);
     return result;
+}
+
+std::string ColumnText(HWND list, int column) {
+    char text[128] = {};
+    LVCOLUMNA c{};
+    c.mask = LVCF_TEXT;
+    c.pszText = text;
+    c.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&c));
+    return text;
 }
 
 bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs) {

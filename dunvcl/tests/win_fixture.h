@@ -117,6 +117,9 @@ private:
 std::string TestTrash();
 void EmptyTestTrash();
 
+// The caption of a list view's column.
+std::string ColumnText(HWND list, int column);
+
 // Runs a host program of the test, by its path as the host sees it, until `done`.
 bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs = 5000);
 std::string HostPath(const std::string& windowsPath);
