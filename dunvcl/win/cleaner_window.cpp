@@ -166,7 +166,9 @@ void CreateControls(CleanerState& s) {
         std::string text = spec.text != 0 ? LocalText(spec.text) : std::string();
         // Wine draws the label of a disabled check box or choice clipped a few pixels short
         // of its text; two blanks at the end take the cut.
-        if ((spec.style & ~WS_GROUP) == kCheck || (spec.style & ~WS_GROUP) == kRadio) text += "  ";
+        const DWORD buttonType = spec.style & BS_TYPEMASK;
+        if (std::strcmp(spec.cls, "BUTTON") == 0 && (buttonType == BS_AUTOCHECKBOX || buttonType == BS_AUTORADIOBUTTON))
+            text += "  ";
         HWND control = CreateWindowExA(0, spec.cls, text.c_str(), spec.style, spec.x, spec.y, spec.w, spec.h, w,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), s.instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.id == kIdCountLabel ? s.bold : s.font),
