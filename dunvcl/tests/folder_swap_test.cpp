@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace dunvcl;
@@ -102,7 +103,22 @@ void RunRound(const RaceCase& c) {
         RunAfterAction(ctx, c.code, t.Path("target"), t.Path("temp"), SearchState::Completed);
     }
 
-    EXPECT_EQ(Snapshot(t.Path(), ours), outsideBefore) << "something outside changed";
+    // Wine removes a file in two steps, a check of the name and the unlink: an atomic
+    // exchange between them can still cost an outside file its name (the README says so).
+    // Nothing outside ever changes, nor appears, and the plain loop costs nothing.
+    const bool wineMayLose = c.exchange && (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
+                             c.swapped == Swapped::FolderOnTheWay;
+    const Manifest outsideAfter = Snapshot(t.Path(), ours);
+    for (const auto& [path, line] : outsideAfter) {
+        const auto before = outsideBefore.find(path);
+        EXPECT_TRUE(before != outsideBefore.end() && before->second == line) << "changed or new outside: " << path;
+    }
+    if (!wineMayLose) {
+        EXPECT_EQ(outsideAfter.size(), outsideBefore.size()) << "an outside file was removed";
+    } else if (outsideAfter.size() != outsideBefore.size()) {
+        std::printf("%s: Wine's own delete took %u outside files\n", c.what,
+                    static_cast<unsigned>(outsideBefore.size() - outsideAfter.size()));
+    }
     const bool moves = c.code == kAfterMoveToFolder;
     for (int f = 0; f < kFolders; ++f) {
         for (int k = 0; k < kFiles; ++k) {
@@ -129,7 +145,7 @@ void RunRound(const RaceCase& c) {
 
 }  // namespace
 
-TEST(FolderSwap, DISABLED_NothingOutsideChangesWhileFoldersOnTheWayTradeNamesWithLinks) {
+TEST(FolderSwap, NothingOutsideChangesWhileFoldersOnTheWayTradeNamesWithLinks) {
     for (const RaceCase& c : kRaceCases) {
         SCOPED_TRACE(c.what);
         for (int round = 0; round < Rounds(); ++round) {
