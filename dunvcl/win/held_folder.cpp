@@ -115,7 +115,8 @@ const std::string& HeldFolder::RealPath() {
     return *realPath_;
 }
 
-RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options) const {
+RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
+                              ULONG share) const {
     RelativeOpen result;
     if (CreateCall() == nullptr || name.empty()) {
         result.status = kStatusNameNotFound;
@@ -135,7 +136,7 @@ RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG
     IO_STATUS_BLOCK io{};
     HANDLE h = nullptr;
     result.status = CreateCall()(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                 kShareAll, disposition, options | kSynchronous | kForBackup, nullptr, 0);
+                                 share, disposition, options | kSynchronous | kForBackup, nullptr, 0);
     if (result.status >= 0) result.h = h;
     return result;
 }

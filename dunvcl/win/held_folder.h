@@ -41,7 +41,8 @@ public:
     // Where the system says the folder lies, asked once; empty when it cannot say.
     const std::string& RealPath();
     // Opens `name` in this very folder.
-    RelativeOpen Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options) const;
+    RelativeOpen Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
+                      ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) const;
 
 private:
     HANDLE h_;

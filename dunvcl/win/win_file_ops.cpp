@@ -223,7 +223,16 @@ private:
         const bool known = IdentityOf(left.h, id, attributes);
         CloseHandle(left.h);
         // Another file under the name since: this one went.
-        return known && id != binding_.id ? true : Fail(kSystemKeptText);
+        if (known && id != binding_.id) return true;
+        // Still here and held by another program: the system removes the name once that
+        // program lets go.
+        const RelativeOpen alone = binding_.folder->Open(binding_.name, GENERIC_READ, kOpenExisting, 0, 0);
+        if (alone.h != nullptr) CloseHandle(alone.h);
+        if (alone.status == kStatusSharingViolation) {
+            pending_ = true;
+            return Fail(kDeletePendingText);
+        }
+        return Fail(kSystemKeptText);
     }
 
     bool Fail(const char* reason) {
