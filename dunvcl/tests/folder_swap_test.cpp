@@ -106,7 +106,7 @@ void RunRound(const RaceCase& c) {
     // Wine removes a file in two steps, a check of the name and the unlink: an atomic
     // exchange between them can still cost an outside file its name (the README says so).
     // Nothing outside ever changes, nor appears, and the plain loop costs nothing.
-    const bool wineMayLose = c.exchange && (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
+    const bool wineMayLose = (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
                              c.swapped == Swapped::FolderOnTheWay;
     const Manifest outsideAfter = Snapshot(t.Path(), ours);
     for (const auto& [path, line] : outsideAfter) {

@@ -202,8 +202,7 @@ private:
         if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
         const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
         if (created.h == nullptr) return nullptr;
-        DWORD attributes = 0;
-        IdentityOf(created.h, binding.id, attributes);
+        IdentityOf(created.h, binding.id);
         return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
     }
 
@@ -219,8 +218,7 @@ private:
             return Fail(kSystemKeptText);
         }
         uint64_t id = 0;
-        DWORD attributes = 0;
-        const bool known = IdentityOf(left.h, id, attributes);
+        const bool known = IdentityOf(left.h, id);
         CloseHandle(left.h);
         // Another file under the name since: this one went.
         if (known && id != binding_.id) return true;
@@ -435,9 +433,7 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
     reason_.clear();
     const PathParts parts = SplitPath(path);
     const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
-    constexpr DWORD kNoPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    const ListedEntry* listed = folder != nullptr ? folder->Entry(parts.name) : nullptr;
-    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+    if (folder == nullptr) {
         reason_ = kRefusedOutsideText;
         return nullptr;
     }
@@ -457,20 +453,10 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
         return nullptr;
     }
     FolderBinding binding{this, folder, parts.name, 0};
-    DWORD attributes = 0;
-    // What the name held when opened must be what the folder lists under it: a link
-    // shows there as a reparse point or under another identity.
-    const bool plain = GetFileType(opened.h) == FILE_TYPE_DISK && IdentityOf(opened.h, binding.id, attributes) &&
-                       (attributes & kNoPlainFile) == 0;
-    listed = plain ? folder->Entry(parts.name, &binding.id) : nullptr;
-    // A link to a file shows in the listing as the file it leads to: where the system
-    // says the opened file lies tells.
-    if (listed != nullptr && FinalPathKnown()) {
-        const std::optional<std::string> real = FinalPathOf(opened.h);
-        const std::string& realFolder = folder->RealPath();
-        if (!real || realFolder.empty() || *real != WithTrailingSlash(realFolder) + parts.name) listed = nullptr;
-    }
-    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+    // Opened in the held folder itself; a link to a file under the name shows as the
+    // file it leads to in the listing, so what the system names the opened file tells.
+    if (GetFileType(opened.h) != FILE_TYPE_DISK || !IdentityOf(opened.h, binding.id) ||
+        !folder->Names(opened.h, parts.name)) {
         CloseHandle(opened.h);
         reason_ = kRefusedOutsideText;
         return nullptr;
