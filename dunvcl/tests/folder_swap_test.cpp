@@ -155,3 +155,44 @@ TEST(FolderSwap, NothingOutsideChangesWhileFoldersOnTheWayTradeNamesWithLinks) {
         }
     }
 }
+
+// The whole run as a cleaning task makes it: the search walks while the folders trade
+// names, and its delete follows. Each run ends (one once never did), and nothing outside
+// changes but what Wine's own two-step delete may lose.
+TEST(FolderSwap, ASearchWithItsDeleteEndsWhileFoldersTradeNames) {
+    for (const bool exchange : {false, true}) {
+        SCOPED_TRACE(exchange ? "exchange" : "plain");
+        for (int round = 0; round < Rounds(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            TempTree t;
+            for (int f = 0; f < kFolders; ++f) {
+                for (int k = 0; k < kFiles; ++k) {
+                    t.File(FolderOf(f) + "\\" + NameOf(f, k), InsideText(f, k));
+                    t.File("outside\\" + NameOf(f, k), "outside " + NameOf(f, k));
+                }
+            }
+            t.File("outside\\nested\\deep.tmp", "outside deep");
+            const std::vector<std::string> ours = {"root", "control"};
+            const Manifest outsideBefore = Snapshot(t.Path(), ours);
+            SearchOptions options = CleanOptions(t.Path("root"));
+            options.afterActionOn = true;
+            options.afterAction = kAfterDeleteFromDisk;
+            ResultModel model;
+            RecordingUi ui;
+            SearchOutcome outcome;
+            {
+                std::vector<std::string> swapped;
+                for (int f = 0; f < kFolders; ++f) swapped.push_back(t.Path(FolderOf(f)));
+                FolderSwapLoop loop(t, "control", exchange, t.Path("outside"), swapped);
+                ASSERT_TRUE(loop.Running());
+                RunToEnd(options, model, ui, &outcome);
+            }
+            for (const auto& [path, line] : Snapshot(t.Path(), ours)) {
+                const auto before = outsideBefore.find(path);
+                EXPECT_TRUE(before != outsideBefore.end() && before->second == line) << "changed or new outside: " << path;
+            }
+            EXPECT_EQ(Listed(t.Path("outside\\nested\\deep.tmp")), true);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}

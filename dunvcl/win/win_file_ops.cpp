@@ -455,8 +455,11 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
     FolderBinding binding{this, folder, parts.name, 0};
     // Opened in the held folder itself; a link to a file under the name shows as the
     // file it leads to in the listing, so what the system names the opened file tells.
-    if (GetFileType(opened.h) != FILE_TYPE_DISK || !IdentityOf(opened.h, binding.id) ||
-        !folder->Names(opened.h, parts.name)) {
+    // A pipe or a device node is no file to act on; it has no size, and only then is the
+    // slower question of its kind asked.
+    LARGE_INTEGER size{};
+    const bool disk = GetFileSizeEx(opened.h, &size) && (size.QuadPart > 0 || GetFileType(opened.h) == FILE_TYPE_DISK);
+    if (!disk || !IdentityOf(opened.h, binding.id) || !folder->Names(opened.h, parts.name)) {
         CloseHandle(opened.h);
         reason_ = kRefusedOutsideText;
         return nullptr;
