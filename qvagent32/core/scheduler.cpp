@@ -45,6 +45,29 @@ void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int curren
     task.NextRepeatMinute = static_cast<uint8_t>(onDial % 60);
 }
 
+void ConfirmAskedRun(AgentTaskEntry& task) {
+    task.RunFlags = ResetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
+    task.PostponeHour = kNoPostpone;
+    task.PostponeMinute = kNoPostpone;
+}
+
+void DeclineAskedRun(AgentTaskEntry& task) {
+    task.RunFlags = ResetBit(SetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kFinishedToday),
+                             run_bit::kAwaitingConfirmation);
+    task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
+    task.PostponeHour = kNoPostpone;
+    task.PostponeMinute = kNoPostpone;
+}
+
+void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute) {
+    task.PostponeHour = hour;
+    task.PostponeMinute = minute;
+    uint8_t flags = task.RunFlags;
+    for (unsigned bit = 0; bit <= run_bit::kAwaitingConfirmation; ++bit) flags = ResetBit(flags, bit);
+    task.RunFlags = flags;
+    task.WatchFlags = SetBit(task.WatchFlags, watch_bit::kInformational);
+}
+
 Scheduler::Scheduler(TaskList& tasks, SchedulerHost& host, SchedulerOptions options, std::string currentUser)
     : tasks_(tasks), host_(host), options_(options), currentUserLower_(LowerAscii(currentUser)) {}
 

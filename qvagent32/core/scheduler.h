@@ -154,4 +154,12 @@ private:
 // The next repeat time: the current time plus the interval, on a 24-hour dial.
 void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int currentMinute, int currentHour);
 
+// The answers to a task that asked before its run.
+// OK: it starts at the next free tick.
+void ConfirmAskedRun(AgentTaskEntry& task);
+// Not now: the run it asked for counts as done.
+void DeclineAskedRun(AgentTaskEntry& task);
+// Remind later: it asks again at that time.
+void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute);
+
 }  // namespace agent

@@ -145,12 +145,12 @@ void Harness::TickAt(const ClockTime& time) {
     scheduler.Tick(time);
 }
 
-void Harness::RunUntil(const std::string& text) {
+void Harness::RunUntil(const std::string& text, int stepMs) {
     const ClockTime end = At(text);
     const int64_t endKey = DateKey(end) * 100000000LL + ((end.hour * 60 + end.minute) * 60 + end.second) * 1000LL +
                            end.millisecond;
     for (;;) {
-        const ClockTime next = AddMilliseconds(last, 100);
+        const ClockTime next = AddMilliseconds(last, stepMs);
         const int64_t key = DateKey(next) * 100000000LL +
                             ((next.hour * 60 + next.minute) * 60 + next.second) * 1000LL + next.millisecond;
         if (key > endKey) break;
