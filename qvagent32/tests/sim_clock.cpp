@@ -89,6 +89,8 @@ void RecordingHost::ReloadTasks() {
         fresh.RepeatActive = blank.RepeatActive;
         fresh.PostponeHour = blank.PostponeHour;
         fresh.PostponeMinute = blank.PostponeMinute;
+        fresh.StateDate = blank.StateDate;
+        fresh.DatesRun = blank.DatesRun;
         loaded.push_back(fresh);
     }
     tasks->Replace(std::move(loaded));
