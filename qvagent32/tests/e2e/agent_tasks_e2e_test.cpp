@@ -3,6 +3,7 @@
 // reaches the task index and the main window hears of it.
 #include "agent_profile.h"
 
+#include "agent_state.h"
 #include "control/control.hpp"
 #include "links/links.h"
 #include "records/task_file.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace agent_e2e {
 namespace {
@@ -96,6 +98,22 @@ std::string TaskIndexValue(const std::string& lowerName) {
     return RegistryString(HKEY_CURRENT_USER, kTaskIndexKey, lowerName.c_str());
 }
 
+// The user's "Personal" shell folder, pointed elsewhere for one test and put back.
+class PersonalFolder {
+public:
+    explicit PersonalFolder(const std::string& folder)
+        : old_(RegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal")) {
+        SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", folder);
+    }
+    ~PersonalFolder() { SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", old_); }
+    PersonalFolder(const PersonalFolder&) = delete;
+    PersonalFolder& operator=(const PersonalFolder&) = delete;
+
+private:
+    static constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    std::string old_;
+};
+
 class AgentTasks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,6 +189,34 @@ TEST_F(AgentTasks, AMessageTaskGoesToEachAddresseeThroughTheMessengerAndDisables
     EXPECT_EQ('0', TaskIndexValue("tell them").c_str()[0]);
 }
 
+// A reload while no personal folder is set has nothing to load from: the tasks loaded
+// stay loaded and still run.
+TEST_F(AgentTasks, AReloadWithoutAPersonalFolderKeepsTheLoadedTasks) {
+    ASSERT_TRUE(WriteLoadFileTask(profile_.tasks(), "Marker Now", Marker(), "now", nullptr));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    PersonalFolder none("");
+    profile_.SetOptionByte(agent::opt::UserTaskFolder, 0);
+    SendCommand(agent_, links::CmdOptionsChanged, links::LinkTag);
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "marker now"));
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    EXPECT_EQ("marker.exe|now", profile_.WaitForStart("marker.exe|now"));
+}
+
+// A file with another signature in the task folder is passed over silently: no event,
+// so the report window that opens on events stays closed, at the start and at a reload.
+TEST(AgentTaskLoad, AFileWithAnotherSignatureIsSkippedSilently) {
+    constexpr std::size_t kReportOpensOnEvent = 544;
+    AgentProfile profile;
+    profile.SetOptionsOn({kReportOpensOnEvent});
+    std::vector<unsigned char> other(6000, 0);
+    std::memcpy(other.data(), "NotATaskFil", 11);
+    ASSERT_TRUE(agent_test::WriteFileBytes(profile.tasks() + "Other.tsk", other));
+    ASSERT_TRUE(profile.StartAgent());
+    SendCommand(profile.AgentWindow(), links::CmdReloadTasks, links::LinkTag);
+    EXPECT_EQ(nullptr, FindWindowA("TQVReport", nullptr));
+}
+
 // A task marked "ask before run" waits for the request window's answer: OK runs it,
 // Cancel leaves it for today.
 TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
@@ -203,22 +249,6 @@ TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
     Sleep(1500);
     EXPECT_EQ(1u, profile_.Started().size());
 }
-
-// The user's "Personal" shell folder, pointed elsewhere for one test and put back.
-class PersonalFolder {
-public:
-    explicit PersonalFolder(const std::string& folder)
-        : old_(RegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal")) {
-        SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", folder);
-    }
-    ~PersonalFolder() { SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", old_); }
-    PersonalFolder(const PersonalFolder&) = delete;
-    PersonalFolder& operator=(const PersonalFolder&) = delete;
-
-private:
-    static constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-    std::string old_;
-};
 
 // A "Settings" value that is no record (another kind, or shorter than the record) gives
 // the first-run options, as no value does: the main program is asked for the first
