@@ -80,6 +80,8 @@ EventLogOptions EventLogOptionsOf(const AgentState& state) {
 }
 
 void ReloadTaskList(AgentState& state) {
+    // Without a personal folder there is nothing to load from: the tasks loaded stay.
+    if (!TaskFolderSet(state.personalTaskFolder)) return;
     Core& core = TheCore();
     TaskStoreLoad load = LoadTaskList(state);
     core.tasks.Replace(std::move(load.tasks));

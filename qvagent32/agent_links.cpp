@@ -78,6 +78,17 @@ void DestroyMessengerWindow(HWND messenger) {
         SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kLinkSendTimeoutMs, nullptr);
 }
 
+// The messenger's hidden window of that process, else null.
+HWND MessengerWindowOf(DWORD process) {
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, links::kMessengerClass, links::kMessengerCaption)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process) return window;
+    }
+    return nullptr;
+}
+
 void CALLBACK MessengerPollTick(HWND window, UINT, UINT_PTR id, DWORD) {
     AgentState& state = Agent();
     HWND messenger = FindMessengerWindow();
@@ -164,15 +175,11 @@ void CloseMessenger(AgentState& state) {
 }
 
 void EndMessenger(AgentState&) {
-    DestroyMessengerWindow(FindMessengerWindow());
-    // Only the messenger this agent started is ended by force: another process of that
-    // name may belong to another user's session.
+    // Only the messenger this agent started is closed: one the user started keeps
+    // running, and another process of that name may belong to another user's session.
     StartedProcess& own = OwnMessenger();
     if (!own.Running()) return;
-    HWND messenger = FindMessengerWindow();
-    DWORD owner = 0;
-    if (messenger != nullptr) GetWindowThreadProcessId(messenger, &owner);
-    if (owner != 0 && owner == own.Id()) DestroyMessengerWindow(messenger);
+    DestroyMessengerWindow(MessengerWindowOf(own.Id()));
     own.End();
 }
 

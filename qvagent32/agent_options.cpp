@@ -5,6 +5,7 @@
 #include "agent_ui_hooks.h"
 #include "links/links.h"
 
+#include <cstring>
 #include <vector>
 
 namespace agent {
@@ -43,15 +44,14 @@ void LoadTaskFolders(AgentState& state) {
 }
 
 void LoadSettingsRecord(AgentState& state) {
-    {
-        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
-        state.settingsFound = options.Has(rec::reg::kSettingsValue);
-    }
+    rec::SettingsRecord record;
+    state.settingsFound = rec::LoadSettingsRecord(record);
     if (!state.settingsFound) {
         state.options = FirstRunOptions();
         return;
     }
-    rec::ReadRecordValue(rec::reg::kOptionsKey, rec::reg::kSettingsValue, state.options.bytes.data(), kSettingsSize);
+    static_assert(sizeof record == kSettingsSize);
+    std::memcpy(state.options.bytes.data(), &record, kSettingsSize);
 }
 
 bool HoldsInstallation(const std::string& folder) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,14 +35,20 @@ TEST(AgentStartUp, FirstRunStartsTheMainProgramToWriteTheOptions) {
     EXPECT_EQ(1u, profile.Started().size());
 }
 
-TEST(AgentExit, ACloseRequestEndsTheAgentTheMessengerAndKeepsThePerformanceSwitch) {
+// The messenger the user started before the agent is not the agent's to close.
+TEST(AgentExit, ACloseRequestEndsTheAgentAndKeepsTheUsersMessengerAndThePerformanceSwitch) {
     AgentProfile profile;
-    profile.Install("start_recorder.exe", links::kMessengerFile);  // present, option off: not started
+    profile.Install("start_recorder.exe", links::kMessengerFile);
+    profile.SetOptionByte(agent::opt::StartMessenger, 1);  // asked for, but one runs already
     LinkPeer messenger(profile.temp(), "messenger");
     ASSERT_TRUE(messenger.Start());
     ASSERT_TRUE(profile.StartAgent());
     ASSERT_TRUE(profile.StopAgent());
-    EXPECT_EQ("destroy", messenger.WaitFor("destroy"));
+    // A closing message would have been handled before the agent ended.
+    const std::vector<std::string> lines = messenger.Lines();
+    EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "destroy"));
+    EXPECT_FALSE(messenger.Ended(0));
+    EXPECT_TRUE(profile.Started().empty());
     DWORD perfomance = 7;
     ASSERT_TRUE(RegistryDword(HKEY_CURRENT_USER, kOptionsKey, "perfomance", &perfomance));
     EXPECT_EQ(1u, perfomance);
