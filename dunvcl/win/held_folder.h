@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -34,8 +33,6 @@ public:
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
 
-    // Reads the listing again through the handle; false when it cannot be read.
-    bool Relist();
     // The entry named exactly so, read again once when it is missing or shows another
     // identity than `id` (when given): the listing may predate the file.
     const ListedEntry* Entry(const std::string& name, const uint64_t* id = nullptr);
@@ -48,6 +45,9 @@ public:
                       ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) const;
 
 private:
+    // Reads the listing again through the handle; false when it cannot be read.
+    bool Relist();
+
     HANDLE h_;
     std::unordered_map<std::string, ListedEntry> listing_;
     bool listed_ = false;
@@ -73,7 +73,6 @@ constexpr LONG kStatusPathNotFound = static_cast<LONG>(0xC000003A);
 constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
 constexpr LONG kStatusSharingViolation = static_cast<LONG>(0xC0000043);
 constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
-constexpr LONG kStatusNameCollision = static_cast<LONG>(0xC0000035);
 
 // Open options and dispositions of the system's file calls.
 constexpr ULONG kOpenExisting = 1;   // FILE_OPEN
