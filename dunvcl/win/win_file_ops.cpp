@@ -33,17 +33,27 @@ bool NameGone(const std::string& path) {
 }
 
 bool SameObject(HANDLE a, HANDLE b) {
-    const std::optional<FileIdentity> x = IdentityOf(a);
-    return x && x == IdentityOf(b);
+    uint64_t x = 0, y = 0;
+    return IdentityOf(a, x) && IdentityOf(b, y) && x == y;
 }
 
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The name itself, not what a link leads to, where the system can tell them apart.
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
 
+// Where a file opened through a held folder lies: that folder, its name in it and what
+// the name held when opened.
+struct FolderBinding {
+    Win32FileOps* ops = nullptr;
+    std::shared_ptr<HeldFolder> folder;
+    std::string name;
+    uint64_t id = 0;
+};
+
 class Win32OpenedFile : public OpenedFile {
 public:
-    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false)
-        : h_(h), path_(std::move(path)), ownCopy_(ownCopy) {}
+    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false, FolderBinding binding = {})
+        : h_(h), path_(std::move(path)), ownCopy_(ownCopy), binding_(std::move(binding)) {}
     ~Win32OpenedFile() override { Close(); }
     Win32OpenedFile(const Win32OpenedFile&) = delete;
     Win32OpenedFile& operator=(const Win32OpenedFile&) = delete;
@@ -67,6 +77,7 @@ public:
 
     bool Delete() override {
         reason_.clear();
+        pending_ = false;
         if (h_ == nullptr) return false;
         // A copy made here may carry the read-only mark of its source.
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
@@ -74,16 +85,20 @@ public:
             FILE_DISPOSITION_INFO disposition{TRUE};
             const bool marked = SetInfoCall()(h_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
             Close();
-            if (!marked) return false;
+            if (!marked) return held_ ? Fail(kHeldText) : false;
         } else {
             Close();
             if (!DeleteFileA(path_.c_str())) return false;
         }
         // The system may answer success and still keep the name (an immutable file, a
-        // folder the user may not write to): only its absence counts.
+        // folder the user may not write to, a folder on the way given to a link): only the
+        // absence of this very file from its own folder counts.
+        if (binding_.folder != nullptr) return GoneFromItsFolder();
         if (NameGone(path_)) return true;
         return Fail(kSystemKeptText);
     }
+
+    bool DeletePending() const override { return pending_; }
 
     bool Rename(const std::string& to) override {
         reason_.clear();
@@ -110,10 +125,9 @@ public:
     std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
         reason_.clear();
         if (h_ == nullptr) return nullptr;
-        HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
-                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE) return nullptr;
-        auto copy = std::make_unique<Win32OpenedFile>(out, to, true);
+        std::unique_ptr<Win32OpenedFile> copy = binding_.ops != nullptr ? CreateInTarget(to) : CreateByName(to);
+        if (copy == nullptr) return nullptr;
+        HANDLE out = copy->h_;
         if (!PumpData(h_, out)) {
             copy->Delete();
             return nullptr;
@@ -130,12 +144,63 @@ public:
     bool Recycle(bool /*interactive*/) override {
         reason_.clear();
         if (h_ == nullptr) return false;
-        return RecycleOpenedFile(h_, path_, reason_);
+        if (held_) return Fail(kHeldText);
+        return RecycleOpenedFile(h_, path_, binding_.folder.get(), reason_);
     }
 
     std::string FailureReason() const override { return reason_; }
 
+    // Opened without delete access: another program holds the file without sharing that.
+    void MarkHeld() { held_ = true; }
+
 private:
+    static constexpr ACCESS_MASK kCopyAccess = GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+    std::unique_ptr<Win32OpenedFile> CreateByName(const std::string& to) {
+        HANDLE out = CreateFileA(to.c_str(), kCopyAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return nullptr;
+        return std::make_unique<Win32OpenedFile>(out, to, true);
+    }
+
+    // A new file in the target folder itself, never replacing one, whatever the target's
+    // name leads to by now.
+    std::unique_ptr<Win32OpenedFile> CreateInTarget(const std::string& to) {
+        const PathParts parts = SplitPath(to);
+        FolderBinding binding{binding_.ops, binding_.ops->HeldTarget(parts.folder), parts.name, 0};
+        if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
+        const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
+        if (created.h == nullptr) return nullptr;
+        IdentityOf(created.h, binding.id);
+        return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
+    }
+
+    // True when the folder this file was opened in no longer holds it under its name.
+    bool GoneFromItsFolder() {
+        const RelativeOpen left = binding_.folder->Open(binding_.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
+        if (left.h == nullptr) {
+            if (left.status == kStatusNameNotFound || left.status == kStatusPathNotFound) return true;
+            if (left.status == kStatusDeletePending) {
+                pending_ = true;
+                return Fail(kDeletePendingText);
+            }
+            return Fail(kSystemKeptText);
+        }
+        uint64_t id = 0;
+        const bool known = IdentityOf(left.h, id);
+        CloseHandle(left.h);
+        // Another file under the name since: this one went.
+        if (known && id != binding_.id) return true;
+        // Still here and held by another program: the system removes the name once that
+        // program lets go.
+        const RelativeOpen alone = binding_.folder->Open(binding_.name, GENERIC_READ, kOpenExisting, 0, 0);
+        if (alone.h != nullptr) CloseHandle(alone.h);
+        if (alone.status == kStatusSharingViolation) {
+            pending_ = true;
+            return Fail(kDeletePendingText);
+        }
+        return Fail(kSystemKeptText);
+    }
+
     bool Fail(const char* reason) {
         reason_ = reason;
         return false;
@@ -168,6 +233,9 @@ private:
     HANDLE h_;
     std::string path_;
     bool ownCopy_;
+    FolderBinding binding_;
+    bool held_ = false;
+    bool pending_ = false;
     std::string reason_;
 };
 
@@ -175,6 +243,7 @@ private:
 
 const char* const kSystemKeptText = "the system kept the file";
 const char* const kHeldText = "another program holds the file open";
+const char* const kDeletePendingText = "another program holds the file open; it goes once that program lets go";
 
 std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     // Read for a copy, delete for a removal or a new name; a file that may not be read can
@@ -190,6 +259,75 @@ std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     }
     reason_.clear();
     return std::make_unique<Win32OpenedFile>(h, path);
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::Keep(const std::string& key, std::unique_ptr<HeldFolder> folder) {
+    if (folder == nullptr) return nullptr;
+    // A few folders at a time: the rows come folder by folder.
+    if (held_.size() >= 64) held_.clear();
+    std::shared_ptr<HeldFolder> shared = std::move(folder);
+    held_[key] = shared;
+    return shared;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldBelow(const std::string& root, const std::string& folder) {
+    const auto found = held_.find(folder);
+    if (found != held_.end()) return found->second;
+    // The root itself is the folder the search walked.
+    if (folder.size() <= root.size()) return Keep(folder, HoldFolderByPath(root));
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    const std::shared_ptr<HeldFolder> parent = HeldBelow(root, parts.folder);
+    return parent != nullptr ? Keep(folder, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldTarget(const std::string& folder) {
+    const std::string key = "*" + folder;  // no path holds a wildcard
+    const auto found = held_.find(key);
+    if (found != held_.end()) return found->second;
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    if (parts.folder.empty() || parts.name.empty()) return Keep(key, HoldFolderByPath(folder));
+    const std::unique_ptr<HeldFolder> parent = HoldFolderByPath(parts.folder);
+    return parent != nullptr ? Keep(key, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, const std::string& path) {
+    reason_.clear();
+    const PathParts parts = SplitPath(path);
+    const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
+    if (folder == nullptr) {
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    // Read for a copy, delete for a removal; a file that may not be read can still be
+    // removed, and one another program holds without sharing its removal still copied.
+    constexpr ACCESS_MASK kAll = GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES;
+    RelativeOpen opened = folder->Open(parts.name, kAll, kOpenExisting, kAsFile);
+    if (opened.status == kStatusAccessDenied)
+        opened = folder->Open(parts.name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+    bool held = false;
+    if (opened.status == kStatusSharingViolation) {
+        opened = folder->Open(parts.name, GENERIC_READ | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+        held = true;
+    }
+    if (opened.h == nullptr) {
+        if (opened.status == kStatusSharingViolation) reason_ = kHeldText;
+        return nullptr;
+    }
+    FolderBinding binding{this, folder, parts.name, 0};
+    // Opened in the held folder itself; a link to a file under the name shows as the
+    // file it leads to in the listing, so what the system names the opened file tells.
+    // A pipe or a device node is no file to act on; it has no size, and only then is the
+    // slower question of its kind asked.
+    LARGE_INTEGER size{};
+    const bool disk = GetFileSizeEx(opened.h, &size) && (size.QuadPart > 0 || GetFileType(opened.h) == FILE_TYPE_DISK);
+    if (!disk || !IdentityOf(opened.h, binding.id) || !folder->Names(opened.h, parts.name)) {
+        CloseHandle(opened.h);
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    auto file = std::make_unique<Win32OpenedFile>(opened.h, path, false, std::move(binding));
+    if (held) file->MarkHeld();
+    return file;
 }
 
 bool Win32FileOps::FolderExists(const std::string& folder) {

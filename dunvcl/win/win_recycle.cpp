@@ -4,6 +4,7 @@
 #include "core/result_actions.h"
 #include "win/bind_proc.h"
 #include "win/file_handles.h"
+#include "win/held_folder.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
@@ -49,7 +50,8 @@ std::string OwnFolder() {
 }
 
 DWORD LinkCount(const std::string& path) {
-    const FileHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+    const FileHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     return h && GetFileInformationByHandle(h.get(), &info) ? info.nNumberOfLinks : 0;
@@ -59,7 +61,7 @@ DWORD LinkCount(const std::string& path) {
 // the shell may delete for good what its bin cannot take, or leave a cut copy there.
 enum class Hold { None, Link, Copy, Swapped };
 
-Hold MakeHold(HANDLE file, const std::string& path, const FileIdentity& identity,
+Hold MakeHold(HANDLE file, const std::string& path, uint64_t identity,
               const BY_HANDLE_FILE_INFORMATION& data, const std::string& keep) {
     static const auto hardLink = BindProc<HardLinkFn>("kernel32.dll", "CreateHardLinkA");
     // A read-only second name could not be removed again without changing the file itself.
@@ -90,7 +92,7 @@ bool RecycleBinTakes(const std::string& path) {
     return QueryBin(root, info);
 }
 
-bool RecycleOpenedFile(HANDLE& file, const std::string& path, std::string& reason) {
+bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFolder, std::string& reason) {
     FileHandle owned(file);
     file = nullptr;
     const auto fail = [&reason](const char* why) {
@@ -99,22 +101,29 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, std::string& reaso
     };
     if (!RecycleBinTakes(path)) return fail(kNoRecycleBinText);
     BY_HANDLE_FILE_INFORMATION data{};
-    if (!GetFileInformationByHandle(owned.get(), &data)) return fail(kDeleteErrorText);
-    const FileIdentity identity{data.dwVolumeSerialNumber, data.nFileIndexHigh, data.nFileIndexLow};
+    uint64_t identity = 0;
+    if (!GetFileInformationByHandle(owned.get(), &data) || !IdentityOf(owned.get(), identity))
+        return fail(kDeleteErrorText);
     const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     const std::string root = path.substr(0, 3);
     SHQUERYRBINFO before{};
     if (!QueryBin(root, before)) return fail(kNoRecycleBinText);
 
-    // The folder the file was checked in, held: whatever its path leads to later, this
-    // handle tells whether the file itself is still in it.
+    // The folder the file was checked in, held: whatever its path leads to later, it tells
+    // whether the file itself is still in it.
     const PathParts parts = SplitPath(path);
-    const FileHandle folder = OpenFolder(parts.folder);
+    std::unique_ptr<HeldFolder> byPath;
+    if (heldFolder == nullptr) {
+        byPath = HoldFolderByPath(parts.folder);
+        heldFolder = byPath.get();
+    }
     const auto inFolder = [&] {
-        const FileHandle h = OpenInFolder(folder.get(), parts.name, FILE_READ_ATTRIBUTES);
-        return IdentityOf(h.get()) == identity;
+        const RelativeOpen opened = heldFolder->Open(parts.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
+        const FileHandle h(opened.h);
+        uint64_t id = 0;
+        return h && IdentityOf(h.get(), id) && id == identity;
     };
-    if (!folder || !inFolder()) return fail(kSwappedText);
+    if (heldFolder == nullptr || !inFolder()) return fail(kSwappedText);
 
     static LONG counter = 0;
     char keepName[64];

@@ -17,10 +17,13 @@ extern const char* const kSwappedText;
 // drive whose bin answers. Otherwise the shell would delete the file for good.
 bool RecycleBinTakes(const std::string& path);
 
+class HeldFolder;
+
 // Recycles the file at `path` that `file` was opened as, and closes `file` (set to null).
+// `folder`, when given, is the held folder it was opened in.
 // True only once that very file has left its folder for the bin; otherwise the file is
 // where it was (or, if its name was taken meanwhile, named in `reason`) and `reason` says
 // why. The bin records `path` as the file's place.
-bool RecycleOpenedFile(HANDLE& file, const std::string& path, std::string& reason);
+bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* folder, std::string& reason);
 
 }  // namespace dunvcl
