@@ -50,6 +50,8 @@ const RaceCase kRaceCases[] = {
     {"move, target exchanged", kAfterMoveToFolder, true, Swapped::Target},
     {"move, target plain", kAfterMoveToFolder, false, Swapped::Target},
     {"copy, target exchanged", kAfterCopyToFolder, true, Swapped::Target},
+    {"recycle, exchange", kAfterRecycle, true, Swapped::FolderOnTheWay},
+    {"recycle, plain", kAfterRecycle, false, Swapped::FolderOnTheWay},
 };
 
 int Rounds() {
@@ -86,6 +88,8 @@ std::size_t OutsideLost(const Manifest& before, const Manifest& after) {
 // One round: the tree, the loop running while the after-action works through every row,
 // then what it left.
 void RunRound(const RaceCase& c) {
+    const bool recycles = c.code == kAfterRecycle;
+    if (recycles) EmptyTestTrash();
     TempTree t;
     FillFolders(t);
     t.Folder("target");
@@ -122,7 +126,9 @@ void RunRound(const RaceCase& c) {
     // Wine removes a file in two steps, a check of the name and the unlink: a folder
     // exchanged between them (by a tight enough loop of either kind) can still cost an
     // outside file its name; the README says so. Nothing outside ever changes or appears.
-    const bool wineMayLose = (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
+    // The shell recycles by name and follows links: a folder swapped in that instant sends
+    // the outside file of that name to the bin instead (the README says so too).
+    const bool wineMayLose = (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder || recycles) &&
                              c.swapped == Swapped::FolderOnTheWay;
     const std::size_t lost = OutsideLost(outsideBefore, Snapshot(t.Path(), ours));
     if (!wineMayLose) {
@@ -144,6 +150,11 @@ void RunRound(const RaceCase& c) {
             }
             if (c.code == kAfterDeleteFromDisk) {
                 EXPECT_EQ(Exists(source), row) << "a row that says deleted keeps its file, or the reverse";
+            } else if (recycles) {
+                EXPECT_EQ(Exists(source), row) << "a row that says recycled keeps its file, or the reverse"
+                                               << [&] { std::string said; for (const std::string& line : ui.status) if (line.find(name) != std::string::npos) said += "\n" + line; return said; }();
+                // Gone from the list only into the bin, whole.
+                if (!row) EXPECT_EQ(FileText(TestTrash() + "files\\" + name), InsideText(f, k));
             } else if (moves) {
                 EXPECT_EQ(Exists(source), row);
                 EXPECT_NE(Exists(source), Exists(copy)) << "the file is lost or in two places";
@@ -152,6 +163,13 @@ void RunRound(const RaceCase& c) {
             }
         }
     }
+    // Nothing of the cleaner's is left in the user's folders.
+    for (const auto& [path, line] : Snapshot(t.Path("root\\"))) {
+        const bool own = path.size() >= 3 && path.compare(0, 2, "fd") == 0 &&
+                         (path.size() == 3 || path.compare(3, 2, "\\f") == 0);
+        EXPECT_TRUE(own) << "left in the root: " << path;
+    }
+    if (recycles) EmptyTestTrash();
 }
 
 }  // namespace

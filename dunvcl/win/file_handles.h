@@ -27,6 +27,10 @@ private:
     HANDLE h_ = nullptr;
 };
 
+using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
+// SetFileInformationByHandle; not on every system this runs on (null there).
+SetInfoFn SetInfoCall();
+
 // The identity (see IdentityOf) of what `path` opens now, the name itself where the
 // system can tell a link from its target; nothing when it does not open.
 std::optional<uint64_t> IdentityAt(const std::string& path);

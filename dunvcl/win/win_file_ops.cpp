@@ -15,14 +15,6 @@ namespace dunvcl {
 
 namespace {
 
-using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-// Not on every system this runs on: without it, names are acted on as before.
-SetInfoFn SetInfoCall() {
-    static const auto call = BindProc<SetInfoFn>("kernel32.dll", "SetFileInformationByHandle");
-    return call;
-}
-
 // True when the folder no longer lists the name (a link left dangling still counts).
 bool NameGone(const std::string& path) {
     WIN32_FIND_DATAA data;

@@ -82,6 +82,40 @@ Hold MakeHold(HANDLE file, const std::string& path, uint64_t identity,
     return Hold::None;
 }
 
+// The hold back in the file's place: a copy made in the held folder itself, whatever its
+// path leads to by then; by name only where no copy could be written (a full disk, say),
+// since a rename writes nothing.
+bool PutBack(const HeldFolder& folder, const std::string& name, const std::string& keep, const std::string& path,
+             const BY_HANDLE_FILE_INFORMATION& data) {
+    {
+        const FileHandle from(CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        const RelativeOpen made =
+            folder.Open(name, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE, kCreateNew, kAsFile, 0);
+        const FileHandle to(made.h);
+        if (from && to && SetInfoCall() != nullptr) {
+            if (PumpData(from.get(), to.get())) {
+                FILE_BASIC_INFO basic{};
+                basic.CreationTime.LowPart = data.ftCreationTime.dwLowDateTime;
+                basic.CreationTime.HighPart = static_cast<LONG>(data.ftCreationTime.dwHighDateTime);
+                basic.LastAccessTime.LowPart = data.ftLastAccessTime.dwLowDateTime;
+                basic.LastAccessTime.HighPart = static_cast<LONG>(data.ftLastAccessTime.dwHighDateTime);
+                basic.LastWriteTime.LowPart = data.ftLastWriteTime.dwLowDateTime;
+                basic.LastWriteTime.HighPart = static_cast<LONG>(data.ftLastWriteTime.dwHighDateTime);
+                basic.FileAttributes = data.dwFileAttributes != 0 ? data.dwFileAttributes : FILE_ATTRIBUTE_NORMAL;
+                SetInfoCall()(to.get(), FileBasicInfo, &basic, sizeof basic);
+                DeleteFileA(keep.c_str());
+                return true;
+            }
+            FILE_DISPOSITION_INFO cut{TRUE};
+            SetInfoCall()(to.get(), FileDispositionInfo, &cut, sizeof cut);
+        }
+    }
+    if (!MoveFileA(keep.c_str(), path.c_str())) return false;
+    SetFileAttributesA(path.c_str(), data.dwFileAttributes);  // a copied hold carries none
+    return true;
+}
+
 }  // namespace
 
 bool RecycleBinTakes(const std::string& path) {
@@ -174,11 +208,10 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFo
         return true;
     }
     // Deleted for good or cut: the hold takes the file's place again.
-    if (!MoveFileA(keep.c_str(), path.c_str())) {
+    if (!PutBack(*heldFolder, parts.name, keep, path, data)) {
         reason = std::string(kBinDidNotKeepText) + " as " + keep;
         return false;
     }
-    if (hold == Hold::Copy) SetFileAttributesA(path.c_str(), data.dwFileAttributes);
     return fail(kBinDidNotKeepText);
 }
 
