@@ -142,6 +142,8 @@ TEST(WinActions, AFileHeldWithoutShareDeleteIsCopiedAndItsErrorsNameIt) {
         EXPECT_EQ(FileText(t.Path("target\\held.tmp")), "held data");
         DeleteFileA(t.Path("target\\held.tmp").c_str());
 
+        DeleteSelected(ctx, DeleteMode::Recycle, false, false);
+        f.model.SelectAll();
         DeleteSelected(ctx, DeleteMode::Disk, false, false);
         f.model.SelectAll();
         MoveSelected(ctx, t.Path("target"));
@@ -150,9 +152,10 @@ TEST(WinActions, AFileHeldWithoutShareDeleteIsCopiedAndItsErrorsNameIt) {
         EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\held.tmp")});
         EXPECT_TRUE(Snapshot(t.Path("target\\")).empty());
         const std::string named = std::string(" held.tmp: ") + kHeldText;
-        ASSERT_GE(f.ui.status.size(), 2u);
-        EXPECT_EQ(std::vector<std::string>(f.ui.status.end() - 2, f.ui.status.end()),
-                  (std::vector<std::string>{kDeleteErrorText + named, LocalText(kMsgMoveError) + named}));
+        ASSERT_GE(f.ui.status.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(f.ui.status.end() - 3, f.ui.status.end()),
+                  (std::vector<std::string>{kDeleteErrorText + named, kDeleteErrorText + named,
+                                            LocalText(kMsgMoveError) + named}));
     }
 }
 
@@ -254,25 +257,6 @@ TEST(WinActions, RecycleLeavesNothingBehindAndTheBinKnowsTheFilesPlace) {
         SetFileAttributesA((TestTrash() + "files\\" + c.name).c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     EmptyTestTrash();
-}
-
-// A file another program holds open without letting it be deleted: the error names it.
-TEST(WinActions, AHeldFileKeepsItsRowAndTheErrorNamesIt) {
-    for (const DeleteMode mode : {DeleteMode::Disk, DeleteMode::Recycle}) {
-        TempTree t;
-        t.File("root\\held.tmp", "held");
-        Found f(t.Path("root"));
-        HANDLE held = CreateFileA(t.Path("root\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(held, INVALID_HANDLE_VALUE);
-        ActionContext ctx = f.Context();
-        DeleteSelected(ctx, mode, false, false);
-        CloseHandle(held);
-        EXPECT_TRUE(Exists(t.Path("root\\held.tmp")));
-        EXPECT_EQ(f.model.Size(), 1u);
-        ASSERT_FALSE(f.ui.status.empty());
-        EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " held.tmp: " + kHeldText);
-    }
 }
 
 TEST(NoRecycleBin, AFileTheBinCannotTakeStaysAndIsReported) {
