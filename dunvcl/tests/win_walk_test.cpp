@@ -87,6 +87,48 @@ TEST(WinSearch, ContainedTextAcrossTheReadChunk) {
     EXPECT_EQ(model.At(0)->type, ".txt");
 }
 
+// While a host loop keeps exchanging a file's name with a link to a file outside the root
+// (the listing shows such a link as a plain file), searches for a text only the outside
+// file holds neither list the name nor read the outside file (its access time, set
+// before its change time, would move with any read).
+TEST(WinSearch, ContainedTextNeverReadsThroughAFileLinkSwappedIn) {
+    TempTree t;
+    t.File("root\\x.txt", "plain inside");
+    t.File("outside\\secret.txt", "the needle outside");
+    const std::string secret = t.Path("outside\\secret.txt");
+    ASSERT_TRUE(HostShell(t, "touch -a -d '2001-01-01' '" + HostPath(secret) + "'"));
+    const auto accessed = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExA(secret.c_str(), GetFileExInfoStandard, &data);
+        return (static_cast<uint64_t>(data.ftLastAccessTime.dwHighDateTime) << 32) |
+               data.ftLastAccessTime.dwLowDateTime;
+    };
+    // A link that stays a link beside it.
+    ASSERT_TRUE(HostShell(t, "ln -s '" + HostPath(secret) + "' '" + HostPath(t.Path("root")) + "/static.txt'"));
+    const uint64_t before = accessed();
+    SearchOptions options = FileSearchOptions(t.Path("root"), "*.txt");
+    options.findText = true;
+    options.text = "needle";
+    std::size_t listed = 0;
+    {
+        ResultModel model;
+        RecordingUi ui;
+        listed += RunToEnd(options, model, ui).size();
+        EXPECT_EQ(accessed(), before) << "STATIC read";
+    }
+    {
+        FolderSwapLoop loop(t, "control", true, secret, {t.Path("root\\x.txt")});
+        ASSERT_TRUE(loop.Running());
+        for (int round = 0; round < 300; ++round) {
+            ResultModel model;
+            RecordingUi ui;
+            listed += RunToEnd(options, model, ui).size();
+        }
+    }
+    EXPECT_EQ(listed, 0u);
+    EXPECT_EQ(accessed(), before) << "the outside file was read";
+}
+
 TEST(WinSearch, DateFilterUsesLocalDays) {
     TempTree t;
     t.File("root\\in.log");

@@ -2,6 +2,7 @@
 
 #include "core/categories.h"
 #include "win/bind_proc.h"
+#include "win/held_folder.h"
 
 #include <windows.h>
 
@@ -57,22 +58,53 @@ private:
     HANDLE h_;
 };
 
+// How often the path the system gives an opened file must open that very file again.
+constexpr int kPathChecks = 10;
+
 class Win32FileReader : public FileReader {
 public:
     Win32FileReader(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
     ~Win32FileReader() override { CloseHandle(h_); }
     long Read(uint8_t* buffer, std::size_t size) override {
+        // Only files on a disk: a pipe or a device could keep a read waiting for ever. Asked
+        // only now, once the caller knows where the file lies: under Wine the question
+        // itself counts as a read of the file.
+        if (!kindChecked_) {
+            kindChecked_ = true;
+            onDisk_ = GetFileType(h_) == FILE_TYPE_DISK;
+        }
+        if (!onDisk_) return -1;
         DWORD got = 0;
         if (!ReadFile(h_, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
         return static_cast<long>(got);
     }
     std::optional<std::string> RealPath() override {
-        return FinalPathCall() != nullptr ? FinalPathOf(h_) : std::optional<std::string>(path_);
+        if (FinalPathCall() == nullptr) return path_;
+        // Some systems (Wine) work the path out after the open, from the name, and follow
+        // a link without marking it in the listing: a name exchanged with a link meanwhile
+        // opens one file and names another. The path counts only while it opens this very
+        // file again, as often as it takes such an exchange to lose.
+        const std::optional<std::string> real = FinalPathOf(h_);
+        uint64_t id = 0;
+        if (!real || !IdentityOf(h_, id)) return std::nullopt;
+        for (int check = 0; check < kPathChecks; ++check) {
+            HANDLE again = CreateFileA(real->c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (again == INVALID_HANDLE_VALUE) return std::nullopt;
+            uint64_t againId = 0;
+            const bool same = IdentityOf(again, againId) && againId == id && FinalPathOf(again) == real;
+            CloseHandle(again);
+            if (!same) return std::nullopt;
+        }
+        return real;
     }
 
 private:
     HANDLE h_;
     std::string path_;
+    bool kindChecked_ = false;
+    bool onDisk_ = false;
 };
 
 }  // namespace
@@ -100,10 +132,7 @@ std::unique_ptr<FileReader> Win32DirSource::OpenRead(const std::string& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
-    auto reader = std::make_unique<Win32FileReader>(h, path);
-    // Only files on a disk: a pipe or a device could keep a read waiting for ever.
-    if (GetFileType(h) != FILE_TYPE_DISK) return nullptr;
-    return reader;
+    return std::make_unique<Win32FileReader>(h, path);
 }
 
 std::optional<std::string> Win32PathProbe::FullPath(const std::string& path) {
