@@ -158,7 +158,7 @@ SchedulerOptions SchedulerOptionsOf(const AgentState& state) {
     options.TrayIconHidden = o.Byte(525) != 0;
     options.HourlyChime = o.Byte(551) != 0;
     options.UptimeInMenu = o.Byte(786) != 0;
-    options.TaskIntervalOn = o.Byte(534) != 0;
+    options.TaskIntervalOn = o.Byte(opt::TaskIntervalOn) != 0;
     options.TaskIntervalSeconds = o.Int(592);
     options.AutoLockOn = o.Byte(535) != 0;
     options.AutoLockMinutes = o.Int(588);

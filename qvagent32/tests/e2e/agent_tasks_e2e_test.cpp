@@ -8,6 +8,7 @@
 #include "links/links.h"
 #include "records/task_file.h"
 #include "testing/real_input.h"
+#include "testing/stopped_process.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +342,77 @@ TEST(AgentHungPeer, AWindowThatNeverAnswersDoesNotHoldTheScheduler) {
         PostMessageA(profile.AgentWindow(), c.message, c.wParam, c.lParam);
         EXPECT_EQ("marker.exe|due", profile.WaitForStart("marker.exe|due", 20000));
     }
+}
+
+// The main program and the messenger stop (SIGSTOP of their processes) just before a run
+// of seconds with an exact-time task on each: wallpaper tasks, which tell the main program,
+// and message tasks, which go through the messenger. Nothing waits for the stopped
+// programs: every task starts within its second or so, and what the main program was told
+// reaches it once it goes on.
+TEST(AgentStoppedPeers, ExactTasksDueWhileThePeersAreStoppedEachStartOnTime) {
+    constexpr int kTasks = 8;
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));  // there, not started
+    profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+    LinkPeer main(profile.temp(), "main");
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(main.Start());
+    ASSERT_TRUE(messenger.Start());
+    const Moment first = LocalIn(6);
+    std::vector<std::string> names;
+    for (int i = 0; i < kTasks; ++i) {
+        const Moment at = LocalIn(6 + i);
+        rec::TaskFile file = RunNowTask(i % 2 == 0 ? rec::KindWallpaper : rec::KindMessage);
+        file.main.DateMode = rec::DateEveryDay;
+        file.main.TimeOn = 1;
+        file.main.TimeMode = rec::TimeExact;
+        file.main.TimeHour = static_cast<uint8_t>(at.hour);
+        file.main.TimeMinute = static_cast<uint8_t>(at.minute);
+        file.main.TimeSecond = static_cast<uint8_t>(at.second);
+        if (i % 2 == 0) {
+            rec::WallpaperTaskRecord wallpaper{};
+            std::snprintf(wallpaper.File, sizeof wallpaper.File, "%s", "C:\\pictures\\sea.bmp");
+            file.kind = wallpaper;
+        } else {
+            rec::MessageTaskRecord message{};
+            message.NetworkOnly = 1;
+            file.kind = message;
+            file.extra.first = "bob\r";
+            file.extra.second = "Second " + std::to_string(i) + "\r";
+        }
+        names.push_back("due " + std::to_string(i));
+        ASSERT_TRUE(WriteTask(profile.tasks(), names.back(), file));
+    }
+    ASSERT_TRUE(profile.StartAgent());
+    {
+        testing_support::StoppedProcess mainStopped(main.LogPath());
+        testing_support::StoppedProcess messengerStopped(messenger.LogPath());
+        ASSERT_TRUE(mainStopped.Stopped());
+        ASSERT_TRUE(messengerStopped.Stopped());
+        const Moment stoppedAt = LocalIn(0);
+        ASSERT_LT(stoppedAt.hour * 3600 + stoppedAt.minute * 60 + stoppedAt.second,
+                  first.hour * 3600 + first.minute * 60 + first.second)
+            << "the programs must stop before the first task is due";
+        // Each start leaves its last-run text in the task index; the last task is due at
+        // first + kTasks - 1 s.
+        auto started = [&] {
+            int count = 0;
+            for (const std::string& name : names) count += TaskIndexValue(name).size() > 2;
+            return count;
+        };
+        WaitUntil([&] { return started() == kTasks; }, (6 + kTasks + 2) * 1000);
+        std::string missing;
+        for (const std::string& name : names) {
+            if (TaskIndexValue(name).size() <= 2) missing += " [" + name + "]";
+        }
+        EXPECT_EQ("", missing) << "tasks with no start while the programs were stopped";
+    }
+    // Gone on again: the main program hears of every wallpaper.
+    EXPECT_TRUE(WaitUntil([&] {
+        int told = 0;
+        for (const std::string& line : main.Lines()) told += line == "command 11 0";
+        return told == kTasks / 2;
+    }));
 }
 
 // While the backup library works inside the agent, its report reaches the log through
