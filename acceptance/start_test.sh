@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/start as a user meets it, in a terminal without a display:
-# - a step that fails says why before it stops;
+# - a refusal says why and starts nothing; a step that fails says why before it stops;
 # - a start on a relative SUITE_PREFIX prints the VNC line, and the messenger it brings up
 #   sends nothing beyond this machine's loopback;
 # - a second start on the same prefix refuses, names the first one's VNC line and leaves
@@ -126,6 +126,13 @@ $(describe $(marked))"
   terminal_pid=()
 }
 
+# A refusal starts nothing, so it does not say that it stopped.
+status=0
+(cd "$work" && "${user_env[@]}" DISPLAY=localhost:10.0 "$root/scripts/start" >"$work/refused.out" 2>&1) || status=$?
+[ "$status" -eq 1 ] && grep -q 'is reached over the network' "$work/refused.out" &&
+  ! grep -q 'stopped' "$work/refused.out" || fail "a display over TCP is not refused as it should be"
+rm -f "$work/refused.out"
+
 # A step that fails says why: this prefix cannot be made (its dosdevices is a file).
 mkdir -p "$work/broken" && touch "$work/broken/dosdevices"
 status=0
@@ -183,7 +190,6 @@ recipe=$(awk '/^On one machine it can be tried/ { on = 1; next }
              on && /^    / { print substr($0, 5); seen = 1; next }
              on && seen && /^[^ ]/ { exit }' "$root/README.md" | sed -e "s/fw-a/$ns_a/g" -e "s/fw-b/$ns_b/g")
 grep -q 'scripts/start' <<<"$recipe" || fail "no recipe found in the README"
-ip netns add "$ns_a" 2>/dev/null && ip netns del "$ns_a" || { echo "SKIP: network namespaces cannot be made here"; exit 0; }
 sh -ec "$(grep -v -e 'scripts/start' -e '^#' <<<"$recipe")" || fail "the recipe's networks were not made"
 starts=$(grep 'scripts/start' <<<"$recipe" | sed "s|scripts/start|$(printf %q "$root/scripts/start")|")
 [ "$(wc -l <<<"$starts")" -eq 2 ] || fail "the recipe does not start two suites"

@@ -43,6 +43,16 @@ protected:
         RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
         RegCloseKey(key);
     }
+    // "Job.tsk", a turn-off task, in the task folder.
+    void WriteJobTask() {
+        rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+        job.main.Kind = rec::KindSwitchOff;
+        const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
+        HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
     std::string IndexValue(const char* name) {
         return testing_support::RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", name,
                                              "<none>");
@@ -156,18 +166,13 @@ TEST_F(ProgramRunTest, NormalStartShowsTheListAndClosingKeepsThePlace) {
 
 TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndexKept) {
     // A disabled task of the task folder, with its last run.
-    rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
-    job.main.Kind = rec::KindSwitchOff;
-    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
-    HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteJobTask();
     SetIndexValue("job", "0\rkept");
 
     const std::string downloads = folder_ + "Downloads\\";
     CreateDirectoryA(downloads.c_str(), nullptr);
-    file = CreateFileA((downloads + "Junk.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    HANDLE file = CreateFileA((downloads + "Junk.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     WriteFile(file, "junk", 4, &written, nullptr);
     CloseHandle(file);
 
@@ -298,13 +303,7 @@ std::vector<WORD> KeysNamedBy(const std::string& label) {
 // The Task menu's and the task list menu's "Execute..." items name the key that runs the
 // selected task.
 TEST_F(ProgramRunTest, TheKeyEachExecuteItemNamesRunsTheSelectedTask) {
-    rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
-    job.main.Kind = rec::KindSwitchOff;
-    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
-    HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteJobTask();
     StandInAgent agent;
 
     ProgramRun run;
