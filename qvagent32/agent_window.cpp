@@ -112,9 +112,7 @@ void OnOptionsChanged(AgentState& state) {
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
     HWND messenger = FindMessengerWindow();
-    if (messenger != nullptr)
-        SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0, SMTO_ABORTIFHUNG,
-                            kLinkSendTimeoutMs, nullptr);
+    if (messenger != nullptr) PostMessageA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0);
 }
 
 void OnMessengerFailed(AgentState& state, LPARAM failure) {
@@ -169,7 +167,7 @@ void OnMenuCommand(AgentState& state, int id) {
     }
     if (id >= ids::kUserItemFirst && id <= ids::kUserItemLast) return RunUserItem(id - (ids::kUserItemFirst - 1));
     if (id >= ids::kPhraseFirst && id <= ids::kPhraseLast) {
-        if (state.messengerAvailable) SendPhraseToMessenger(state, ui::TrayMenu(), id);
+        if (state.messengerAvailable) SendPhraseToMessenger(ui::TrayMenu(), id);
         return;
     }
     switch (id) {

@@ -12,6 +12,7 @@
 
 using namespace dunvcl;
 using namespace dunvcl::testing;
+using testing_support::FileText;
 
 namespace {
 
@@ -120,6 +121,60 @@ TEST(WinActions, CopyWorksOnTheRowsOfARunningSearch) {
     RunToEnd(FileSearchOptions(t.Path("root"), "*.tmp"), model, ui);
     EXPECT_TRUE(ui.copied);
     EXPECT_EQ(Snapshot(t.Path("target\\")).size(), 1u);
+}
+
+// Another program holds the file open without letting others delete it, reading or
+// writing: Copy copies it as the system's copy does; Delete and Move keep it, its row
+// and no copy, and their errors name the file and why.
+TEST(WinActions, AFileHeldWithoutShareDeleteIsCopiedAndItsErrorsNameIt) {
+    for (const DWORD access : {static_cast<DWORD>(GENERIC_READ), static_cast<DWORD>(GENERIC_WRITE)}) {
+        SCOPED_TRACE(access == GENERIC_READ ? "held for reading" : "held for writing");
+        TempTree t;
+        t.File("root\\held.tmp", "held data");
+        t.Folder("target");
+        HANDLE holder = CreateFileA(t.Path("root\\held.tmp").c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        Found f(t.Path("root"));
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        CopySelected(ctx, t.Path("target"));
+        EXPECT_EQ(FileText(t.Path("target\\held.tmp")), "held data");
+        DeleteFileA(t.Path("target\\held.tmp").c_str());
+
+        DeleteSelected(ctx, DeleteMode::Disk, false, false);
+        f.model.SelectAll();
+        MoveSelected(ctx, t.Path("target"));
+        CloseHandle(holder);
+        EXPECT_EQ(FileText(t.Path("root\\held.tmp")), "held data");
+        EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\held.tmp")});
+        EXPECT_TRUE(Snapshot(t.Path("target\\")).empty());
+        const std::string named = std::string(" held.tmp: ") + kHeldText;
+        ASSERT_GE(f.ui.status.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(f.ui.status.end() - 2, f.ui.status.end()),
+                  (std::vector<std::string>{kDeleteErrorText + named, LocalText(kMsgMoveError) + named}));
+    }
+}
+
+// A moved file another program holds open, sharing its removal: the system removes its
+// name only once that program lets go. The copy stays, and the source then goes.
+TEST(WinActions, AMovedFileWhoseDeleteWaitsForAnotherProgramKeepsItsCopy) {
+    TempTree t;
+    t.File("root\\busy.tmp", "busy data");
+    t.Folder("target");
+    HANDLE holder = CreateFileA(t.Path("root\\busy.tmp").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Found f(t.Path("root"));
+    ASSERT_EQ(f.model.Size(), 1u);
+    ActionContext ctx = f.Context();
+    MoveSelected(ctx, t.Path("target"));
+    EXPECT_TRUE(Listed(t.Path("root\\busy.tmp")));  // its delete waits for the holder
+    CloseHandle(holder);
+    EXPECT_FALSE(Listed(t.Path("root\\busy.tmp")));
+    EXPECT_EQ(FileText(t.Path("target\\busy.tmp")), "busy data");
+    EXPECT_EQ(f.model.Size(), 0u);
 }
 
 TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {

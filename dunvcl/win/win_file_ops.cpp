@@ -78,10 +78,19 @@ std::string RealFolder(const std::string& folder) {
     return real ? WithTrailingSlash(*real) : std::string();
 }
 
+// Where a file opened through a held folder lies: that folder, its name in it and what
+// the name held when opened.
+struct FolderBinding {
+    Win32FileOps* ops = nullptr;
+    std::shared_ptr<HeldFolder> folder;
+    std::string name;
+    uint64_t id = 0;
+};
+
 class Win32OpenedFile : public OpenedFile {
 public:
-    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false)
-        : h_(h), path_(std::move(path)), ownCopy_(ownCopy) {}
+    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false, FolderBinding binding = {})
+        : h_(h), path_(std::move(path)), ownCopy_(ownCopy), binding_(std::move(binding)) {}
     ~Win32OpenedFile() override { Close(); }
     Win32OpenedFile(const Win32OpenedFile&) = delete;
     Win32OpenedFile& operator=(const Win32OpenedFile&) = delete;
@@ -105,6 +114,7 @@ public:
 
     bool Delete() override {
         reason_.clear();
+        pending_ = false;
         if (h_ == nullptr) return false;
         // A copy made here may carry the read-only mark of its source.
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
@@ -112,16 +122,20 @@ public:
             FILE_DISPOSITION_INFO disposition{TRUE};
             const bool marked = SetInfoCall()(h_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
             Close();
-            if (!marked) return false;
+            if (!marked) return held_ ? Fail(kHeldText) : false;
         } else {
             Close();
             if (!DeleteFileA(path_.c_str())) return false;
         }
         // The system may answer success and still keep the name (an immutable file, a
-        // folder the user may not write to): only its absence counts.
+        // folder the user may not write to, a folder on the way given to a link): only the
+        // absence of this very file from its own folder counts.
+        if (binding_.folder != nullptr) return GoneFromItsFolder();
         if (NameGone(path_)) return true;
         return Fail(kSystemKeptText);
     }
+
+    bool DeletePending() const override { return pending_; }
 
     bool Rename(const std::string& to) override {
         reason_.clear();
@@ -148,10 +162,9 @@ public:
     std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
         reason_.clear();
         if (h_ == nullptr) return nullptr;
-        HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
-                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE) return nullptr;
-        auto copy = std::make_unique<Win32OpenedFile>(out, to, true);
+        std::unique_ptr<Win32OpenedFile> copy = binding_.ops != nullptr ? CreateInTarget(to) : CreateByName(to);
+        if (copy == nullptr) return nullptr;
+        HANDLE out = copy->h_;
         LARGE_INTEGER start{};
         if (!SetFilePointerEx(h_, start, nullptr, FILE_BEGIN) || !Pump(out)) {
             copy->Delete();
@@ -169,7 +182,59 @@ public:
 
     std::string FailureReason() const override { return reason_; }
 
+    // Opened without delete access: another program holds the file without sharing that.
+    void MarkHeld() { held_ = true; }
+
 private:
+    static constexpr ACCESS_MASK kCopyAccess = GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+    std::unique_ptr<Win32OpenedFile> CreateByName(const std::string& to) {
+        HANDLE out = CreateFileA(to.c_str(), kCopyAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return nullptr;
+        return std::make_unique<Win32OpenedFile>(out, to, true);
+    }
+
+    // A new file in the target folder itself, never replacing one, whatever the target's
+    // name leads to by now.
+    std::unique_ptr<Win32OpenedFile> CreateInTarget(const std::string& to) {
+        const PathParts parts = SplitPath(to);
+        FolderBinding binding{binding_.ops, binding_.ops->HeldTarget(parts.folder), parts.name, 0};
+        if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
+        const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
+        if (created.h == nullptr) return nullptr;
+        DWORD attributes = 0;
+        IdentityOf(created.h, binding.id, attributes);
+        return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
+    }
+
+    // True when the folder this file was opened in no longer holds it under its name.
+    bool GoneFromItsFolder() {
+        const RelativeOpen left = binding_.folder->Open(binding_.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
+        if (left.h == nullptr) {
+            if (left.status == kStatusNameNotFound || left.status == kStatusPathNotFound) return true;
+            if (left.status == kStatusDeletePending) {
+                pending_ = true;
+                return Fail(kDeletePendingText);
+            }
+            return Fail(kSystemKeptText);
+        }
+        uint64_t id = 0;
+        DWORD attributes = 0;
+        const bool known = IdentityOf(left.h, id, attributes);
+        CloseHandle(left.h);
+        // Another file under the name since: this one went.
+        if (known && id != binding_.id) return true;
+        // Still here and held by another program: the system removes the name once that
+        // program lets go.
+        const RelativeOpen alone = binding_.folder->Open(binding_.name, GENERIC_READ, kOpenExisting, 0, 0);
+        if (alone.h != nullptr) CloseHandle(alone.h);
+        if (alone.status == kStatusSharingViolation) {
+            pending_ = true;
+            return Fail(kDeletePendingText);
+        }
+        return Fail(kSystemKeptText);
+    }
+
     bool Fail(const char* reason) {
         reason_ = reason;
         return false;
@@ -213,6 +278,9 @@ private:
     HANDLE h_;
     std::string path_;
     bool ownCopy_;
+    FolderBinding binding_;
+    bool held_ = false;
+    bool pending_ = false;
     std::string reason_;
 };
 
@@ -238,6 +306,8 @@ const char* const kNoSafeCopyText = "no second hold on the file could be made fo
 const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
 const char* const kSystemKeptText = "the system kept the file";
 const char* const kSwappedText = "the name was given to something else while the file was recycled; it was left in";
+const char* const kHeldText = "another program holds the file open";
+const char* const kDeletePendingText = "another program holds the file open; it goes once that program lets go";
 
 bool Win32OpenedFile::Recycle(bool interactive) {
     reason_.clear();
@@ -330,6 +400,84 @@ std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
                         nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<Win32OpenedFile>(h, path);
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::Keep(const std::string& key, std::unique_ptr<HeldFolder> folder) {
+    if (folder == nullptr) return nullptr;
+    // A few folders at a time: the rows come folder by folder.
+    if (held_.size() >= 64) held_.clear();
+    std::shared_ptr<HeldFolder> shared = std::move(folder);
+    held_[key] = shared;
+    return shared;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldBelow(const std::string& root, const std::string& folder) {
+    const auto found = held_.find(folder);
+    if (found != held_.end()) return found->second;
+    // The root itself is the folder the search walked.
+    if (folder.size() <= root.size()) return Keep(folder, HoldFolderByPath(root));
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    const std::shared_ptr<HeldFolder> parent = HeldBelow(root, parts.folder);
+    return parent != nullptr ? Keep(folder, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldTarget(const std::string& folder) {
+    const std::string key = "*" + folder;  // no path holds a wildcard
+    const auto found = held_.find(key);
+    if (found != held_.end()) return found->second;
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    if (parts.folder.empty() || parts.name.empty()) return Keep(key, HoldFolderByPath(folder));
+    const std::unique_ptr<HeldFolder> parent = HoldFolderByPath(parts.folder);
+    return parent != nullptr ? Keep(key, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, const std::string& path) {
+    reason_.clear();
+    const PathParts parts = SplitPath(path);
+    const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
+    constexpr DWORD kNoPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    const ListedEntry* listed = folder != nullptr ? folder->Entry(parts.name) : nullptr;
+    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    // Read for a copy, delete for a removal; a file that may not be read can still be
+    // removed, and one another program holds without sharing its removal still copied.
+    constexpr ACCESS_MASK kAll = GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES;
+    RelativeOpen opened = folder->Open(parts.name, kAll, kOpenExisting, kAsFile);
+    if (opened.status == kStatusAccessDenied)
+        opened = folder->Open(parts.name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+    bool held = false;
+    if (opened.status == kStatusSharingViolation) {
+        opened = folder->Open(parts.name, GENERIC_READ | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+        held = true;
+    }
+    if (opened.h == nullptr) {
+        if (opened.status == kStatusSharingViolation) reason_ = kHeldText;
+        return nullptr;
+    }
+    FolderBinding binding{this, folder, parts.name, 0};
+    DWORD attributes = 0;
+    // What the name held when opened must be what the folder lists under it: a link
+    // shows there as a reparse point or under another identity.
+    const bool plain = GetFileType(opened.h) == FILE_TYPE_DISK && IdentityOf(opened.h, binding.id, attributes) &&
+                       (attributes & kNoPlainFile) == 0;
+    listed = plain ? folder->Entry(parts.name, &binding.id) : nullptr;
+    // A link to a file shows in the listing as the file it leads to: where the system
+    // says the opened file lies tells.
+    if (listed != nullptr && FinalPathKnown()) {
+        const std::optional<std::string> real = FinalPathOf(opened.h);
+        const std::string& realFolder = folder->RealPath();
+        if (!real || realFolder.empty() || *real != WithTrailingSlash(realFolder) + parts.name) listed = nullptr;
+    }
+    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+        CloseHandle(opened.h);
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    auto file = std::make_unique<Win32OpenedFile>(opened.h, path, false, std::move(binding));
+    if (held) file->MarkHeld();
+    return file;
 }
 
 bool Win32FileOps::FolderExists(const std::string& folder) {

@@ -196,10 +196,23 @@ std::optional<uint32_t> DirectedBroadcast(const LocalSubnet& subnet) {
 
 namespace {
 bool IsMulticast(uint32_t address) { return (address >> 28) == 0xE; }
+// "This network" (0.0.0.0/8) and the reserved block (240.0.0.0/4, the limited broadcast
+// included) are no host's source.
+bool IsReserved(uint32_t address) { return (address >> 24) == 0 || (address >> 28) == 0xF; }
 }  // namespace
 
+bool MessengerCore::IsOwnAddress(uint32_t address) const {
+    if (address == ownAddress) return true;
+    return std::any_of(localSubnets.begin(), localSubnets.end(),
+                       [address](const LocalSubnet& subnet) { return subnet.address == address; });
+}
+
+// A datagram from one of this computer's addresses, or from one no host can have, comes
+// from no peer: it is neither answered nor shown, and its sender is not listed.
+bool MessengerCore::IsNoPeerSource(uint32_t address) const { return IsReserved(address) || IsOwnAddress(address); }
+
 bool MessengerCore::ReplyAddressUsable(uint32_t address) const {
-    if (address == 0 || address == kBroadcastAddress || address == ownAddress || IsMulticast(address)) return false;
+    if (IsNoPeerSource(address) || IsMulticast(address)) return false;
     for (const LocalSubnet& subnet : localSubnets) {
         if (DirectedBroadcast(subnet) == address) return false;
     }
@@ -308,7 +321,7 @@ void MessengerCore::HandlePresence(const wire::ParsedPacket& p, bool blocked, ui
     if (!s.AnswerPresence) return;
     host_.DebugLog("Proceeding Accept...");
     if (blocked && s.NoLocalNameInList) return;
-    if (p.senderAddress == ownAddress || source == ownAddress) return;
+    if (IsOwnAddress(p.senderAddress) || IsNoPeerSource(source)) return;
     // Answered where the datagram came from: the announced address is the sender's word.
     SendBuilt(wire::kPacketPresenceAnswer, {}, source);
 }
@@ -316,7 +329,7 @@ void MessengerCore::HandlePresence(const wire::ParsedPacket& p, bool blocked, ui
 void MessengerCore::HandleAnswer(const wire::ParsedPacket& p, bool blocked, uint32_t source) {
     host_.DebugLog("Proceeding Inquiry...");
     if (p.type == wire::kPacketPresenceAnswer) {
-        if (blocked || p.senderAddress == ownAddress || source == ownAddress) return;
+        if (blocked || IsOwnAddress(p.senderAddress) || IsNoPeerSource(source)) return;
         if (p.senderAddress != source)
             host_.DebugLog("Presence answer of " + p.senderName + " claims " + wire::DottedAddress(p.senderAddress) +
                            ", came from " + wire::DottedAddress(source));
@@ -380,7 +393,7 @@ void MessengerCore::HandleNotice(const wire::ParsedPacket& p, uint32_t source) {
 void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked, uint32_t source) {
     const wire::ParsedPacket& p = r.packet;
     const messenger::MessengerSettingsRecord& s = options.settings;
-    if (blocked || p.senderAddress == ownAddress || source == ownAddress) return;
+    if (blocked || IsOwnAddress(p.senderAddress) || IsNoPeerSource(source)) return;
     host_.DebugLog("Proceeding message...");
     // The same message again (a redirect loop, a duplicated datagram) is neither shown,
     // confirmed nor forwarded.
@@ -431,7 +444,7 @@ void MessengerCore::HandleMessage(const wire::Reception& r, bool blocked, uint32
 }
 
 void MessengerCore::HandleAgentMessage(const wire::ParsedPacket& p, bool blocked, uint32_t source) {
-    if (blocked || p.senderAddress == ownAddress || source == ownAddress || !host_.AgentPresent()) return;
+    if (blocked || IsOwnAddress(p.senderAddress) || IsNoPeerSource(source) || !host_.AgentPresent()) return;
     if (SeenBefore(p.senderAddress, p.messageId)) return;
     if (p.confirmWanted) {
         idToConfirm_ = p.messageId;

@@ -142,6 +142,8 @@ private:
     wire::Sender OwnSender() const;
     std::optional<uint32_t> FindUserAddress(std::string_view name);
     bool ReplyAddressUsable(uint32_t address) const;
+    bool IsOwnAddress(uint32_t address) const;
+    bool IsNoPeerSource(uint32_t address) const;
     bool SendTo(uint32_t address, std::vector<uint8_t> block);
     bool SendBuilt(uint8_t type, std::string_view text, uint32_t address, int32_t messageId = 0, uint8_t kind = 0);
     bool SeenBefore(uint32_t address, int32_t id);

@@ -243,10 +243,17 @@ constexpr ReplyCase kReplyCases[] = {
     {"text while busy with an answer", wire::kPacketText, false, "In a meeting", wire::kPacketBusyText},
 };
 
-// Ann at kA on 10.0.0.0/24, busy when the case says so, with a datagram of the case
-// from `source` claiming `claimed`.
+// Ann's interface: kA on 10.0.0.0/24, a second address on that subnet and one on
+// another subnet of the same interface.
+constexpr uint32_t kASecond = Ip(10, 0, 0, 77);
+constexpr uint32_t kAOtherSubnet = Ip(192, 168, 5, 1);
+const std::vector<LocalSubnet> kAnnsSubnets = {
+    {kA, Ip(255, 255, 255, 0)}, {kASecond, Ip(255, 255, 255, 0)}, {kAOtherSubnet, Ip(255, 255, 255, 0)}};
+
+// Ann at kA, busy when the case says so, with a datagram of the case from `source`
+// claiming `claimed`.
 void ReceiveCase(Node& a, const ReplyCase& c, uint32_t claimed, uint32_t source, int32_t id) {
-    a.core.localSubnets = {{kA, Ip(255, 255, 255, 0)}};
+    a.core.localSubnets = kAnnsSubnets;
     if (c.busyAnswer) {
         a.core.options.settings.BusyMode = 1;
         messenger::SetFieldText(a.core.options.settings.BusyAnswer, c.busyAnswer);
@@ -281,18 +288,27 @@ TEST(MessengerReceive, RepliesGoToTheSourceNotToTheClaimedAddress) {
     EXPECT_EQ(a.core.users[2].address, kC);
 }
 
-TEST(MessengerReceive, NoAnswerToABroadcastMulticastOrOwnSource) {
+TEST(MessengerReceive, NoAnswerToABroadcastMulticastOwnOrReservedSource) {
     // A forged source address that reaches many hosts (or this one) must not make this
-    // messenger answer them or list them; a message from its own address is not shown.
+    // messenger answer them or list them; a message from one of its own addresses, or
+    // from an address no peer can have, is not shown either.
     struct Source {
         const char* what;
         uint32_t address;
+        bool shown;
     };
     const Source sources[] = {
-        {"directed broadcast of the own subnet", Ip(10, 0, 0, 255)},
-        {"multicast", Ip(224, 0, 0, 1)},
-        {"multicast, top of the range", Ip(239, 255, 255, 250)},
-        {"own address", kA},
+        {"directed broadcast of the own subnet", Ip(10, 0, 0, 255), true},
+        {"directed broadcast of the other subnet", Ip(192, 168, 5, 255), true},
+        {"multicast", Ip(224, 0, 0, 1), true},
+        {"multicast, top of the range", Ip(239, 255, 255, 250), true},
+        {"own address", kA, false},
+        {"own second address on the subnet", kASecond, false},
+        {"own address on another subnet of the interface", kAOtherSubnet, false},
+        {"reserved 240/4", Ip(240, 0, 0, 1), false},
+        {"reserved 240/4, top", Ip(255, 255, 255, 254), false},
+        {"this network 0/8", Ip(0, 0, 0, 1), false},
+        {"this network 0/8, top", Ip(0, 255, 255, 255), false},
     };
     int32_t id = 700;
     for (const Source& source : sources) {
@@ -302,13 +318,14 @@ TEST(MessengerReceive, NoAnswerToABroadcastMulticastOrOwnSource) {
             ReceiveCase(a, c, Ip(10, 0, 0, 66), source.address, ++id);
             EXPECT_TRUE(a.host.sent.empty());
             EXPECT_EQ(a.core.users.Count(), 1u);
-            if (source.address == kA && c.type == wire::kPacketText) {
+            if (!source.shown && (c.type == wire::kPacketText || c.type == wire::kPacketAgentMessage)) {
                 EXPECT_TRUE(a.host.entries.empty());
+                EXPECT_TRUE(a.host.delivered.empty());
             }
         }
         SCOPED_TRACE(source.what);
         Node a("Ann", kA, 1);
-        a.core.localSubnets = {{kA, Ip(255, 255, 255, 0)}};
+        a.core.localSubnets = kAnnsSubnets;
         const auto answer = PeerPacket(wire::kPacketPresenceAnswer, "Bob", Ip(10, 0, 0, 66));
         a.core.OnDatagram(answer.data(), answer.size(), source.address);
         EXPECT_EQ(a.core.users.Count(), 1u);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -186,6 +187,38 @@ TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndex
     EXPECT_EQ(IndexValue("job"), "0\rkept") << "the other folder's files never rebuild the index";
     DeleteFileA((downloads + "Junk.tsk").c_str());
     RemoveDirectoryA(downloads.c_str());
+}
+
+// A task limit outside its span reads as its first-run value, 50, as the agent reads it:
+// both programs list the same tasks.
+TEST_F(ProgramRunTest, ATaskLimitOutsideItsSpanListsAsManyTasksAsTheAgentLoads) {
+    rec::TaskFile idle{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+    idle.main.Kind = rec::KindSwitchOff;
+    idle.main.DateMode = rec::DateNotAutoStart;
+    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(idle);
+    std::vector<std::string> files;
+    for (int i = 1; i <= 55; ++i) {
+        files.push_back(folder_ + "Task " + std::to_string(i) + ".tsk");
+        HANDLE file = CreateFileA(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+    ASSERT_TRUE(rec::LoadSettingsRecord(settings));
+    settings.MaxTasks = 1000;
+    ASSERT_TRUE(rec::SaveSettingsRecord(settings));
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(""));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    HWND list = FindWindowExA(main, nullptr, "SysListView32", nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(50, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
+    for (const std::string& file : files) DeleteFileA(file.c_str());
 }
 
 std::string TempNameOf(DWORD processId, int attempt) {
