@@ -10,7 +10,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace dunvcl {
