@@ -251,6 +251,10 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == links::WM_LINKDELIVER) {
         OnLinkDeliver(wParam);
         return 0;
+    } else if (message == WM_HOTKEY && wParam == ids::kMenuEscapeHotKey) {
+        // Escape while the tray menu is open: its loop takes the key as typed to it, so an
+        // open submenu closes first, as with the key itself.
+        if (ui::TrayMenuOpen()) PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
     } else if ((message == WM_COMMAND && HIWORD(wParam) == 0) || message == WM_HOTKEY) {
         // A command or key that comes while the tray menu is open (a hot key, a posted
         // command) closes the menu and acts once it is closed.

@@ -9,6 +9,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace dunvcl {
@@ -277,7 +278,10 @@ std::shared_ptr<HeldFolder> Win32FileOps::HeldTarget(const std::string& folder) 
     const auto found = held_.find(key);
     if (found != held_.end()) return found->second;
     const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
-    if (parts.folder.empty() || parts.name.empty()) return Keep(key, HoldFolderByPath(folder));
+    // A drive's or a share's top folder has no parent folder to be listed in.
+    const bool top = parts.folder.empty() || parts.name.empty() ||
+                     (folder.compare(0, 2, "\\\\") == 0 && std::count(folder.begin(), folder.end(), '\\') == 4);
+    if (top) return Keep(key, HoldFolderByPath(folder));
     const std::unique_ptr<HeldFolder> parent = HoldFolderByPath(parts.folder);
     return parent != nullptr ? Keep(key, HoldChildFolder(*parent, parts.name)) : nullptr;
 }
