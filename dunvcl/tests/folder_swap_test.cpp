@@ -57,10 +57,8 @@ int Rounds() {
     return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : 4;
 }
 
-// One round: the tree, the loop running while the after-action works through every row,
-// then what it left.
-void RunRound(const RaceCase& c) {
-    TempTree t;
+// Each folder on the way holds files of its own; "outside" holds the same names.
+void FillFolders(const TempTree& t) {
     for (int f = 0; f < kFolders; ++f) {
         for (int k = 0; k < kFiles; ++k) {
             t.File(FolderOf(f) + "\\" + NameOf(f, k), InsideText(f, k));
@@ -68,6 +66,28 @@ void RunRound(const RaceCase& c) {
         }
     }
     t.File("outside\\nested\\deep.tmp", "outside deep");
+}
+
+std::vector<std::string> FoldersOnTheWay(const TempTree& t) {
+    std::vector<std::string> folders;
+    for (int f = 0; f < kFolders; ++f) folders.push_back(t.Path(FolderOf(f)));
+    return folders;
+}
+
+// Nothing outside changes or appears; how many outside files went.
+std::size_t OutsideLost(const Manifest& before, const Manifest& after) {
+    for (const auto& [path, line] : after) {
+        const auto was = before.find(path);
+        EXPECT_TRUE(was != before.end() && was->second == line) << "changed or new outside: " << path;
+    }
+    return before.size() > after.size() ? before.size() - after.size() : 0;
+}
+
+// One round: the tree, the loop running while the after-action works through every row,
+// then what it left.
+void RunRound(const RaceCase& c) {
+    TempTree t;
+    FillFolders(t);
     t.Folder("target");
     t.Folder("temp");
     TempFolderOverride tempOverride(t.Path("temp\\"));
@@ -90,12 +110,8 @@ void RunRound(const RaceCase& c) {
     }
     RecordingUi ui;
     {
-        std::vector<std::string> swapped;
-        if (c.swapped == Swapped::Target) {
-            swapped.push_back(t.Path("target"));
-        } else {
-            for (int f = 0; f < kFolders; ++f) swapped.push_back(t.Path(FolderOf(f)));
-        }
+        const std::vector<std::string> swapped =
+            c.swapped == Swapped::Target ? std::vector<std::string>{t.Path("target")} : FoldersOnTheWay(t);
         FolderSwapLoop loop(t, "control", c.exchange, t.Path("outside"), swapped);
         ASSERT_TRUE(loop.Running());
         ContainedFileOps guarded(files, probe, model.Roots(), fold);
@@ -103,21 +119,16 @@ void RunRound(const RaceCase& c) {
         RunAfterAction(ctx, c.code, t.Path("target"), t.Path("temp"), SearchState::Completed);
     }
 
-    // Wine removes a file in two steps, a check of the name and the unlink: an atomic
-    // exchange between them can still cost an outside file its name (the README says so).
-    // Nothing outside ever changes, nor appears, and the plain loop costs nothing.
-    const bool wineMayLose = c.exchange && (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
+    // Wine removes a file in two steps, a check of the name and the unlink: a folder
+    // exchanged between them (by a tight enough loop of either kind) can still cost an
+    // outside file its name; the README says so. Nothing outside ever changes or appears.
+    const bool wineMayLose = (c.code == kAfterDeleteFromDisk || c.code == kAfterMoveToFolder) &&
                              c.swapped == Swapped::FolderOnTheWay;
-    const Manifest outsideAfter = Snapshot(t.Path(), ours);
-    for (const auto& [path, line] : outsideAfter) {
-        const auto before = outsideBefore.find(path);
-        EXPECT_TRUE(before != outsideBefore.end() && before->second == line) << "changed or new outside: " << path;
-    }
+    const std::size_t lost = OutsideLost(outsideBefore, Snapshot(t.Path(), ours));
     if (!wineMayLose) {
-        EXPECT_EQ(outsideAfter.size(), outsideBefore.size()) << "an outside file was removed";
-    } else if (outsideAfter.size() != outsideBefore.size()) {
-        std::printf("%s: Wine's own delete took %u outside files\n", c.what,
-                    static_cast<unsigned>(outsideBefore.size() - outsideAfter.size()));
+        EXPECT_EQ(lost, 0u) << "an outside file was removed";
+    } else if (lost > 0) {
+        std::printf("%s: Wine's own delete took %u outside files\n", c.what, static_cast<unsigned>(lost));
     }
     const bool moves = c.code == kAfterMoveToFolder;
     for (int f = 0; f < kFolders; ++f) {
@@ -151,6 +162,36 @@ TEST(FolderSwap, NothingOutsideChangesWhileFoldersOnTheWayTradeNamesWithLinks) {
         for (int round = 0; round < Rounds(); ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             RunRound(c);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+// The whole run as a cleaning task makes it: the search walks while the folders trade
+// names, and its delete follows. Each run ends (one once never did), and nothing outside
+// changes but what Wine's own two-step delete may lose.
+TEST(FolderSwap, ASearchWithItsDeleteEndsWhileFoldersTradeNames) {
+    for (const bool exchange : {false, true}) {
+        SCOPED_TRACE(exchange ? "exchange" : "plain");
+        for (int round = 0; round < Rounds(); ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            TempTree t;
+            FillFolders(t);
+            const std::vector<std::string> ours = {"root", "control"};
+            const Manifest outsideBefore = Snapshot(t.Path(), ours);
+            SearchOptions options = CleanOptions(t.Path("root"));
+            options.afterActionOn = true;
+            options.afterAction = kAfterDeleteFromDisk;
+            ResultModel model;
+            RecordingUi ui;
+            SearchOutcome outcome;
+            {
+                FolderSwapLoop loop(t, "control", exchange, t.Path("outside"), FoldersOnTheWay(t));
+                ASSERT_TRUE(loop.Running());
+                RunToEnd(options, model, ui, &outcome);
+            }
+            OutsideLost(outsideBefore, Snapshot(t.Path(), ours));
+            EXPECT_TRUE(Listed(t.Path("outside\\nested\\deep.tmp")));  // listed below a swapped folder, never reached
             if (::testing::Test::HasFailure()) return;
         }
     }

@@ -218,6 +218,63 @@ TEST(WinActions, RecycleKeepsTheFileInTheBin) {
     EmptyTestTrash();
 }
 
+namespace {
+
+// What the bin recorded as the place of a recycled file: the host path it restores to.
+std::string BinRecordOf(const std::string& name) {
+    const std::string info = testing_support::FileText(TestTrash() + "info\\" + name + ".trashinfo");
+    const std::size_t at = info.find("Path=");
+    return at == std::string::npos ? std::string() : info.substr(at + 5, info.find('\n', at) - at - 5);
+}
+
+}  // namespace
+
+// A read-only file, and one whose name the cleaner might use for itself: each goes to the
+// bin whole, the bin records its own place (where a restore puts it back), and nothing
+// is left in the user's folder.
+TEST(WinActions, RecycleLeavesNothingBehindAndTheBinKnowsTheFilesPlace) {
+    if (!RecycleBinHere()) GTEST_SKIP() << "run without a Recycle Bin";
+    const std::string stamp = std::to_string(GetTickCount());
+    struct Case { std::string name; bool readOnly; };
+    const Case cases[] = {{"plain_" + stamp + ".tmp", false}, {"ro_" + stamp + ".tmp", true}, {"~keep", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyTestTrash();
+        TempTree t;
+        t.File("root\\" + c.name, "data of " + c.name);
+        if (c.readOnly) t.ReadOnly("root\\" + c.name);
+        Found f(t.Path("root"));
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        DeleteSelected(ctx, DeleteMode::Recycle, false, false);
+        EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
+        EXPECT_TRUE(Snapshot(t.Path("root\\")).empty());
+        EXPECT_EQ(testing_support::FileText(TestTrash() + "files\\" + c.name), "data of " + c.name);
+        EXPECT_EQ(BinRecordOf(c.name), HostPath(t.Path("root\\" + c.name)));
+        SetFileAttributesA((TestTrash() + "files\\" + c.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EmptyTestTrash();
+}
+
+// A file another program holds open without letting it be deleted: the error names it.
+TEST(WinActions, AHeldFileKeepsItsRowAndTheErrorNamesIt) {
+    for (const DeleteMode mode : {DeleteMode::Disk, DeleteMode::Recycle}) {
+        TempTree t;
+        t.File("root\\held.tmp", "held");
+        Found f(t.Path("root"));
+        HANDLE held = CreateFileA(t.Path("root\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ActionContext ctx = f.Context();
+        DeleteSelected(ctx, mode, false, false);
+        CloseHandle(held);
+        EXPECT_TRUE(Exists(t.Path("root\\held.tmp")));
+        EXPECT_EQ(f.model.Size(), 1u);
+        ASSERT_FALSE(f.ui.status.empty());
+        EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " held.tmp: " + kHeldText);
+    }
+}
+
 TEST(NoRecycleBin, AFileTheBinCannotTakeStaysAndIsReported) {
     if (RecycleBinHere()) GTEST_SKIP() << "run with a Recycle Bin";
     TempTree t;
@@ -300,15 +357,18 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
     ASSERT_FALSE(base.empty());
     ASSERT_FALSE(runner.empty());
     const std::string shared = "/dev/shm/dunvcl_test_bin_" + std::to_string(GetCurrentProcessId());
-    struct Case { const char* name; std::string prepare, environment, cleanup; };
+    struct Case { const char* name; bool readOnly; std::string prepare, environment, cleanup; };
+    const std::string damaged = "mkdir -p xdg/Trash/info && : > xdg/Trash/files";
     const Case cases[] = {
-        {"damaged", "mkdir -p xdg/Trash/info && : > xdg/Trash/files", "XDG_DATA_HOME='" + base + "/xdg'", ""},
-        {"full", "mkdir -p '" + shared + "/Trash/files' '" + shared + "/Trash/info'",
+        {"damaged", false, damaged, "XDG_DATA_HOME='" + base + "/xdg'", ""},
+        {"damaged, read-only", true, damaged, "XDG_DATA_HOME='" + base + "/xdg'", ""},
+        {"full", false, "mkdir -p '" + shared + "/Trash/files' '" + shared + "/Trash/info'",
          "trap '' XFSZ; ulimit -f 1020; XDG_DATA_HOME='" + shared + "'", "rm -rf '" + shared + "'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.File("root\\big.dat", content);
+        if (c.readOnly) t.ReadOnly("root\\big.dat");
         const Manifest before = Snapshot(t.Path("root\\"));
         ASSERT_TRUE(HostShell(t, "cd '" + base + "'\n" + c.prepare + "\n(" + c.environment + "; wine '" + runner +
                                      "' --mode 3 --masks '*.dat' --after 101 '" + t.Path("root") +
@@ -319,5 +379,6 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
             << out;
         EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;
         EXPECT_EQ(Snapshot(t.Path("root\\")), before);
+        SetFileAttributesA(t.Path("root\\big.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }

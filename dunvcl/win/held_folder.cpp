@@ -1,7 +1,6 @@
 #include "win/held_folder.h"
 
 #include "win/bind_proc.h"
-#include "win/win_dir_source.h"
 
 #include <winternl.h>
 
@@ -48,27 +47,51 @@ NtQueryInformationFileFn QueryCall() {
     return call;
 }
 
+using NtQueryObjectFn = LONG(NTAPI*)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+
+NtQueryObjectFn ObjectCall() {
+    static const auto call = BindProc<NtQueryObjectFn>("ntdll.dll", "NtQueryObject");
+    return call;
+}
+
+std::wstring Wide(const std::string& text) {
+    const int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.c_str(), static_cast<int>(text.size()),
+                                          nullptr, 0);
+    if (chars <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(chars), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), wide.data(), chars);
+    return wide;
+}
+
+// The system's own name of an opened file (where the system resolved it); empty when it
+// cannot say. Cheaper than a final path: no drive letter is looked up.
+std::wstring ObjectName(HANDLE h) {
+    if (ObjectCall() == nullptr) return {};
+    std::vector<ULONGLONG> buffer(4096 / sizeof(ULONGLONG));
+    ULONG needed = 0;
+    constexpr ULONG kObjectNameInformation = 1;
+    if (ObjectCall()(h, kObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)),
+                     &needed) < 0)
+        return {};
+    const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+    return name->Buffer != nullptr ? std::wstring(name->Buffer, name->Length / sizeof(WCHAR)) : std::wstring();
+}
+
 }  // namespace
 
-bool FolderHandlesWork() { return CreateCall() != nullptr && ListCall() != nullptr && QueryCall() != nullptr; }
+bool FolderHandlesWork() {
+    return CreateCall() != nullptr && ListCall() != nullptr && QueryCall() != nullptr && ObjectCall() != nullptr;
+}
 
-bool IdentityOf(HANDLE h, uint64_t& id, DWORD& attributes) {
+bool IdentityOf(HANDLE h, uint64_t& id) {
     // Asked of the open file itself: a whole-information query also wants its name, which
     // a folder on the way renamed meanwhile no longer gives.
     if (QueryCall() == nullptr) return false;
     IO_STATUS_BLOCK io{};
     LARGE_INTEGER index{};
     constexpr FILE_INFORMATION_CLASS kInternal = static_cast<FILE_INFORMATION_CLASS>(6);
-    constexpr FILE_INFORMATION_CLASS kAttributeTag = static_cast<FILE_INFORMATION_CLASS>(35);
-    struct {
-        ULONG attributes;
-        ULONG tag;
-    } tagged{};
-    if (QueryCall()(h, &io, &index, sizeof index, kInternal) < 0 ||
-        QueryCall()(h, &io, &tagged, sizeof tagged, kAttributeTag) < 0)
-        return false;
+    if (QueryCall()(h, &io, &index, sizeof index, kInternal) < 0) return false;
     id = static_cast<uint64_t>(index.QuadPart);
-    attributes = tagged.attributes;
     return true;
 }
 
@@ -110,9 +133,10 @@ const ListedEntry* HeldFolder::Entry(const std::string& name, const uint64_t* id
     return Relist() ? matching() : nullptr;
 }
 
-const std::string& HeldFolder::RealPath() {
-    if (!realPath_) realPath_ = FinalPathOf(h_).value_or(std::string());
-    return *realPath_;
+bool HeldFolder::Names(HANDLE file, const std::string& name) {
+    if (!objectName_) objectName_ = ObjectName(h_);
+    const std::wstring wide = Wide(name);
+    return !objectName_->empty() && !wide.empty() && ObjectName(file) == *objectName_ + L"\\" + wide;
 }
 
 RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
@@ -132,7 +156,9 @@ RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG
     MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), wide.data(), chars);
     UNICODE_STRING unicode{static_cast<USHORT>(chars * sizeof(WCHAR)), static_cast<USHORT>(chars * sizeof(WCHAR)),
                            wide.data()};
-    OBJECT_ATTRIBUTES attributes{sizeof attributes, h_, &unicode, OBJ_CASE_INSENSITIVE, nullptr, nullptr};
+    // The exact name, as the listing spelled it: a name that is not there is then known
+    // at once, without a search of the folder for other spellings.
+    OBJECT_ATTRIBUTES attributes{sizeof attributes, h_, &unicode, 0, nullptr, nullptr};
     IO_STATUS_BLOCK io{};
     HANDLE h = nullptr;
     result.status = CreateCall()(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
@@ -145,9 +171,8 @@ std::unique_ptr<HeldFolder> HoldFolderByPath(const std::string& folder) {
     HANDLE h = CreateFileA(folder.c_str(), kListAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
-    uint64_t id = 0;
-    DWORD attributes = 0;
-    if (!IdentityOf(h, id, attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(h);
         return nullptr;
     }
@@ -159,8 +184,7 @@ std::unique_ptr<HeldFolder> HoldChildFolder(HeldFolder& parent, const std::strin
     if (opened.h == nullptr) return nullptr;
     auto child = std::make_unique<HeldFolder>(opened.h);
     uint64_t id = 0;
-    DWORD attributes = 0;
-    if (!IdentityOf(opened.h, id, attributes)) return nullptr;
+    if (!IdentityOf(opened.h, id)) return nullptr;
     // A link under the name, then or now, shows as a reparse point or as another identity.
     const ListedEntry* listed = parent.Entry(name, &id);
     if (listed == nullptr || (listed->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=

@@ -33,22 +33,25 @@ public:
     HeldFolder(const HeldFolder&) = delete;
     HeldFolder& operator=(const HeldFolder&) = delete;
 
-    // Reads the listing again through the handle; false when it cannot be read.
-    bool Relist();
     // The entry named exactly so, read again once when it is missing or shows another
     // identity than `id` (when given): the listing may predate the file.
     const ListedEntry* Entry(const std::string& name, const uint64_t* id = nullptr);
-    // Where the system says the folder lies, asked once; empty when it cannot say.
-    const std::string& RealPath();
+    // True when the system names the opened file `name` in this folder: a link to a file
+    // shows in the listing as the file it leads to, and only the name the system gives
+    // the opened file tells.
+    bool Names(HANDLE file, const std::string& name);
     // Opens `name` in this very folder.
     RelativeOpen Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
                       ULONG share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE) const;
 
 private:
+    // Reads the listing again through the handle; false when it cannot be read.
+    bool Relist();
+
     HANDLE h_;
     std::unordered_map<std::string, ListedEntry> listing_;
     bool listed_ = false;
-    std::optional<std::string> realPath_;
+    std::optional<std::wstring> objectName_;
 };
 
 // True when the system can open names relative to a folder handle and list a folder
@@ -62,7 +65,7 @@ std::unique_ptr<HeldFolder> HoldFolderByPath(const std::string& folder);
 std::unique_ptr<HeldFolder> HoldChildFolder(HeldFolder& parent, const std::string& name);
 
 // The identity of an opened file, comparable with ListedEntry::id.
-bool IdentityOf(HANDLE h, uint64_t& id, DWORD& attributes);
+bool IdentityOf(HANDLE h, uint64_t& id);
 
 // Status codes of relative opens the callers tell apart.
 constexpr LONG kStatusNameNotFound = static_cast<LONG>(0xC0000034);
@@ -70,7 +73,6 @@ constexpr LONG kStatusPathNotFound = static_cast<LONG>(0xC000003A);
 constexpr LONG kStatusDeletePending = static_cast<LONG>(0xC0000056);
 constexpr LONG kStatusSharingViolation = static_cast<LONG>(0xC0000043);
 constexpr LONG kStatusAccessDenied = static_cast<LONG>(0xC0000022);
-constexpr LONG kStatusNameCollision = static_cast<LONG>(0xC0000035);
 
 // Open options and dispositions of the system's file calls.
 constexpr ULONG kOpenExisting = 1;   // FILE_OPEN

@@ -3,7 +3,9 @@
 #include "core/paths.h"
 #include "win/bind_proc.h"
 #include "win/cleaner_texts.h"
+#include "win/file_handles.h"
 #include "win/win_dir_source.h"
+#include "win/win_recycle.h"
 
 #include <shellapi.h>
 
@@ -12,16 +14,6 @@
 namespace dunvcl {
 
 namespace {
-
-using QueryBinFn = HRESULT(WINAPI*)(LPCSTR, LPSHQUERYRBINFO);
-using HardLinkFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
-
-bool QueryBin(const std::string& root, SHQUERYRBINFO& info) {
-    static const auto query = BindProc<QueryBinFn>("shell32.dll", "SHQueryRecycleBinA");
-    info = SHQUERYRBINFO{};
-    info.cbSize = sizeof info;
-    return query != nullptr && query(root.c_str(), &info) == S_OK;
-}
 
 using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 
@@ -41,42 +33,13 @@ bool NameGone(const std::string& path) {
 }
 
 bool SameObject(HANDLE a, HANDLE b) {
-    BY_HANDLE_FILE_INFORMATION x{}, y{};
-    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
-           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-           x.nFileIndexLow == y.nFileIndexLow;
+    uint64_t x = 0, y = 0;
+    return IdentityOf(a, x) && IdentityOf(b, y) && x == y;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The name itself, not what a link leads to, where the system can tell them apart.
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
-
-// A folder beside the file that only this process writes to: what is in it cannot be
-// swapped by anyone else between two steps.
-std::string MakePrivateFolder(const std::string& folder) {
-    static LONG counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        wsprintfA(name, "~dvrecycle%lx_%lx\\", GetCurrentProcessId(), InterlockedIncrement(&counter));
-        const std::string path = folder + name;
-        if (CreateDirectoryA(path.c_str(), nullptr)) {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
-            return path;
-        }
-    }
-    return {};
-}
-
-// Where a folder really lies, with its "\"; the name itself where the system cannot say.
-std::string RealFolder(const std::string& folder) {
-    if (!FinalPathKnown()) return folder;
-    HANDLE h = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {};
-    const std::optional<std::string> real = FinalPathOf(h);
-    CloseHandle(h);
-    return real ? WithTrailingSlash(*real) : std::string();
-}
 
 // Where a file opened through a held folder lies: that folder, its name in it and what
 // the name held when opened.
@@ -165,8 +128,7 @@ public:
         std::unique_ptr<Win32OpenedFile> copy = binding_.ops != nullptr ? CreateInTarget(to) : CreateByName(to);
         if (copy == nullptr) return nullptr;
         HANDLE out = copy->h_;
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(h_, start, nullptr, FILE_BEGIN) || !Pump(out)) {
+        if (!PumpData(h_, out)) {
             copy->Delete();
             return nullptr;
         }
@@ -178,7 +140,13 @@ public:
         return copy;
     }
 
-    bool Recycle(bool interactive) override;
+    // Asked by the user or not alike: the file never leaves for good.
+    bool Recycle(bool /*interactive*/) override {
+        reason_.clear();
+        if (h_ == nullptr) return false;
+        if (held_) return Fail(kHeldText);
+        return RecycleOpenedFile(h_, path_, binding_.folder.get(), reason_);
+    }
 
     std::string FailureReason() const override { return reason_; }
 
@@ -202,8 +170,7 @@ private:
         if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
         const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
         if (created.h == nullptr) return nullptr;
-        DWORD attributes = 0;
-        IdentityOf(created.h, binding.id, attributes);
+        IdentityOf(created.h, binding.id);
         return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
     }
 
@@ -219,8 +186,7 @@ private:
             return Fail(kSystemKeptText);
         }
         uint64_t id = 0;
-        DWORD attributes = 0;
-        const bool known = IdentityOf(left.h, id, attributes);
+        const bool known = IdentityOf(left.h, id);
         CloseHandle(left.h);
         // Another file under the name since: this one went.
         if (known && id != binding_.id) return true;
@@ -242,17 +208,6 @@ private:
     void Close() {
         if (h_ != nullptr) CloseHandle(h_);
         h_ = nullptr;
-    }
-    // The data from the start of this file into `out`; false when any read or write failed.
-    bool Pump(HANDLE out) {
-        std::vector<char> buffer(1 << 16);
-        for (;;) {
-            DWORD got = 0;
-            if (!ReadFile(h_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) return false;
-            if (got == 0) return true;
-            DWORD written = 0;
-            if (!WriteFile(out, buffer.data(), got, &written, nullptr) || written != got) return false;
-        }
     }
     void SetBasicAttributes(DWORD attributes) {
         if (SetInfoCall() == nullptr || h_ == nullptr) return;
@@ -284,111 +239,11 @@ private:
     std::string reason_;
 };
 
-// A free name in the private folder for a second hold on the data while the shell works.
-bool HoldData(const std::string& path, const std::string& keep) {
-    static const auto hardLink = BindProc<HardLinkFn>("kernel32.dll", "CreateHardLinkA");
-    if (hardLink != nullptr && hardLink(keep.c_str(), path.c_str(), nullptr)) return true;
-    return CopyFileA(path.c_str(), keep.c_str(), TRUE) != 0;
-}
-
 }  // namespace
 
-bool RecycleBinTakes(const std::string& path) {
-    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
-    const std::string root = path.substr(0, 3);
-    if (GetDriveTypeA(root.c_str()) != DRIVE_FIXED) return false;
-    SHQUERYRBINFO info{};
-    return QueryBin(root, info);
-}
-
-const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would keep the file; the file was kept";
-const char* const kNoSafeCopyText = "no second hold on the file could be made for recycling; the file was kept";
-const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
 const char* const kSystemKeptText = "the system kept the file";
-const char* const kSwappedText = "the name was given to something else while the file was recycled; it was left in";
 const char* const kHeldText = "another program holds the file open";
 const char* const kDeletePendingText = "another program holds the file open; it goes once that program lets go";
-
-bool Win32OpenedFile::Recycle(bool interactive) {
-    reason_.clear();
-    if (h_ == nullptr) return false;
-    const std::string original = path_;
-    if (!RecycleBinTakes(original)) return Fail(kNoRecycleBinText);
-    BY_HANDLE_FILE_INFORMATION data{};
-    if (!GetFileInformationByHandle(h_, &data)) return Fail(kDeleteErrorText);
-    const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    const std::string root = original.substr(0, 3);
-    SHQUERYRBINFO before{};
-    if (!QueryBin(root, before)) return Fail(kNoRecycleBinText);
-    // The shell acts on names, and follows a link a name was swapped for: it is given the
-    // file only inside a folder of this process's own, where the file is first moved
-    // through its handle and then seen to be the same file.
-    const std::string privateFolder = MakePrivateFolder(SplitPath(original).folder);
-    if (privateFolder.empty()) return Fail(kDeleteErrorText);
-    const std::string staged = privateFolder + SplitPath(original).name;
-    const auto cleanUp = [&] { RemoveDirectoryA(privateFolder.substr(0, privateFolder.size() - 1).c_str()); };
-    if (!Rename(staged)) {
-        cleanUp();
-        return Fail(kDeleteErrorText);
-    }
-    // Puts the file, seen to be this one, back where it was.
-    const auto putBack = [&](const char* reason) {
-        const bool back = Rename(original);
-        Close();
-        if (!back) {
-            reason_ = std::string(reason) + " as " + staged;
-            return false;
-        }
-        cleanUp();
-        return Fail(reason);
-    };
-    // Only a plain file of this very identity, lying in the private folder itself, goes on.
-    // Whatever else the name held by then (a link swapped in, another file) may lead
-    // anywhere: the handle no longer names the checked file, so nothing more is done
-    // through it, and what came along stays in the private folder.
-    const std::string stagedReal = RealFolder(privateFolder) + SplitPath(original).name;
-    if (!Opens(staged, &stagedReal)) {
-        Close();
-        reason_ = std::string(kSwappedText) + " " + staged;
-        return false;
-    }
-    // The shell may delete for good what its bin cannot take, or leave a cut copy there: a
-    // second hold on the data lets the file come back unless the bin is seen to keep it whole.
-    const std::string keep = privateFolder + "~keep";
-    if (!HoldData(staged, keep)) return putBack(kNoSafeCopyText);
-    std::vector<char> from(staged.begin(), staged.end());
-    from.push_back('\0');
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.data();
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
-    // Asked by the user: the shell warns before any file it could not keep.
-    if (interactive) op.fFlags |= FOF_WANTNUKEWARNING;
-    const bool shellDone = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
-    const bool gone = NameGone(staged);
-    SHQUERYRBINFO after{};
-    const bool kept = shellDone && gone && QueryBin(root, after) && after.i64NumItems == before.i64NumItems + 1 &&
-                      static_cast<uint64_t>(after.i64Size) >= static_cast<uint64_t>(before.i64Size) + size;
-    if (kept || !gone) {
-        DeleteFileA(keep.c_str());
-        if (kept) {
-            Close();
-            cleanUp();
-            return true;
-        }
-        return putBack(kBinDidNotKeepText);
-    }
-    Close();
-    if (!MoveFileA(keep.c_str(), original.c_str())) {
-        // Its name was taken meanwhile: the data stays under the second name.
-        reason_ = std::string(kBinDidNotKeepText) + " as " + keep;
-        return false;
-    }
-    cleanUp();
-    SetFileAttributesA(original.c_str(), data.dwFileAttributes);
-    return Fail(kBinDidNotKeepText);
-}
 
 std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     // Read for a copy, delete for a removal or a new name; a file that may not be read can
@@ -398,7 +253,11 @@ std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
         h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags,
                         nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (h == INVALID_HANDLE_VALUE) {
+        reason_ = GetLastError() == ERROR_SHARING_VIOLATION ? kHeldText : "";
+        return nullptr;
+    }
+    reason_.clear();
     return std::make_unique<Win32OpenedFile>(h, path);
 }
 
@@ -435,9 +294,7 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
     reason_.clear();
     const PathParts parts = SplitPath(path);
     const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
-    constexpr DWORD kNoPlainFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    const ListedEntry* listed = folder != nullptr ? folder->Entry(parts.name) : nullptr;
-    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+    if (folder == nullptr) {
         reason_ = kRefusedOutsideText;
         return nullptr;
     }
@@ -457,20 +314,13 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
         return nullptr;
     }
     FolderBinding binding{this, folder, parts.name, 0};
-    DWORD attributes = 0;
-    // What the name held when opened must be what the folder lists under it: a link
-    // shows there as a reparse point or under another identity.
-    const bool plain = GetFileType(opened.h) == FILE_TYPE_DISK && IdentityOf(opened.h, binding.id, attributes) &&
-                       (attributes & kNoPlainFile) == 0;
-    listed = plain ? folder->Entry(parts.name, &binding.id) : nullptr;
-    // A link to a file shows in the listing as the file it leads to: where the system
-    // says the opened file lies tells.
-    if (listed != nullptr && FinalPathKnown()) {
-        const std::optional<std::string> real = FinalPathOf(opened.h);
-        const std::string& realFolder = folder->RealPath();
-        if (!real || realFolder.empty() || *real != WithTrailingSlash(realFolder) + parts.name) listed = nullptr;
-    }
-    if (listed == nullptr || (listed->attributes & kNoPlainFile) != 0) {
+    // Opened in the held folder itself; a link to a file under the name shows as the
+    // file it leads to in the listing, so what the system names the opened file tells.
+    // A pipe or a device node is no file to act on; it has no size, and only then is the
+    // slower question of its kind asked.
+    LARGE_INTEGER size{};
+    const bool disk = GetFileSizeEx(opened.h, &size) && (size.QuadPart > 0 || GetFileType(opened.h) == FILE_TYPE_DISK);
+    if (!disk || !IdentityOf(opened.h, binding.id) || !folder->Names(opened.h, parts.name)) {
         CloseHandle(opened.h);
         reason_ = kRefusedOutsideText;
         return nullptr;

@@ -5,6 +5,7 @@
 #include "core/file_ops.h"
 #include "core/result_actions.h"
 #include "win/held_folder.h"
+#include "win/win_recycle.h"
 
 #include <windows.h>
 
@@ -43,18 +44,8 @@ extern const char* const kHeldText;
 // Why a moved file's source is still listed: it goes once another program lets go.
 extern const char* const kDeletePendingText;
 
-// Why a file was not put into the Recycle Bin (it stays where it was).
-extern const char* const kNoRecycleBinText;
-extern const char* const kNoSafeCopyText;
-extern const char* const kBinDidNotKeepText;
 // Why a file the system said it removed is still there.
 extern const char* const kSystemKeptText;
-// Why a recycled name's new content was left in the private folder.
-extern const char* const kSwappedText;
-
-// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
-// drive whose bin answers. Otherwise the shell would delete the file for good.
-bool RecycleBinTakes(const std::string& path);
 
 // The open-with command for a file: the system's rundll32 by its full path, so no folder
 // on the search path can stand in for it; the file is the rest of the line.

@@ -203,6 +203,8 @@ bool IsReserved(uint32_t address) { return (address >> 24) == 0 || (address >> 2
 
 bool MessengerCore::IsOwnAddress(uint32_t address) const {
     if (address == ownAddress) return true;
+    // A messenger on loopback shares this computer's loopback addresses with its peers.
+    if (IsLoopback(address) && IsLoopback(ownAddress)) return false;
     return std::any_of(localSubnets.begin(), localSubnets.end(),
                        [address](const LocalSubnet& subnet) { return subnet.address == address; });
 }

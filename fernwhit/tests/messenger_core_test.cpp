@@ -330,6 +330,13 @@ TEST(MessengerReceive, NoAnswerToABroadcastMulticastOwnOrReservedSource) {
         a.core.OnDatagram(answer.data(), answer.size(), source.address);
         EXPECT_EQ(a.core.users.Count(), 1u);
     }
+    // A messenger on loopback shares the computer's loopback addresses with its peers.
+    Node onLoopback("Ann", Ip(127, 0, 0, 2), 1);
+    onLoopback.core.localSubnets = {{Ip(127, 0, 0, 1), Ip(255, 0, 0, 0)}};
+    const auto check = PeerPacket(wire::kPacketCheck, "Bob", Ip(127, 0, 0, 3), " ");
+    onLoopback.core.OnDatagram(check.data(), check.size(), Ip(127, 0, 0, 1));
+    ASSERT_EQ(onLoopback.host.sent.size(), 1u);
+    EXPECT_EQ(onLoopback.host.sent[0].to, Ip(127, 0, 0, 1));
     // A /31 has no broadcast address: both its ends are hosts.
     EXPECT_EQ(DirectedBroadcast({Ip(10, 0, 0, 4), Ip(255, 255, 255, 254)}), std::nullopt);
     EXPECT_EQ(DirectedBroadcast({Ip(10, 9, 9, 7), Ip(255, 255, 255, 0)}), Ip(10, 9, 9, 255));
