@@ -251,7 +251,7 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == links::WM_LINKDELIVER) {
         OnLinkDeliver(wParam);
         return 0;
-    } else if (message == WM_HOTKEY && wParam == ids::kMenuEscapeHotKey) {
+    } else if (message == WM_HOTKEY && wParam == ids::kMenuEscapeHotKey && lParam == MAKELPARAM(0, VK_ESCAPE)) {
         // Escape while the tray menu is open: its loop takes the key as typed to it, so an
         // open submenu closes first, as with the key itself.
         if (ui::TrayMenuOpen()) PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
