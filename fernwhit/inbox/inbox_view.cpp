@@ -116,6 +116,22 @@ void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
     FillHistoryMenu(ui);
 }
 
+// About how many characters of the message font fill a row of the view.
+std::size_t RowCharacters(MessengerUi& ui) {
+    constexpr std::size_t kUnknown = 80, kFewest = 16;
+    RECT client{};
+    if (!GetClientRect(ui.window.inbox, &client) || client.right <= 0) return kUnknown;
+    HDC dc = GetDC(ui.window.inbox);
+    if (dc == nullptr) return kUnknown;
+    const HGDIOBJ before = ui.window.messageFont != nullptr ? SelectObject(dc, ui.window.messageFont) : nullptr;
+    TEXTMETRICA metrics{};
+    const bool measured = GetTextMetricsA(dc, &metrics) && metrics.tmAveCharWidth > 0;
+    if (before != nullptr) SelectObject(dc, before);
+    ReleaseDC(ui.window.inbox, dc);
+    if (!measured) return kUnknown;
+    return std::max(kFewest, static_cast<std::size_t>(client.right / metrics.tmAveCharWidth));
+}
+
 }  // namespace
 
 void EmptyInboxView(MessengerUi& ui) {
@@ -166,7 +182,9 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
             return;
         }
     }
-    const auto segments = EntrySegments(s, entry, NowLocal());
+    auto segments = EntrySegments(s, entry, NowLocal());
+    const std::size_t row = RowCharacters(ui);
+    for (auto& segment : segments) segment.text = BreakLongWords(segment.text, kLongestUnbrokenWord, row);
     std::size_t adding = 0;
     // A line feed may take two characters in the view.
     for (const auto& segment : segments) {
@@ -210,12 +228,33 @@ bool StreamFileIn(MessengerUi& ui, const std::string& path) {
 }
 
 void LoadOutboxFile(MessengerUi& ui, const std::string& path) {
-    if (LoadRichText(path, ui.window.outbox, kOutboxLimit) != TextLoad::FirstPart) return;
+    MessengerWindowState& w = ui.window;
+    std::string text;
+    const TextLoad load = ReadTextFile(path, kOutboxLimit, text);
+    if (load == TextLoad::Failed) return;
+    SetOutboxWrapping(ui, LongestLine(text) <= kLongestWrappedOutboxLine);
+    SetWindowTextA(w.outbox, text.c_str());
+    SendMessageA(w.outbox, EM_SETSEL, 0, 0);
+    w.outboxPartFile = load == TextLoad::FirstPart ? path : std::string();
+    w.outboxPartText = load == TextLoad::FirstPart ? std::move(text) : std::string();
+    if (load != TextLoad::FirstPart) return;
     InboxEntry note;
     note.text = std::string(inbox_literal::kOutboxCutNote) + " " + path;
     note.addressee = messenger::kAllUsersWord;
     note.kind = EntryKind::Failure;
     AddInboxEntry(ui, note);
+}
+
+bool SaveOutboxFile(MessengerUi& ui, const std::string& path) {
+    const MessengerWindowState& w = ui.window;
+    std::string text = ControlText(w.outbox);
+    if (!w.outboxPartFile.empty()) {
+        // The rest of that file is not in the outbox: the file keeps it while the outbox is
+        // as loaded, and the file written says what it lost.
+        if (w.outboxPartFile == path && text == w.outboxPartText) return true;
+        text += std::string("\r\n\r\n[") + inbox_literal::kOutboxPartSavedNote + " " + w.outboxPartFile + "]\r\n";
+    }
+    return ReplaceFileWith(path, text);
 }
 
 void StartInbox(MessengerUi& ui) {
