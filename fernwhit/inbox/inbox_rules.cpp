@@ -80,19 +80,20 @@ std::vector<EntrySegment> EntrySegments(const MessengerSettingsRecord& settings,
     return segments;
 }
 
-std::string BreakLongWords(const std::string& text, std::size_t longest, std::size_t row) {
-    if (row == 0) return text;
+std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit) {
     const auto isBreak = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     std::string out;
-    out.reserve(text.size() + text.size() / row + 1);
+    out.reserve(text.size());
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = at;
         while (end < text.size() && !isBreak(text[end])) ++end;
         if (end - at > longest) {
-            for (std::size_t piece = at; piece < end; piece += row) {
+            for (std::size_t piece = at; piece < end;) {
                 if (piece != at) out += '\n';
-                out.append(text, piece, std::min(row, end - piece));
+                const std::size_t row = std::clamp<std::size_t>(fit(text.data() + piece, end - piece), 1, end - piece);
+                out.append(text, piece, row);
+                piece += row;
             }
         } else {
             out.append(text, at, end - at);

@@ -93,9 +93,12 @@ std::vector<EntrySegment> EntrySegments(const messenger::MessengerSettingsRecord
 // characters) turns into seconds and hundreds of megabytes.
 constexpr std::size_t kLongestUnbrokenWord = 1000;
 
-// The text with a line feed after every `row` characters of each word longer than
-// `longest`; every other character as it was.
-std::string BreakLongWords(const std::string& text, std::size_t longest, std::size_t row);
+// How many of the characters fill one row of the view (at least one is taken).
+using RowFit = std::function<std::size_t(const char* characters, std::size_t count)>;
+
+// The text with a line feed after each row's worth of every word longer than `longest`;
+// every other character as it was.
+std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit);
 
 // The outbox editor wraps a line anew at every change, in time that grows with the square
 // of the line's length: a text with a longer line is shown unwrapped.

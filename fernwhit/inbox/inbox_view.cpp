@@ -116,21 +116,51 @@ void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
     FillHistoryMenu(ui);
 }
 
-// About how many characters of the message font fill a row of the view.
-std::size_t RowCharacters(MessengerUi& ui) {
-    constexpr std::size_t kUnknown = 80, kFewest = 16;
-    RECT client{};
-    if (!GetClientRect(ui.window.inbox, &client) || client.right <= 0) return kUnknown;
-    HDC dc = GetDC(ui.window.inbox);
-    if (dc == nullptr) return kUnknown;
-    const HGDIOBJ before = ui.window.messageFont != nullptr ? SelectObject(dc, ui.window.messageFont) : nullptr;
-    TEXTMETRICA metrics{};
-    const bool measured = GetTextMetricsA(dc, &metrics) && metrics.tmAveCharWidth > 0;
-    if (before != nullptr) SelectObject(dc, before);
-    ReleaseDC(ui.window.inbox, dc);
-    if (!measured) return kUnknown;
-    return std::max(kFewest, static_cast<std::size_t>(client.right / metrics.tmAveCharWidth));
+// The font the view shows message text in (SetInboxCharFormat's, not bold).
+HFONT CreateInboxTextFont(const messenger::MessengerSettingsRecord& s) {
+    const int charset = s.FontCharset == 0 ? DEFAULT_CHARSET : s.FontCharset;
+    return CreateFontA(-std::abs(s.FontSize), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FieldText(s.FontFace).c_str());
 }
+
+// Measures rows of the view in its message font while it lives.
+class RowMeasure {
+public:
+    explicit RowMeasure(MessengerUi& ui) : view_(ui.window.inbox), dc_(GetDC(view_)) {
+        RECT client{};
+        GetClientRect(view_, &client);
+        // The view keeps a few pixels of margin on each side, and its scroll bar may yet come.
+        width_ = static_cast<int>(client.right) - 8;
+        if ((GetWindowLongA(view_, GWL_STYLE) & WS_VSCROLL) == 0) width_ -= GetSystemMetrics(SM_CXVSCROLL);
+        font_ = CreateInboxTextFont(ui.settings());
+        if (dc_ != nullptr && font_ != nullptr) before_ = SelectObject(dc_, font_);
+    }
+    ~RowMeasure() {
+        if (before_ != nullptr) SelectObject(dc_, before_);
+        if (font_ != nullptr) DeleteObject(font_);
+        if (dc_ != nullptr) ReleaseDC(view_, dc_);
+    }
+    RowMeasure(const RowMeasure&) = delete;
+    RowMeasure& operator=(const RowMeasure&) = delete;
+
+    // The characters that fit in a row; 80 when the view cannot be measured.
+    std::size_t Fit(const char* characters, std::size_t count) const {
+        constexpr std::size_t kUnmeasured = 80;
+        if (dc_ == nullptr || width_ <= 0) return kUnmeasured;
+        int fit = 0;
+        SIZE size{};
+        const int measured = static_cast<int>(std::min<std::size_t>(count, 4096));
+        if (!GetTextExtentExPointA(dc_, characters, measured, width_, &fit, nullptr, &size)) return kUnmeasured;
+        return static_cast<std::size_t>(fit);
+    }
+
+private:
+    HWND view_;
+    HDC dc_;
+    int width_ = 0;
+    HFONT font_ = nullptr;
+    HGDIOBJ before_ = nullptr;
+};
 
 }  // namespace
 
@@ -183,8 +213,11 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
         }
     }
     auto segments = EntrySegments(s, entry, NowLocal());
-    const std::size_t row = RowCharacters(ui);
-    for (auto& segment : segments) segment.text = BreakLongWords(segment.text, kLongestUnbrokenWord, row);
+    {
+        const RowMeasure rows(ui);
+        const RowFit fit = [&rows](const char* characters, std::size_t count) { return rows.Fit(characters, count); };
+        for (auto& segment : segments) segment.text = BreakLongWords(segment.text, kLongestUnbrokenWord, fit);
+    }
     std::size_t adding = 0;
     // A line feed may take two characters in the view.
     for (const auto& segment : segments) {

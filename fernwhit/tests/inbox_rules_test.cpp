@@ -112,13 +112,18 @@ TEST(InboxEntry, OnlyWordsLongerThanTheLimitAreBrokenIntoRows) {
          "a\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" +
              std::string(101, '\xE9')},
     };
+    const RowFit threeHundred = [](const char*, std::size_t) { return std::size_t{300}; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BreakLongWords(c.text, 1000, 300), c.broken);
+        EXPECT_EQ(BreakLongWords(c.text, 1000, threeHundred), c.broken);
     }
+    // A row too narrow for one character still takes one.
+    EXPECT_EQ(BreakLongWords(x1001.substr(0, 3), 2, [](const char*, std::size_t) { return std::size_t{0}; }),
+              "x\nx\nx");
     // The longest text as one line: every row whole, nothing lost, nothing added but the
     // line feeds.
-    const std::string broken = BreakLongWords(x7531, kLongestUnbrokenWord, 80);
+    const std::string broken =
+        BreakLongWords(x7531, kLongestUnbrokenWord, [](const char*, std::size_t) { return std::size_t{80}; });
     EXPECT_EQ(std::count(broken.begin(), broken.end(), '\n'), 94);
     std::string joined = broken;
     joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
