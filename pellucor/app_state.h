@@ -89,6 +89,8 @@ struct App {
     int wizardPreset = 0;
     bool editMode = false;
     std::string editPath;
+    // The edited file was opened from outside the task folders: it has no index value.
+    bool editOutsideTaskFolders = false;
     int lastClockMinute = 100;
     int lastStatusBarWidth = -1;
     std::string windowsFolder;

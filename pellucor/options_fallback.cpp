@@ -50,7 +50,7 @@ void ApplyStoredOptions() {
     options.commonFolder = options.commonFolder.empty() ? options.personalFolder : WithBackslash(options.commonFolder);
     static const char* const kSortKeys[3] = {"Type", "Date", "Name"};
     if (record.SortOrder >= 0 && record.SortOrder < 3) options.sortKey = kSortKeys[record.SortOrder];
-    options.maxTasks = record.MaxTasks > 0 ? record.MaxTasks : 50;
+    options.maxTasks = rec::SettingsNumberAt(&record, rec::kMaxTasksSpan.offset);
     options.currentLanguage = "english";
     options.languageText.clear();
     LoadAllTask();

@@ -23,6 +23,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace pell {
 namespace {
 
@@ -82,6 +84,7 @@ void EditTaskFile(const std::string& path) {
     EnableMain(false);
     const std::size_t slash = path.find_last_of('\\');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::vector<std::string> taskFolders = TaskFolders();
     app.options.personalFolder = folder;
     if (app.optionsArea.setTaskFolder) app.optionsArea.setTaskFolder(folder);
     // The table of that folder only; the task index belongs to the task folders.
@@ -94,6 +97,10 @@ void EditTaskFile(const std::string& path) {
     }
     app.editPath = fullPath;
     const std::size_t nameStart = fullPath.find_last_of('\\');
+    const std::string fileFolder = nameStart == std::string::npos ? std::string() : fullPath.substr(0, nameStart + 1);
+    app.editOutsideTaskFolders = std::none_of(taskFolders.begin(), taskFolders.end(), [&](const std::string& taskFolder) {
+        return SameTaskName(taskFolder, fileFolder);
+    });
     const std::string fileName = nameStart == std::string::npos ? fullPath : fullPath.substr(nameStart + 1);
     ShowAppTitle((fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string()) + " - Bellomiron");
     app.editMode = true;

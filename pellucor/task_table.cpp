@@ -83,6 +83,16 @@ std::vector<std::string> TaskFilesIn(const std::string& folder) {
     return WholeList([&](char* list, int32_t max) { ctl_FilesInDir(folder.c_str(), extension.get(), list, max); });
 }
 
+std::vector<std::string> TaskFolders() {
+    const ProgramOptions& options = TheApp().options;
+    std::vector<std::string> folders;
+    if (!FolderSet(options.personalFolder)) return folders;
+    folders.push_back(WithBackslash(options.personalFolder));
+    if (FolderSet(options.commonFolder) && !SameTaskName(WithBackslash(options.commonFolder), folders.front()))
+        folders.push_back(WithBackslash(options.commonFolder));
+    return folders;
+}
+
 const std::vector<TaskTableEntry>& Tasks() { return TheApp().tasks; }
 
 int LoadAllTask(IndexWrite write) {

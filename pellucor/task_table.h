@@ -35,4 +35,8 @@ std::vector<std::string> TaskFilesIn(const std::string& folder);
 
 std::string WithBackslash(std::string folder);
 
+// The task folders of the options whose files the task index names, each with its
+// backslash: the personal one, and the common one when it is set and another folder.
+std::vector<std::string> TaskFolders();
+
 }  // namespace pell

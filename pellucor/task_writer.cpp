@@ -8,11 +8,14 @@
 #include "records/registry_names.h"
 #include "records/task_index.h"
 #include "records/records_registry.h"
+#include "records/task_file_disk.h"
 #include "safe_file_write.h"
 #include "task_list_view.h"
 #include "task_name.h"
 #include "task_table.h"
 #include "ui.h"
+
+#include <optional>
 
 namespace pell {
 namespace {
@@ -20,6 +23,7 @@ namespace {
 constexpr int32_t kMsgCannotCreateFolder = 5002;
 constexpr int32_t kMsgForTasks = 5003;
 constexpr int32_t kMsgCannotCreateTask = 5004;
+constexpr int32_t kMsgCannotRemove = 5013;
 constexpr int32_t kMsgAlreadyExistsReplace = 5015;
 constexpr int32_t kMsgInvalidName = 5017;
 
@@ -30,8 +34,9 @@ std::string TargetFolder(const TaskDraft& draft) {
     return WithBackslash(options.personalFolder);
 }
 
-// The renamed task takes over its old index value, so renaming never switches it on.
-void MoveIndexValue(const std::string& oldName, const std::string& newName) {
+// The renamed task takes over its old index value, so renaming never switches it on. The
+// old value is shared by every file of that name in any case: it stays while one is left.
+void CarryIndexValue(const std::string& oldName, const std::string& newName) {
     const std::string oldLower = rec::TaskIndexValueName(oldName);
     const std::string newLower = rec::TaskIndexValueName(newName);
     if (oldLower == newLower) return;
@@ -39,8 +44,40 @@ void MoveIndexValue(const std::string& oldName, const std::string& newName) {
     if (!index.Has(oldLower.c_str())) return;
     const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(oldLower.c_str()));
     index.WriteString(newLower.c_str(), rec::FormatTaskIndexValue(value.empty ? false : value.enabled, value.lastRunText));
-    index.DeleteValue(oldLower.c_str());
+    if (rec::TaskFileGone(TaskFolders(), oldName)) index.DeleteValue(oldLower.c_str());
 }
+
+// The file a rename replaces, held open for deletion from before the new file is written
+// until it goes: one that another program keeps open stops the rename before anything
+// has changed.
+class RenamedFile {
+public:
+    explicit RenamedFile(const std::string& path) : path_(path) {
+        handle_ = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        gone_ = handle_ == INVALID_HANDLE_VALUE && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+    }
+    ~RenamedFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    RenamedFile(const RenamedFile&) = delete;
+    RenamedFile& operator=(const RenamedFile&) = delete;
+    // It can go (or is gone already).
+    bool Removable() const { return handle_ != INVALID_HANDLE_VALUE || gone_; }
+    // True once its name is gone, as checked afterwards.
+    bool Remove() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        DeleteFileA(path_.c_str());
+        return !FileExists(path_);
+    }
+
+private:
+    std::string path_;
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    bool gone_ = false;
+};
 
 // A task renamed only in case was written over its own file, which may have kept the
 // old spelling: the file takes the new one.
@@ -91,6 +128,12 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
     }
     const std::string target = folder + draft.name + ".tsk";
     const bool replacesItself = editMode && SameTaskName(editPath, target);
+    const bool renames = editMode && !replacesItself && !editPath.empty();
+    std::optional<RenamedFile> renamed;
+    if (renames && !renamed.emplace(editPath).Removable()) {
+        ShowError(owner, Text(kMsgCannotRemove) + " " + editPath);
+        return false;
+    }
     // A file of that name that is not the task being edited (unlisted, another case,
     // beyond the task limit) is replaced only when the user says so.
     if (!replacesItself && FileExists(target)) {
@@ -101,9 +144,15 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
         ShowError(owner, Text(kMsgCannotCreateTask));
         return false;
     }
-    if (editMode && !replacesItself && !editPath.empty()) {
-        MoveIndexValue(TaskNameOfFile(editPath), draft.name);
-        DeleteFileA(editPath.c_str());
+    if (renames) {
+        if (!renamed->Remove()) {
+            // The old file stays, so the new one goes again: one task is left, with its state.
+            DeleteFileA(target.c_str());
+            ShowError(owner, Text(kMsgCannotRemove) + " " + editPath);
+            return false;
+        }
+        // Only the task folders' files have index values.
+        if (!app.editOutsideTaskFolders) CarryIndexValue(TaskNameOfFile(editPath), draft.name);
     }
     if (replacesItself) TakeNameCase(target, draft.name + ".tsk");
 

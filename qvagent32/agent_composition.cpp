@@ -80,6 +80,8 @@ EventLogOptions EventLogOptionsOf(const AgentState& state) {
 }
 
 void ReloadTaskList(AgentState& state) {
+    // Without a personal folder there is nothing to load from: the tasks loaded stay.
+    if (!TaskFolderSet(state.personalTaskFolder)) return;
     Core& core = TheCore();
     TaskStoreLoad load = LoadTaskList(state);
     core.tasks.Replace(std::move(load.tasks));
@@ -152,7 +154,7 @@ public:
         const std::vector<std::string> lines = ctl::SplitCr(texts.second.c_str());
         if (state_.messengerAvailable && texts.first.size() > 3) {
             for (const std::string& addressee : ctl::SplitCr(texts.first.c_str())) {
-                if (!addressee.empty()) SendMessageToMessenger(state_, lines, addressee);
+                if (!addressee.empty()) SendMessageToMessenger(lines, addressee);
             }
         }
         if (message.NetworkOnly == 0) ui::ShowTaskMessage(task.Name, lines);

@@ -34,6 +34,9 @@ constexpr int kPhraseLast = 699;
 
 constexpr unsigned kTrayCallback = 0x0400 + 1;  // WM_USER+1
 
+// The hot key Escape is while the tray menu is open (ids below 0xC000 are the program's own).
+constexpr int kMenuEscapeHotKey = 1;
+
 constexpr unsigned kSchedulerTimer = 0;
 
 // Tools presets as the tools window numbers them.

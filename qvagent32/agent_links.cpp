@@ -3,6 +3,7 @@
 #include "agent_options.h"
 #include "agent_ui_hooks.h"
 #include "links/links.h"
+#include "messenger_outbox.h"
 #include "process_ops.h"
 
 #include <shellapi.h>
@@ -17,26 +18,6 @@ constexpr UINT_PTR kMessengerPollTimer = 2;
 constexpr UINT kMessengerPollMs = 50;
 constexpr int kMessengerPollTries = 100;
 int messengerPollsLeft = 0;
-
-// A named block this process creates for one synchronous send, closed on scope exit.
-class OwnedBlock {
-public:
-    OwnedBlock(const char* name, DWORD size) {
-        mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
-        if (mapping_ != nullptr) view_ = MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, size);
-    }
-    ~OwnedBlock() {
-        if (view_ != nullptr) UnmapViewOfFile(view_);
-        if (mapping_ != nullptr) CloseHandle(mapping_);
-    }
-    OwnedBlock(const OwnedBlock&) = delete;
-    OwnedBlock& operator=(const OwnedBlock&) = delete;
-    void* view() const { return view_; }
-
-private:
-    HANDLE mapping_ = nullptr;
-    void* view_ = nullptr;
-};
 
 // A block another process created, opened read-only; the view must hold `size` bytes.
 class ForeignBlock {
@@ -63,14 +44,6 @@ private:
     HANDLE mapping_ = nullptr;
     void* view_ = nullptr;
 };
-
-bool SendToMessenger(const AgentState& state, WPARAM size) {
-    HWND messenger = FindMessengerWindow();
-    if (messenger == nullptr) return false;
-    DWORD_PTR reply = 0;
-    return SendMessageTimeoutA(messenger, links::WM_LINKREQUEST, size, 0, SMTO_ABORTIFHUNG,
-                               kLinkSendTimeoutMs, &reply) != 0;
-}
 
 int32_t StartInstalled(const AgentState& state, const char* file, const char* verb, const char* folder, int show) {
     const std::string path = state.installFolder + file;
@@ -105,14 +78,23 @@ void DestroyMessengerWindow(HWND messenger) {
         SendMessageTimeoutA(messenger, WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, kLinkSendTimeoutMs, nullptr);
 }
 
+// The messenger's hidden window of that process, else null.
+HWND MessengerWindowOf(DWORD process) {
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, links::kMessengerClass, links::kMessengerCaption)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == process) return window;
+    }
+    return nullptr;
+}
+
 void CALLBACK MessengerPollTick(HWND window, UINT, UINT_PTR id, DWORD) {
     AgentState& state = Agent();
     HWND messenger = FindMessengerWindow();
     if (messenger != nullptr || --messengerPollsLeft <= 0) KillTimer(window, id);
     if (messenger != nullptr) {
-        DWORD_PTR reply = 0;
-        SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0, SMTO_ABORTIFHUNG,
-                            kLinkSendTimeoutMs, &reply);
+        PostMessageA(messenger, links::WM_LINKCOMMAND, links::CmdShowMessenger, 0);
     } else if (messengerPollsLeft <= 0) {
         state.messengerAvailable = false;
     }
@@ -125,11 +107,10 @@ HWND FindMessengerWindow() { return FindWindowA(links::kMessengerClass, links::k
 
 bool NotifyMainProgram(AgentState& state, std::int32_t command, std::int32_t argument, const char* verb) {
     HWND main = FindMainWindow();
-    if (main != nullptr) {
-        DWORD_PTR reply = 0;
-        return SendMessageTimeoutA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument,
-                                   SMTO_ABORTIFHUNG, kLinkSendTimeoutMs, &reply) != 0;
-    }
+    // Posted: nothing waits for the answer, so a main program that stopped answering holds
+    // up nothing here.
+    if (main != nullptr)
+        return PostMessageA(main, links::WM_LINKCOMMAND, static_cast<WPARAM>(command), argument) != 0;
     return StartInstalled(state, links::kMainProgramFile, verb, "", SW_SHOWNORMAL) > 32;
 }
 
@@ -194,37 +175,28 @@ void CloseMessenger(AgentState& state) {
 }
 
 void EndMessenger(AgentState&) {
-    DestroyMessengerWindow(FindMessengerWindow());
-    // Only the messenger this agent started is ended by force: another process of that
-    // name may belong to another user's session.
+    // Only the messenger this agent started is closed: one the user started keeps
+    // running, and another process of that name may belong to another user's session.
     StartedProcess& own = OwnMessenger();
     if (!own.Running()) return;
-    HWND messenger = FindMessengerWindow();
-    DWORD owner = 0;
-    if (messenger != nullptr) GetWindowThreadProcessId(messenger, &owner);
-    if (owner != 0 && owner == own.Id()) DestroyMessengerWindow(messenger);
+    DestroyMessengerWindow(MessengerWindowOf(own.Id()));
     own.End();
 }
 
-bool SendPhraseToMessenger(const AgentState& state, HMENU phrasesMenu, int itemId) {
+bool SendPhraseToMessenger(HMENU phrasesMenu, int itemId) {
     if (phrasesMenu == nullptr) return false;
     char text[254] = {};
     GetMenuStringA(phrasesMenu, static_cast<UINT>(itemId), text, sizeof text, MF_BYCOMMAND);
     links::PhraseBlock phrase;
     if (!links::FillPhraseBlock(phrase, text)) return false;
-    OwnedBlock block(links::kPhraseBlockName, links::kPhraseBlockSize);
-    if (block.view() == nullptr) return false;
-    std::memcpy(block.view(), &phrase, sizeof phrase);
-    return SendToMessenger(state, links::kPhraseBlockSize);
+    return QueueForMessenger(links::kPhraseBlockName, &phrase, sizeof phrase);
 }
 
-bool SendMessageToMessenger(const AgentState& state, const std::vector<std::string>& lines,
-                            const std::string& addressee) {
+bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee) {
     if (lines.empty()) return false;
-    OwnedBlock block(links::kMessageBlockName, links::kMessageBlockSize);
-    if (block.view() == nullptr) return false;
-    links::FillMessageBlock(*static_cast<links::MessageBlock*>(block.view()), lines, addressee);
-    return SendToMessenger(state, links::kMessageBlockSize);
+    links::MessageBlock message;
+    links::FillMessageBlock(message, lines, addressee);
+    return QueueForMessenger(links::kMessageBlockName, &message, sizeof message);
 }
 
 bool ReadIncomingMessage(IncomingMessage& message) {

@@ -9,15 +9,16 @@
 
 namespace agent {
 
-// A program that stops answering must not freeze the scheduler: every send to another
-// program's window gives up after this.
+// A program that stops answering must not freeze the scheduler: what needs no answer is
+// posted, the messenger's blocks go out on a thread of their own, and every send that
+// waits gives up after this.
 constexpr UINT kLinkSendTimeoutMs = 5000;
 
 HWND FindMainWindow();
 HWND FindMessengerWindow();
 
-// Sends a command to the main window; without one, starts the main program with the
-// verb. True when delivered or started.
+// Posts a command to the main window; without one, starts the main program with the
+// verb. True when posted or started.
 bool NotifyMainProgram(AgentState& state, std::int32_t command, std::int32_t argument, const char* verb);
 // Posts a task notice (LinkTag) to the main window when it exists.
 void PostToMainWindow(std::int32_t command);
@@ -35,11 +36,11 @@ void CloseMessenger(AgentState& state);
 // Ends the messenger when the agent quits.
 void EndMessenger(AgentState& state);
 
-// The phrase of a phrases-menu item, sent through the messenger. False when nothing went.
-bool SendPhraseToMessenger(const AgentState& state, HMENU phrasesMenu, int itemId);
-// One message for one addressee, sent through the messenger.
-bool SendMessageToMessenger(const AgentState& state, const std::vector<std::string>& lines,
-                            const std::string& addressee);
+// The phrase of a phrases-menu item, handed to the messenger (messenger_outbox.h). False
+// when nothing goes.
+bool SendPhraseToMessenger(HMENU phrasesMenu, int itemId);
+// One message for one addressee, handed to the messenger. False when nothing goes.
+bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee);
 
 struct IncomingMessage {
     std::vector<std::string> lines;

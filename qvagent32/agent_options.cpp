@@ -5,6 +5,7 @@
 #include "agent_ui_hooks.h"
 #include "links/links.h"
 
+#include <cstring>
 #include <vector>
 
 namespace agent {
@@ -43,15 +44,14 @@ void LoadTaskFolders(AgentState& state) {
 }
 
 void LoadSettingsRecord(AgentState& state) {
-    {
-        ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
-        state.settingsFound = options.Has(rec::reg::kSettingsValue);
-    }
+    rec::SettingsRecord record;
+    state.settingsFound = rec::LoadSettingsRecord(record);
     if (!state.settingsFound) {
         state.options = FirstRunOptions();
         return;
     }
-    rec::ReadRecordValue(rec::reg::kOptionsKey, rec::reg::kSettingsValue, state.options.bytes.data(), kSettingsSize);
+    static_assert(sizeof record == kSettingsSize);
+    std::memcpy(state.options.bytes.data(), &record, kSettingsSize);
 }
 
 bool HoldsInstallation(const std::string& folder) {
@@ -158,7 +158,7 @@ SchedulerOptions SchedulerOptionsOf(const AgentState& state) {
     options.TrayIconHidden = o.Byte(525) != 0;
     options.HourlyChime = o.Byte(551) != 0;
     options.UptimeInMenu = o.Byte(786) != 0;
-    options.TaskIntervalOn = o.Byte(534) != 0;
+    options.TaskIntervalOn = o.Byte(opt::TaskIntervalOn) != 0;
     options.TaskIntervalSeconds = o.Int(592);
     options.AutoLockOn = o.Byte(535) != 0;
     options.AutoLockMinutes = o.Int(588);

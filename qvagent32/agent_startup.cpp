@@ -33,10 +33,6 @@ void ReadPerfomanceSwitch(AgentState& state) {
     if (options.Has(rec::reg::kPerformanceValue)) state.perfomance = options.ReadBool(rec::reg::kPerformanceValue);
 }
 
-bool SettingsExist() {
-    ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, false);
-    return options.Has(rec::reg::kSettingsValue);
-}
 
 void RemindOfUpdate(const AgentState& state) {
     if (state.options.Byte(opt::UpdateReminder) == 0 || kUpdatePage[0] == '\0') return;
@@ -82,7 +78,7 @@ int AgentMain(HINSTANCE instance) {
     ui::RebuildTrayMenu();
     RemindOfUpdate(state);
     core::StartScheduler(state);
-    if (!SettingsExist()) StartFirstConfiguration(state);
+    if (!state.settingsFound) StartFirstConfiguration(state);
     SetTimer(state.window, ids::kSchedulerTimer, 100, SchedulerTimer);
     core::StartBackupWorker(state);
 

@@ -21,6 +21,7 @@ constexpr std::size_t UserTaskFolder = 261;    // char[261]
 constexpr std::size_t ForbidAgentClose = 526;
 constexpr std::size_t AskLoadAgent = 528;
 constexpr std::size_t UpdateReminder = 530;
+constexpr std::size_t TaskIntervalOn = 534;
 constexpr std::size_t TrayDoubleClickOn = 540;
 constexpr std::size_t DisableHotKeys = 550;
 constexpr std::size_t StartMessenger = 553;

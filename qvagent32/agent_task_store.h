@@ -15,7 +15,7 @@ namespace agent {
 struct TaskStoreLoad {
     std::vector<AgentTaskEntry> tasks;    // enabled flags from the task index
     std::vector<std::string> unreadable;  // files that exist but could not be read
-    std::vector<TaskLogLine> skipped;     // event-log lines for unreadable, foreign and damaged files
+    std::vector<TaskLogLine> skipped;     // event-log lines for files skipped with a word (task_store.h)
 };
 
 // Lists and reads the task files and brings the task index up to date: every loaded

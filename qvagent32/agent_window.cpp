@@ -112,9 +112,7 @@ void OnOptionsChanged(AgentState& state) {
     ui::DestroyTrayMenu();
     ui::RebuildTrayMenu();
     HWND messenger = FindMessengerWindow();
-    if (messenger != nullptr)
-        SendMessageTimeoutA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0, SMTO_ABORTIFHUNG,
-                            kLinkSendTimeoutMs, nullptr);
+    if (messenger != nullptr) PostMessageA(messenger, links::WM_LINKCOMMAND, links::CmdOptionsToMessenger, 0);
 }
 
 void OnMessengerFailed(AgentState& state, LPARAM failure) {
@@ -169,7 +167,7 @@ void OnMenuCommand(AgentState& state, int id) {
     }
     if (id >= ids::kUserItemFirst && id <= ids::kUserItemLast) return RunUserItem(id - (ids::kUserItemFirst - 1));
     if (id >= ids::kPhraseFirst && id <= ids::kPhraseLast) {
-        if (state.messengerAvailable) SendPhraseToMessenger(state, ui::TrayMenu(), id);
+        if (state.messengerAvailable) SendPhraseToMessenger(ui::TrayMenu(), id);
         return;
     }
     switch (id) {
@@ -253,6 +251,10 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     } else if (message == links::WM_LINKDELIVER) {
         OnLinkDeliver(wParam);
         return 0;
+    } else if (message == WM_HOTKEY && wParam == ids::kMenuEscapeHotKey) {
+        // Escape while the tray menu is open: its loop takes the key as typed to it, so an
+        // open submenu closes first, as with the key itself.
+        if (ui::TrayMenuOpen()) PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 1);
     } else if ((message == WM_COMMAND && HIWORD(wParam) == 0) || message == WM_HOTKEY) {
         // A command or key that comes while the tray menu is open (a hot key, a posted
         // command) closes the menu and acts once it is closed.

@@ -40,8 +40,6 @@ bool FolderExists(const std::string& folder) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool FolderUsable(const std::string& folder) { return !folder.empty() && folder != " "; }
-
 std::string WithBackslash(std::string folder) {
     if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
     return folder;
@@ -63,6 +61,8 @@ std::unordered_map<std::string, rec::TaskIndexValue> ReadOldIndex() {
 
 }  // namespace
 
+bool TaskFolderSet(const std::string& folder) { return !folder.empty() && folder != " "; }
+
 std::vector<std::string> ListTaskFiles(const std::string& folder) {
     std::vector<std::string> names;
     const ctl::Lp extension("tsk");
@@ -76,7 +76,7 @@ std::vector<std::string> ListTaskFiles(const std::string& folder) {
 
 TaskSelection LoadTaskFiles(const TaskFolders& folders) {
     // Without a personal task folder no task is loaded, and the index is left alone.
-    if (!FolderUsable(folders.personal)) return {};
+    if (!TaskFolderSet(folders.personal)) return {};
     const auto old = ReadOldIndex();
 
     std::vector<TaskFileCandidate> candidates;
@@ -85,7 +85,7 @@ TaskSelection LoadTaskFiles(const TaskFolders& folders) {
         for (const std::string& name : ListTaskFiles(personal)) candidates.push_back({personal, name, false});
     }
     const std::string common = WithBackslash(folders.common);
-    const bool commonSet = FolderUsable(folders.common) && !rec::SameTaskName(common, personal);
+    const bool commonSet = TaskFolderSet(folders.common) && !rec::SameTaskName(common, personal);
     if (commonSet && FolderExists(common)) {
         for (const std::string& name : ListTaskFiles(common)) candidates.push_back({common, name, true});
     }
@@ -120,6 +120,8 @@ std::vector<TaskLogLine> SkippedTaskLogLines(const TaskSelection& selection) {
     for (const TaskFileOutcome& outcome : selection.outcomes) {
         switch (outcome.verdict) {
         case TaskFileVerdict::Foreign:
+            // Another signature: some other program's file, passed over without a word.
+            if (outcome.fault == rec::TaskFileFault::BadSignature) break;
             lines.push_back({outcome.file.name, log_number::kUnsupportedTasks, Quoted(outcome.file.Path())});
             break;
         case TaskFileVerdict::Unreadable:

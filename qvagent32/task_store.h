@@ -18,6 +18,9 @@ struct TaskFolders {
     int32_t maxTasks = 50;
 };
 
+// A task folder is set when it is neither empty nor the single blank " ".
+bool TaskFolderSet(const std::string& folder);
+
 // The files of one folder with the task extension, each as its task name.
 std::vector<std::string> ListTaskFiles(const std::string& folder);
 
@@ -27,7 +30,8 @@ std::vector<std::string> ListTaskFiles(const std::string& folder);
 // enabled flags. Without a personal folder (empty or " ") nothing is loaded.
 TaskSelection LoadTaskFiles(const TaskFolders& folders);
 
-// An event-log line for a file the load skipped as unreadable, foreign or damaged.
+// An event-log line for a file the load skipped as unreadable, of an unknown kind or
+// damaged; a file with another signature gets none.
 struct TaskLogLine {
     std::string section;
     int32_t number = 0;

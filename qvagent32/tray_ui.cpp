@@ -77,9 +77,14 @@ void TrackTrayMenu() {
     SetForegroundWindow(state.window);
     POINT cursor = {};
     GetCursorPos(&cursor);
+    // Wine may leave another program in the foreground all the same, and typed keys go
+    // there: while the menu is open, Escape reaches the agent as a hot key wherever the
+    // foreground is, and is handed on to the menu (agent_window.cpp).
+    const bool escapeHeld = RegisterHotKey(state.window, ids::kMenuEscapeHotKey, 0, VK_ESCAPE) != 0;
     g_menuOpen = true;
     TrackPopupMenu(tray::Menu(), TPM_LEFTBUTTON, cursor.x, cursor.y, 0, state.window, nullptr);
     g_menuOpen = false;
+    if (escapeHeld) UnregisterHotKey(state.window, ids::kMenuEscapeHotKey);
     PostMessageA(state.window, WM_NULL, 0, 0);
     std::vector<std::function<void()>> waiting;
     waiting.swap(g_afterMenu);

@@ -1,11 +1,22 @@
 # Sourced by the run and test scripts: a display and a Wine prefix of the suite's own.
+# The output of Xvfb, wineboot and the registry edits goes to $SUITE_STEP_LOG (default:
+# nowhere), so that a failed step can show why.
+: "${SUITE_STEP_LOG:=/dev/null}"
+
+# After a failed step: its name, how long it took (from the start second $2), the last
+# lines of the log and where the log is.
+suite_step_failed() {
+  echo "start: $1 ... failed ($((SECONDS - $2)) s); the last lines of its output:" >&2
+  tail -n 12 "$SUITE_STEP_LOG" | sed 's/^/    /' >&2
+  echo "start: the whole output is in $SUITE_STEP_LOG" >&2
+}
 
 # Starts Xvfb on a free display unless told to use the current one.
 suite_start_display() {
   local fd_file
   fd_file=$(mktemp)
   # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >>"$SUITE_STEP_LOG" 2>&1 &
   SUITE_XVFB_PID=$!
   for _ in $(seq 100); do
     if [ -s "$fd_file" ]; then
@@ -27,7 +38,7 @@ suite_prefix() {
   mkdir -p "$WINEPREFIX"
   # A persistent server makes each wine start take a fraction of a second.
   wineserver -p >/dev/null 2>&1 </dev/null || true
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >>"$SUITE_STEP_LOG" 2>&1
   # Wine draws caption buttons, scroll arrows and check marks with its Marlett font,
   # which it looks for among the prefix's fonts.
   local fonts=$WINEPREFIX/drive_c/windows/Fonts
@@ -48,9 +59,9 @@ suite_prefix() {
 # that the next program finds the setting.
 suite_desktop() {
   if [ "$1" = on ]; then
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$SUITE_STEP_LOG" 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$SUITE_STEP_LOG" 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f >>"$SUITE_STEP_LOG" 2>&1
   else
     wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
   fi
@@ -67,10 +78,10 @@ suite_install() {
   for file in control.dll pellucor.exe qvagent32.exe dunvcl.dll fernwhit.exe; do
     cp "$bin/$file" "$target/"
   done
-  wine reg add 'HKLM\Software\Corvel Corporation\Bellomiron\Options' /v '[installpath]' /d "$folder" /f >/dev/null 2>&1
+  wine reg add 'HKLM\Software\Corvel Corporation\Bellomiron\Options' /v '[installpath]' /d "$folder" /f >>"$SUITE_STEP_LOG" 2>&1
   # The machine's policy lets the user close the agent (without it only an administrator
   # may, and Wine's user does not count as one).
-  wine reg add 'HKLM\SYSTEM\^Options' /v Shutdown /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wine reg add 'HKLM\SYSTEM\^Options' /v Shutdown /t REG_DWORD /d 0 /f >>"$SUITE_STEP_LOG" 2>&1
   printf '%s\n' "$folder"
 }
 

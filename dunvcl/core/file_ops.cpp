@@ -25,10 +25,13 @@ bool ContainedFileOps::SameText(const std::string& a, const std::string& b) cons
     return a.size() == b.size() && fold_.Lower(a) == fold_.Lower(b);
 }
 
+bool ContainedFileOps::PlainSpelling(const std::string& path) const {
+    return IsAbsolutePath(path) && !HasWildcard(path) && !HasDotSegment(path) && path.find('/') == std::string::npos &&
+           path.size() <= kMaxPathChars && !HasTroubledComponent(path);
+}
+
 bool ContainedFileOps::TargetAllowed(const std::string& path) {
-    if (!IsAbsolutePath(path) || HasWildcard(path) || HasDotSegment(path) || path.find('/') != std::string::npos ||
-        path.size() > kMaxPathChars || HasTroubledComponent(path))
-        return false;
+    if (!PlainSpelling(path)) return false;
     const std::optional<std::string> full = probe_.FullPath(path);
     return full && SameText(*full, path);
 }
@@ -52,6 +55,19 @@ std::optional<std::size_t> ContainedFileOps::SourceRoot(const std::string& path)
 
 std::unique_ptr<OpenedFile> ContainedFileOps::Open(const std::string& path) {
     refused_ = false;
+    if (inner_.BindsToFolders()) {
+        // Each name on the way is matched against its folder's listing as it is opened:
+        // no look at the path beforehand could hold until the act.
+        if (PlainSpelling(path)) {
+            for (const std::string& root : roots_) {
+                if (!IsInside(path, root, fold_) || path.size() <= root.size()) continue;
+                std::unique_ptr<OpenedFile> file = inner_.OpenBelow(root, path);
+                if (file == nullptr && inner_.FailureReason() == kRefusedOutsideText) return Refuse(), nullptr;
+                return file;
+            }
+        }
+        return Refuse(), nullptr;
+    }
     const std::optional<std::size_t> root = SourceRoot(path);
     if (!root) return Refuse(), nullptr;
     std::unique_ptr<OpenedFile> file = inner_.Open(path);

@@ -25,6 +25,9 @@ public:
     virtual std::optional<std::string> RealPath() = 0;
     // True only once the file's name is gone: a system may answer success and keep it.
     virtual bool Delete() = 0;
+    // After a Delete that answered false: the file is marked and its name goes once
+    // another program that holds it open lets go.
+    virtual bool DeletePending() const { return false; }
     // Into the Recycle Bin; never deletes it for good.
     virtual bool Recycle(bool interactive) = 0;
     // A new name on the same volume; never replaces a file.
@@ -41,6 +44,14 @@ public:
     virtual ~FileOps() = default;
     // Nothing when the file cannot be opened (or may not be acted on).
     virtual std::unique_ptr<OpenedFile> Open(const std::string& path) = 0;
+    // True when OpenBelow reaches a file from its root through folders held open one by
+    // one, each seen to be the plain folder its parent lists, and acts (copies included)
+    // through them: a folder on the way given to a link meanwhile cannot redirect it.
+    virtual bool BindsToFolders() const { return false; }
+    // `path` lies below `root` (both canonical, the root with its "\").
+    virtual std::unique_ptr<OpenedFile> OpenBelow(const std::string& root, const std::string& path) {
+        return Open(path);
+    }
     virtual bool FolderExists(const std::string& folder) = 0;
     virtual bool MakeDir(const std::string& folder) = 0;
     // Why the last Open that gave nothing did so; empty when nothing is known.
@@ -75,6 +86,8 @@ private:
     }
     // The index of the root the path lies in, when the path itself passes.
     std::optional<std::size_t> SourceRoot(const std::string& path);
+    // Spelled as a full path without wildcards, dot segments or troubled names.
+    bool PlainSpelling(const std::string& path) const;
     const std::optional<std::string>& RealRoot(std::size_t index);
     bool SameText(const std::string& a, const std::string& b) const;
 

@@ -45,13 +45,14 @@ std::string ReasonOf(const ActionContext& ctx, const std::unique_ptr<OpenedFile>
     return file ? file->FailureReason() : ctx.ops.FailureReason();
 }
 
-// A rename, or across volumes a copy and the removal of the source. When the source
-// stays, its copy is taken back: a move never leaves the file in two places.
+// A copy through the opened file and the removal of the source, never a rename: a rename
+// goes by names, which a folder given to a link can send elsewhere. When the source
+// stays, its copy is taken back: a move never leaves the file in two places. A source
+// another program holds goes when it lets go, so its copy stays.
 bool MoveThrough(OpenedFile& file, const std::string& to) {
-    if (file.Rename(to)) return true;
     std::unique_ptr<OpenedFile> copy = file.CopyTo(to);
     if (!copy) return false;
-    if (file.Delete()) return true;
+    if (file.Delete() || file.DeletePending()) return true;
     copy->Delete();
     return false;
 }

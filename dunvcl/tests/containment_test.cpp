@@ -205,7 +205,9 @@ TEST(Containment, ANameFlippingBetweenAFileAndALinkNeverLetsAnActionOutside) {
     const FoldTable fold = SystemFold();
     const std::string root = CanonicalRoot(t.Path("root"), probe);
     RecordingUi ui;
-    for (const int32_t code : {kAfterDeleteFromDisk, kAfterRecycle, kAfterMoveToTemp, kAfterMoveToFolder}) {
+    // Not the recycle: the shell recycles by name, which such a loop can redirect (the README
+    // says so); what the cleaner itself does there is tested with the bin's own checks.
+    for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToTemp, kAfterMoveToFolder}) {
         SCOPED_TRACE(code);
         for (int round = 0; round < 60; ++round) {
             ResultModel model;

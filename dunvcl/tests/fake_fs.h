@@ -124,7 +124,6 @@ public:
     std::vector<std::string> calls;
     std::set<std::string> fail;
     std::set<std::string> undeletable;  // the system keeps the name whatever it answers
-    bool moveFails = false;
 
 private:
     // The opened file: its operations go to what was reached when it was opened.
@@ -139,7 +138,7 @@ private:
         }
         bool Recycle(bool) override { return fs.Op("recycle " + path, path); }
         bool Rename(const std::string& to) override {
-            return fs.Op("move " + path + " > " + to, fs.moveFails ? to : path, fs.moveFails);
+            return fs.Op("move " + path + " > " + to, path);
         }
         std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
             const bool taken = fs.files_.count(to) != 0;

@@ -128,16 +128,15 @@ TEST(CopyMove, CopyKeepsRowsMoveChainKeepsFailures) {
     EXPECT_EQ(f.model.Size(), 2u);
     EXPECT_TRUE(f.model.At(0)->selected && f.model.At(1)->selected);
 
-    // The move fails, the copy fails on the name already there: the row stays.
+    // A move is a copy and a delete, never a rename; the copy fails on the name already
+    // there: the row stays.
     Fixture m({"a.txt", "b.txt"});
-    m.fs.moveFails = true;
     m.fs.AddFile("C:\\target\\b.txt");
     ActionContext mctx = m.Context();
     MoveSelected(mctx, "C:\\target\\");
-    EXPECT_EQ(m.fs.calls, (std::vector<std::string>{
-                              "move C:\\root\\a.txt > C:\\target\\a.txt", "copy C:\\root\\a.txt > C:\\target\\a.txt",
-                              "delete C:\\root\\a.txt", "move C:\\root\\b.txt > C:\\target\\b.txt",
-                              "copy C:\\root\\b.txt > C:\\target\\b.txt"}));
+    EXPECT_EQ(m.fs.calls, (std::vector<std::string>{"copy C:\\root\\a.txt > C:\\target\\a.txt",
+                                                    "delete C:\\root\\a.txt",
+                                                    "copy C:\\root\\b.txt > C:\\target\\b.txt"}));
     EXPECT_EQ(m.Paths(), std::vector<std::string>{"C:\\root\\b.txt"});
     EXPECT_FALSE(m.model.At(0)->selected);
     EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59"});
@@ -145,14 +144,12 @@ TEST(CopyMove, CopyKeepsRowsMoveChainKeepsFailures) {
 
 TEST(CopyMove, AMoveWhoseSourceStaysTakesItsCopyBack) {
     Fixture m({"a.txt", "b.txt"});
-    m.fs.moveFails = true;
     m.fs.undeletable.insert("C:\\root\\a.txt");
     ActionContext ctx = m.Context();
     MoveSelected(ctx, "C:\\target\\");
     EXPECT_EQ(m.fs.calls, (std::vector<std::string>{
-                              "move C:\\root\\a.txt > C:\\target\\a.txt", "copy C:\\root\\a.txt > C:\\target\\a.txt",
-                              "delete C:\\root\\a.txt", "delete C:\\target\\a.txt",
-                              "move C:\\root\\b.txt > C:\\target\\b.txt", "copy C:\\root\\b.txt > C:\\target\\b.txt",
+                              "copy C:\\root\\a.txt > C:\\target\\a.txt", "delete C:\\root\\a.txt",
+                              "delete C:\\target\\a.txt", "copy C:\\root\\b.txt > C:\\target\\b.txt",
                               "delete C:\\root\\b.txt"}));
     EXPECT_EQ(m.Paths(), std::vector<std::string>{"C:\\root\\a.txt"});
     EXPECT_FALSE(m.model.At(0)->selected);
@@ -205,7 +202,8 @@ TEST(Containment, AFileThatReallyLiesOutsideIsRefusedForEveryOperation) {
     DeleteSelected(ctx, DeleteMode::Recycle, false, false);
     f.model.SelectAll();
     DeleteSelected(ctx, DeleteMode::Disk, false, false);
-    EXPECT_EQ(f.fs.calls, std::vector<std::string>{"move C:\\root\\a.tmp > C:\\target\\a.tmp"});
+    EXPECT_EQ(f.fs.calls, (std::vector<std::string>{"copy C:\\root\\a.tmp > C:\\target\\a.tmp",
+                                                    "delete C:\\root\\a.tmp"}));
     EXPECT_EQ(f.guard->Refusals(), 6);  // once per file and action
     EXPECT_EQ(f.Paths(), (std::vector<std::string>{"C:\\root\\link.tmp", "C:\\root\\nul.tmp"}));
     // The row's failure says why.
@@ -240,7 +238,7 @@ TEST(AfterAction, DestructiveCodesOnlyAfterACompletedSearch) {
         {kAfterDeleteFromDisk, SearchState::Examining, 2, 0},  // stopped
         {kAfterRecycle, SearchState::TooMany, 2, 0},
         {kAfterMoveToFolder, SearchState::Examining, 2, 0},
-        {kAfterMoveToTemp, SearchState::Completed, 0, 2},
+        {kAfterMoveToTemp, SearchState::Completed, 0, 4},
         {kAfterRemoveFromList, SearchState::Examining, 0, 0},
         {kAfterCopyToFolder, SearchState::TooMany, 2, 2},
         {kAfterCopyToTemp, SearchState::Examining, 2, 2},

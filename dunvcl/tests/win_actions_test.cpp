@@ -12,6 +12,7 @@
 
 using namespace dunvcl;
 using namespace dunvcl::testing;
+using testing_support::FileText;
 
 namespace {
 
@@ -122,6 +123,60 @@ TEST(WinActions, CopyWorksOnTheRowsOfARunningSearch) {
     EXPECT_EQ(Snapshot(t.Path("target\\")).size(), 1u);
 }
 
+// Another program holds the file open without letting others delete it, reading or
+// writing: Copy copies it as the system's copy does; Delete and Move keep it, its row
+// and no copy, and their errors name the file and why.
+TEST(WinActions, AFileHeldWithoutShareDeleteIsCopiedAndItsErrorsNameIt) {
+    for (const DWORD access : {static_cast<DWORD>(GENERIC_READ), static_cast<DWORD>(GENERIC_WRITE)}) {
+        SCOPED_TRACE(access == GENERIC_READ ? "held for reading" : "held for writing");
+        TempTree t;
+        t.File("root\\held.tmp", "held data");
+        t.Folder("target");
+        HANDLE holder = CreateFileA(t.Path("root\\held.tmp").c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        Found f(t.Path("root"));
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        CopySelected(ctx, t.Path("target"));
+        EXPECT_EQ(FileText(t.Path("target\\held.tmp")), "held data");
+        DeleteFileA(t.Path("target\\held.tmp").c_str());
+
+        DeleteSelected(ctx, DeleteMode::Disk, false, false);
+        f.model.SelectAll();
+        MoveSelected(ctx, t.Path("target"));
+        CloseHandle(holder);
+        EXPECT_EQ(FileText(t.Path("root\\held.tmp")), "held data");
+        EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\held.tmp")});
+        EXPECT_TRUE(Snapshot(t.Path("target\\")).empty());
+        const std::string named = std::string(" held.tmp: ") + kHeldText;
+        ASSERT_GE(f.ui.status.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(f.ui.status.end() - 2, f.ui.status.end()),
+                  (std::vector<std::string>{kDeleteErrorText + named, LocalText(kMsgMoveError) + named}));
+    }
+}
+
+// A moved file another program holds open, sharing its removal: the system removes its
+// name only once that program lets go. The copy stays, and the source then goes.
+TEST(WinActions, AMovedFileWhoseDeleteWaitsForAnotherProgramKeepsItsCopy) {
+    TempTree t;
+    t.File("root\\busy.tmp", "busy data");
+    t.Folder("target");
+    HANDLE holder = CreateFileA(t.Path("root\\busy.tmp").c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    Found f(t.Path("root"));
+    ASSERT_EQ(f.model.Size(), 1u);
+    ActionContext ctx = f.Context();
+    MoveSelected(ctx, t.Path("target"));
+    EXPECT_TRUE(Listed(t.Path("root\\busy.tmp")));  // its delete waits for the holder
+    CloseHandle(holder);
+    EXPECT_FALSE(Listed(t.Path("root\\busy.tmp")));
+    EXPECT_EQ(FileText(t.Path("target\\busy.tmp")), "busy data");
+    EXPECT_EQ(f.model.Size(), 0u);
+}
+
 TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {
     TempTree t;
     t.File("root\\a.txt", "mine a");
@@ -161,6 +216,63 @@ TEST(WinActions, RecycleKeepsTheFileInTheBin) {
     ASSERT_FALSE(TestTrash().empty());
     EXPECT_TRUE(Exists(TestTrash() + "files\\" + name)) << TestTrash();
     EmptyTestTrash();
+}
+
+namespace {
+
+// What the bin recorded as the place of a recycled file: the host path it restores to.
+std::string BinRecordOf(const std::string& name) {
+    const std::string info = testing_support::FileText(TestTrash() + "info\\" + name + ".trashinfo");
+    const std::size_t at = info.find("Path=");
+    return at == std::string::npos ? std::string() : info.substr(at + 5, info.find('\n', at) - at - 5);
+}
+
+}  // namespace
+
+// A read-only file, and one whose name the cleaner might use for itself: each goes to the
+// bin whole, the bin records its own place (where a restore puts it back), and nothing
+// is left in the user's folder.
+TEST(WinActions, RecycleLeavesNothingBehindAndTheBinKnowsTheFilesPlace) {
+    if (!RecycleBinHere()) GTEST_SKIP() << "run without a Recycle Bin";
+    const std::string stamp = std::to_string(GetTickCount());
+    struct Case { std::string name; bool readOnly; };
+    const Case cases[] = {{"plain_" + stamp + ".tmp", false}, {"ro_" + stamp + ".tmp", true}, {"~keep", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyTestTrash();
+        TempTree t;
+        t.File("root\\" + c.name, "data of " + c.name);
+        if (c.readOnly) t.ReadOnly("root\\" + c.name);
+        Found f(t.Path("root"));
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        DeleteSelected(ctx, DeleteMode::Recycle, false, false);
+        EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
+        EXPECT_TRUE(Snapshot(t.Path("root\\")).empty());
+        EXPECT_EQ(testing_support::FileText(TestTrash() + "files\\" + c.name), "data of " + c.name);
+        EXPECT_EQ(BinRecordOf(c.name), HostPath(t.Path("root\\" + c.name)));
+        SetFileAttributesA((TestTrash() + "files\\" + c.name).c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EmptyTestTrash();
+}
+
+// A file another program holds open without letting it be deleted: the error names it.
+TEST(WinActions, AHeldFileKeepsItsRowAndTheErrorNamesIt) {
+    for (const DeleteMode mode : {DeleteMode::Disk, DeleteMode::Recycle}) {
+        TempTree t;
+        t.File("root\\held.tmp", "held");
+        Found f(t.Path("root"));
+        HANDLE held = CreateFileA(t.Path("root\\held.tmp").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        ActionContext ctx = f.Context();
+        DeleteSelected(ctx, mode, false, false);
+        CloseHandle(held);
+        EXPECT_TRUE(Exists(t.Path("root\\held.tmp")));
+        EXPECT_EQ(f.model.Size(), 1u);
+        ASSERT_FALSE(f.ui.status.empty());
+        EXPECT_EQ(f.ui.status.back(), std::string(kDeleteErrorText) + " held.tmp: " + kHeldText);
+    }
 }
 
 TEST(NoRecycleBin, AFileTheBinCannotTakeStaysAndIsReported) {
@@ -245,15 +357,18 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
     ASSERT_FALSE(base.empty());
     ASSERT_FALSE(runner.empty());
     const std::string shared = "/dev/shm/dunvcl_test_bin_" + std::to_string(GetCurrentProcessId());
-    struct Case { const char* name; std::string prepare, environment, cleanup; };
+    struct Case { const char* name; bool readOnly; std::string prepare, environment, cleanup; };
+    const std::string damaged = "mkdir -p xdg/Trash/info && : > xdg/Trash/files";
     const Case cases[] = {
-        {"damaged", "mkdir -p xdg/Trash/info && : > xdg/Trash/files", "XDG_DATA_HOME='" + base + "/xdg'", ""},
-        {"full", "mkdir -p '" + shared + "/Trash/files' '" + shared + "/Trash/info'",
+        {"damaged", false, damaged, "XDG_DATA_HOME='" + base + "/xdg'", ""},
+        {"damaged, read-only", true, damaged, "XDG_DATA_HOME='" + base + "/xdg'", ""},
+        {"full", false, "mkdir -p '" + shared + "/Trash/files' '" + shared + "/Trash/info'",
          "trap '' XFSZ; ulimit -f 1020; XDG_DATA_HOME='" + shared + "'", "rm -rf '" + shared + "'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.File("root\\big.dat", content);
+        if (c.readOnly) t.ReadOnly("root\\big.dat");
         const Manifest before = Snapshot(t.Path("root\\"));
         ASSERT_TRUE(HostShell(t, "cd '" + base + "'\n" + c.prepare + "\n(" + c.environment + "; wine '" + runner +
                                      "' --mode 3 --masks '*.dat' --after 101 '" + t.Path("root") +
@@ -264,5 +379,6 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
             << out;
         EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;
         EXPECT_EQ(Snapshot(t.Path("root\\")), before);
+        SetFileAttributesA(t.Path("root\\big.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }

@@ -110,6 +110,32 @@ bool RunHostCommand(const std::string& commandLine, const std::function<bool()>&
     return false;
 }
 
+FolderSwapLoop::FolderSwapLoop(const TempTree& tree, const std::string& control, bool exchange,
+                               const std::string& target, const std::vector<std::string>& folders)
+    : control_(tree.Path(control) + "\\") {
+    tree.Folder(control);
+    const char* program = std::getenv("DUNVCL_SWAP_FOLDERS");
+    const std::string hostControl = HostPath(tree.Path(control));
+    const std::string hostTarget = HostPath(target);
+    if (program == nullptr || hostControl.empty() || hostTarget.empty()) return;
+    std::string line = "\"" + std::string(program) + "\" " + (exchange ? "exchange" : "plain") + " \"" + hostControl +
+                       "\" \"" + hostTarget + "\"";
+    for (const std::string& folder : folders) {
+        const std::string host = HostPath(folder);
+        if (host.empty()) return;
+        line += " \"" + host + "\"";
+    }
+    running_ = RunHostCommand(line, [this] { return Exists(control_ + "ready"); });
+}
+
+FolderSwapLoop::~FolderSwapLoop() {
+    if (!running_) return;
+    const std::string stop = control_ + "stop";
+    CloseHandle(CreateFileA(stop.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(RunHostCommand("/bin/true", [this] { return Exists(control_ + "stopped"); }))
+        << "the swap loop did not stop";
+}
+
 TempTree::TempTree() {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH, temp);

@@ -124,6 +124,24 @@ std::string ColumnText(HWND list, int column);
 bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs = 5000);
 std::string HostPath(const std::string& windowsPath);
 
+// The race tests' host program (tests/host/swap_folders.c), running for the lifetime of
+// this object: each folder keeps giving its name to a link to `target`, in one atomic
+// exchange or by the ordinary rename-and-link loop. `control` (a folder of the tree, made
+// here) holds its links and signals. Stopping puts every folder back under its own name.
+class FolderSwapLoop {
+public:
+    FolderSwapLoop(const TempTree& tree, const std::string& control, bool exchange, const std::string& target,
+                   const std::vector<std::string>& folders);
+    ~FolderSwapLoop();
+    FolderSwapLoop(const FolderSwapLoop&) = delete;
+    FolderSwapLoop& operator=(const FolderSwapLoop&) = delete;
+    bool Running() const { return running_; }
+
+private:
+    std::string control_;
+    bool running_ = false;
+};
+
 // A search with no window: what it showed, and scripted answers for the actions.
 struct RecordingUi : SearchUi, ActionUi {
     std::vector<std::string> status;

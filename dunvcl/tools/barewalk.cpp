@@ -1,7 +1,8 @@
 // The plainest folder walk: FindFirstFileA over a tree, counting the files whose name
 // matches one of the given masks ("*" stands for any run of characters, case ignored),
-// and zero-length files when asked. What the cleaner's search is measured against.
-//   barewalk ROOT [--zero] MASK...
+// and zero-length files when asked, and deleting them by name with DeleteFileA when asked.
+// What the cleaner's search, and its search with a delete after it, are measured against.
+//   barewalk ROOT [--zero] [--delete] MASK...
 #include <windows.h>
 
 #include <cctype>
@@ -14,6 +15,7 @@ namespace {
 
 std::vector<std::string> masks;
 bool zero = false;
+bool deleting = false;
 unsigned long long count = 0, bytes = 0;
 
 bool Glob(const char* mask, const char* name) {
@@ -42,7 +44,7 @@ void Walk(const std::string& folder) {
             continue;
         }
         const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        if (Wanted(data.cFileName, size)) {
+        if (Wanted(data.cFileName, size) && (!deleting || DeleteFileA((folder + data.cFileName).c_str()))) {
             ++count;
             bytes += size;
         }
@@ -54,13 +56,14 @@ void Walk(const std::string& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: barewalk ROOT [--zero] MASK...\n");
+        std::fprintf(stderr, "usage: barewalk ROOT [--zero] [--delete] MASK...\n");
         return 2;
     }
     std::string root = argv[1];
     if (root.back() != '\\') root += '\\';
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--zero") == 0) zero = true;
+        else if (std::strcmp(argv[i], "--delete") == 0) deleting = true;
         else masks.push_back(argv[i]);
     }
     LARGE_INTEGER frequency, start, end;

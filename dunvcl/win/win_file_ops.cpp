@@ -3,7 +3,9 @@
 #include "core/paths.h"
 #include "win/bind_proc.h"
 #include "win/cleaner_texts.h"
+#include "win/file_handles.h"
 #include "win/win_dir_source.h"
+#include "win/win_recycle.h"
 
 #include <shellapi.h>
 
@@ -12,16 +14,6 @@
 namespace dunvcl {
 
 namespace {
-
-using QueryBinFn = HRESULT(WINAPI*)(LPCSTR, LPSHQUERYRBINFO);
-using HardLinkFn = BOOL(WINAPI*)(LPCSTR, LPCSTR, LPSECURITY_ATTRIBUTES);
-
-bool QueryBin(const std::string& root, SHQUERYRBINFO& info) {
-    static const auto query = BindProc<QueryBinFn>("shell32.dll", "SHQueryRecycleBinA");
-    info = SHQUERYRBINFO{};
-    info.cbSize = sizeof info;
-    return query != nullptr && query(root.c_str(), &info) == S_OK;
-}
 
 using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 
@@ -41,47 +33,27 @@ bool NameGone(const std::string& path) {
 }
 
 bool SameObject(HANDLE a, HANDLE b) {
-    BY_HANDLE_FILE_INFORMATION x{}, y{};
-    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
-           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-           x.nFileIndexLow == y.nFileIndexLow;
+    uint64_t x = 0, y = 0;
+    return IdentityOf(a, x) && IdentityOf(b, y) && x == y;
 }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // The name itself, not what a link leads to, where the system can tell them apart.
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
 
-// A folder beside the file that only this process writes to: what is in it cannot be
-// swapped by anyone else between two steps.
-std::string MakePrivateFolder(const std::string& folder) {
-    static LONG counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char name[64];
-        wsprintfA(name, "~dvrecycle%lx_%lx\\", GetCurrentProcessId(), InterlockedIncrement(&counter));
-        const std::string path = folder + name;
-        if (CreateDirectoryA(path.c_str(), nullptr)) {
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
-            return path;
-        }
-    }
-    return {};
-}
-
-// Where a folder really lies, with its "\"; the name itself where the system cannot say.
-std::string RealFolder(const std::string& folder) {
-    if (!FinalPathKnown()) return folder;
-    HANDLE h = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return {};
-    const std::optional<std::string> real = FinalPathOf(h);
-    CloseHandle(h);
-    return real ? WithTrailingSlash(*real) : std::string();
-}
+// Where a file opened through a held folder lies: that folder, its name in it and what
+// the name held when opened.
+struct FolderBinding {
+    Win32FileOps* ops = nullptr;
+    std::shared_ptr<HeldFolder> folder;
+    std::string name;
+    uint64_t id = 0;
+};
 
 class Win32OpenedFile : public OpenedFile {
 public:
-    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false)
-        : h_(h), path_(std::move(path)), ownCopy_(ownCopy) {}
+    Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false, FolderBinding binding = {})
+        : h_(h), path_(std::move(path)), ownCopy_(ownCopy), binding_(std::move(binding)) {}
     ~Win32OpenedFile() override { Close(); }
     Win32OpenedFile(const Win32OpenedFile&) = delete;
     Win32OpenedFile& operator=(const Win32OpenedFile&) = delete;
@@ -105,6 +77,7 @@ public:
 
     bool Delete() override {
         reason_.clear();
+        pending_ = false;
         if (h_ == nullptr) return false;
         // A copy made here may carry the read-only mark of its source.
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
@@ -112,16 +85,20 @@ public:
             FILE_DISPOSITION_INFO disposition{TRUE};
             const bool marked = SetInfoCall()(h_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
             Close();
-            if (!marked) return false;
+            if (!marked) return held_ ? Fail(kHeldText) : false;
         } else {
             Close();
             if (!DeleteFileA(path_.c_str())) return false;
         }
         // The system may answer success and still keep the name (an immutable file, a
-        // folder the user may not write to): only its absence counts.
+        // folder the user may not write to, a folder on the way given to a link): only the
+        // absence of this very file from its own folder counts.
+        if (binding_.folder != nullptr) return GoneFromItsFolder();
         if (NameGone(path_)) return true;
         return Fail(kSystemKeptText);
     }
+
+    bool DeletePending() const override { return pending_; }
 
     bool Rename(const std::string& to) override {
         reason_.clear();
@@ -148,12 +125,10 @@ public:
     std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
         reason_.clear();
         if (h_ == nullptr) return nullptr;
-        HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0,
-                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE) return nullptr;
-        auto copy = std::make_unique<Win32OpenedFile>(out, to, true);
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(h_, start, nullptr, FILE_BEGIN) || !Pump(out)) {
+        std::unique_ptr<Win32OpenedFile> copy = binding_.ops != nullptr ? CreateInTarget(to) : CreateByName(to);
+        if (copy == nullptr) return nullptr;
+        HANDLE out = copy->h_;
+        if (!PumpData(h_, out)) {
             copy->Delete();
             return nullptr;
         }
@@ -165,11 +140,67 @@ public:
         return copy;
     }
 
-    bool Recycle(bool interactive) override;
+    // Asked by the user or not alike: the file never leaves for good.
+    bool Recycle(bool /*interactive*/) override {
+        reason_.clear();
+        if (h_ == nullptr) return false;
+        if (held_) return Fail(kHeldText);
+        return RecycleOpenedFile(h_, path_, binding_.folder.get(), reason_);
+    }
 
     std::string FailureReason() const override { return reason_; }
 
+    // Opened without delete access: another program holds the file without sharing that.
+    void MarkHeld() { held_ = true; }
+
 private:
+    static constexpr ACCESS_MASK kCopyAccess = GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
+
+    std::unique_ptr<Win32OpenedFile> CreateByName(const std::string& to) {
+        HANDLE out = CreateFileA(to.c_str(), kCopyAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return nullptr;
+        return std::make_unique<Win32OpenedFile>(out, to, true);
+    }
+
+    // A new file in the target folder itself, never replacing one, whatever the target's
+    // name leads to by now.
+    std::unique_ptr<Win32OpenedFile> CreateInTarget(const std::string& to) {
+        const PathParts parts = SplitPath(to);
+        FolderBinding binding{binding_.ops, binding_.ops->HeldTarget(parts.folder), parts.name, 0};
+        if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
+        const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
+        if (created.h == nullptr) return nullptr;
+        IdentityOf(created.h, binding.id);
+        return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
+    }
+
+    // True when the folder this file was opened in no longer holds it under its name.
+    bool GoneFromItsFolder() {
+        const RelativeOpen left = binding_.folder->Open(binding_.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
+        if (left.h == nullptr) {
+            if (left.status == kStatusNameNotFound || left.status == kStatusPathNotFound) return true;
+            if (left.status == kStatusDeletePending) {
+                pending_ = true;
+                return Fail(kDeletePendingText);
+            }
+            return Fail(kSystemKeptText);
+        }
+        uint64_t id = 0;
+        const bool known = IdentityOf(left.h, id);
+        CloseHandle(left.h);
+        // Another file under the name since: this one went.
+        if (known && id != binding_.id) return true;
+        // Still here and held by another program: the system removes the name once that
+        // program lets go.
+        const RelativeOpen alone = binding_.folder->Open(binding_.name, GENERIC_READ, kOpenExisting, 0, 0);
+        if (alone.h != nullptr) CloseHandle(alone.h);
+        if (alone.status == kStatusSharingViolation) {
+            pending_ = true;
+            return Fail(kDeletePendingText);
+        }
+        return Fail(kSystemKeptText);
+    }
+
     bool Fail(const char* reason) {
         reason_ = reason;
         return false;
@@ -177,17 +208,6 @@ private:
     void Close() {
         if (h_ != nullptr) CloseHandle(h_);
         h_ = nullptr;
-    }
-    // The data from the start of this file into `out`; false when any read or write failed.
-    bool Pump(HANDLE out) {
-        std::vector<char> buffer(1 << 16);
-        for (;;) {
-            DWORD got = 0;
-            if (!ReadFile(h_, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) return false;
-            if (got == 0) return true;
-            DWORD written = 0;
-            if (!WriteFile(out, buffer.data(), got, &written, nullptr) || written != got) return false;
-        }
     }
     void SetBasicAttributes(DWORD attributes) {
         if (SetInfoCall() == nullptr || h_ == nullptr) return;
@@ -213,112 +233,17 @@ private:
     HANDLE h_;
     std::string path_;
     bool ownCopy_;
+    FolderBinding binding_;
+    bool held_ = false;
+    bool pending_ = false;
     std::string reason_;
 };
 
-// A free name in the private folder for a second hold on the data while the shell works.
-bool HoldData(const std::string& path, const std::string& keep) {
-    static const auto hardLink = BindProc<HardLinkFn>("kernel32.dll", "CreateHardLinkA");
-    if (hardLink != nullptr && hardLink(keep.c_str(), path.c_str(), nullptr)) return true;
-    return CopyFileA(path.c_str(), keep.c_str(), TRUE) != 0;
-}
-
 }  // namespace
 
-bool RecycleBinTakes(const std::string& path) {
-    if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return false;
-    const std::string root = path.substr(0, 3);
-    if (GetDriveTypeA(root.c_str()) != DRIVE_FIXED) return false;
-    SHQUERYRBINFO info{};
-    return QueryBin(root, info);
-}
-
-const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would keep the file; the file was kept";
-const char* const kNoSafeCopyText = "no second hold on the file could be made for recycling; the file was kept";
-const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
 const char* const kSystemKeptText = "the system kept the file";
-const char* const kSwappedText = "the name was given to something else while the file was recycled; it was left in";
-
-bool Win32OpenedFile::Recycle(bool interactive) {
-    reason_.clear();
-    if (h_ == nullptr) return false;
-    const std::string original = path_;
-    if (!RecycleBinTakes(original)) return Fail(kNoRecycleBinText);
-    BY_HANDLE_FILE_INFORMATION data{};
-    if (!GetFileInformationByHandle(h_, &data)) return Fail(kDeleteErrorText);
-    const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    const std::string root = original.substr(0, 3);
-    SHQUERYRBINFO before{};
-    if (!QueryBin(root, before)) return Fail(kNoRecycleBinText);
-    // The shell acts on names, and follows a link a name was swapped for: it is given the
-    // file only inside a folder of this process's own, where the file is first moved
-    // through its handle and then seen to be the same file.
-    const std::string privateFolder = MakePrivateFolder(SplitPath(original).folder);
-    if (privateFolder.empty()) return Fail(kDeleteErrorText);
-    const std::string staged = privateFolder + SplitPath(original).name;
-    const auto cleanUp = [&] { RemoveDirectoryA(privateFolder.substr(0, privateFolder.size() - 1).c_str()); };
-    if (!Rename(staged)) {
-        cleanUp();
-        return Fail(kDeleteErrorText);
-    }
-    // Puts the file, seen to be this one, back where it was.
-    const auto putBack = [&](const char* reason) {
-        const bool back = Rename(original);
-        Close();
-        if (!back) {
-            reason_ = std::string(reason) + " as " + staged;
-            return false;
-        }
-        cleanUp();
-        return Fail(reason);
-    };
-    // Only a plain file of this very identity, lying in the private folder itself, goes on.
-    // Whatever else the name held by then (a link swapped in, another file) may lead
-    // anywhere: the handle no longer names the checked file, so nothing more is done
-    // through it, and what came along stays in the private folder.
-    const std::string stagedReal = RealFolder(privateFolder) + SplitPath(original).name;
-    if (!Opens(staged, &stagedReal)) {
-        Close();
-        reason_ = std::string(kSwappedText) + " " + staged;
-        return false;
-    }
-    // The shell may delete for good what its bin cannot take, or leave a cut copy there: a
-    // second hold on the data lets the file come back unless the bin is seen to keep it whole.
-    const std::string keep = privateFolder + "~keep";
-    if (!HoldData(staged, keep)) return putBack(kNoSafeCopyText);
-    std::vector<char> from(staged.begin(), staged.end());
-    from.push_back('\0');
-    from.push_back('\0');
-    SHFILEOPSTRUCTA op{};
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.data();
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
-    // Asked by the user: the shell warns before any file it could not keep.
-    if (interactive) op.fFlags |= FOF_WANTNUKEWARNING;
-    const bool shellDone = SHFileOperationA(&op) == 0 && !op.fAnyOperationsAborted;
-    const bool gone = NameGone(staged);
-    SHQUERYRBINFO after{};
-    const bool kept = shellDone && gone && QueryBin(root, after) && after.i64NumItems == before.i64NumItems + 1 &&
-                      static_cast<uint64_t>(after.i64Size) >= static_cast<uint64_t>(before.i64Size) + size;
-    if (kept || !gone) {
-        DeleteFileA(keep.c_str());
-        if (kept) {
-            Close();
-            cleanUp();
-            return true;
-        }
-        return putBack(kBinDidNotKeepText);
-    }
-    Close();
-    if (!MoveFileA(keep.c_str(), original.c_str())) {
-        // Its name was taken meanwhile: the data stays under the second name.
-        reason_ = std::string(kBinDidNotKeepText) + " as " + keep;
-        return false;
-    }
-    cleanUp();
-    SetFileAttributesA(original.c_str(), data.dwFileAttributes);
-    return Fail(kBinDidNotKeepText);
-}
+const char* const kHeldText = "another program holds the file open";
+const char* const kDeletePendingText = "another program holds the file open; it goes once that program lets go";
 
 std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     // Read for a copy, delete for a removal or a new name; a file that may not be read can
@@ -328,8 +253,81 @@ std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
         h = CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags,
                         nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    if (h == INVALID_HANDLE_VALUE) {
+        reason_ = GetLastError() == ERROR_SHARING_VIOLATION ? kHeldText : "";
+        return nullptr;
+    }
+    reason_.clear();
     return std::make_unique<Win32OpenedFile>(h, path);
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::Keep(const std::string& key, std::unique_ptr<HeldFolder> folder) {
+    if (folder == nullptr) return nullptr;
+    // A few folders at a time: the rows come folder by folder.
+    if (held_.size() >= 64) held_.clear();
+    std::shared_ptr<HeldFolder> shared = std::move(folder);
+    held_[key] = shared;
+    return shared;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldBelow(const std::string& root, const std::string& folder) {
+    const auto found = held_.find(folder);
+    if (found != held_.end()) return found->second;
+    // The root itself is the folder the search walked.
+    if (folder.size() <= root.size()) return Keep(folder, HoldFolderByPath(root));
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    const std::shared_ptr<HeldFolder> parent = HeldBelow(root, parts.folder);
+    return parent != nullptr ? Keep(folder, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::shared_ptr<HeldFolder> Win32FileOps::HeldTarget(const std::string& folder) {
+    const std::string key = "*" + folder;  // no path holds a wildcard
+    const auto found = held_.find(key);
+    if (found != held_.end()) return found->second;
+    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
+    if (parts.folder.empty() || parts.name.empty()) return Keep(key, HoldFolderByPath(folder));
+    const std::unique_ptr<HeldFolder> parent = HoldFolderByPath(parts.folder);
+    return parent != nullptr ? Keep(key, HoldChildFolder(*parent, parts.name)) : nullptr;
+}
+
+std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, const std::string& path) {
+    reason_.clear();
+    const PathParts parts = SplitPath(path);
+    const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
+    if (folder == nullptr) {
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    // Read for a copy, delete for a removal; a file that may not be read can still be
+    // removed, and one another program holds without sharing its removal still copied.
+    constexpr ACCESS_MASK kAll = GENERIC_READ | DELETE | FILE_READ_ATTRIBUTES;
+    RelativeOpen opened = folder->Open(parts.name, kAll, kOpenExisting, kAsFile);
+    if (opened.status == kStatusAccessDenied)
+        opened = folder->Open(parts.name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+    bool held = false;
+    if (opened.status == kStatusSharingViolation) {
+        opened = folder->Open(parts.name, GENERIC_READ | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile);
+        held = true;
+    }
+    if (opened.h == nullptr) {
+        if (opened.status == kStatusSharingViolation) reason_ = kHeldText;
+        return nullptr;
+    }
+    FolderBinding binding{this, folder, parts.name, 0};
+    // Opened in the held folder itself; a link to a file under the name shows as the
+    // file it leads to in the listing, so what the system names the opened file tells.
+    // A pipe or a device node is no file to act on; it has no size, and only then is the
+    // slower question of its kind asked.
+    LARGE_INTEGER size{};
+    const bool disk = GetFileSizeEx(opened.h, &size) && (size.QuadPart > 0 || GetFileType(opened.h) == FILE_TYPE_DISK);
+    if (!disk || !IdentityOf(opened.h, binding.id) || !folder->Names(opened.h, parts.name)) {
+        CloseHandle(opened.h);
+        reason_ = kRefusedOutsideText;
+        return nullptr;
+    }
+    auto file = std::make_unique<Win32OpenedFile>(opened.h, path, false, std::move(binding));
+    if (held) file->MarkHeld();
+    return file;
 }
 
 bool Win32FileOps::FolderExists(const std::string& folder) {

@@ -4,33 +4,48 @@
 
 #include "core/file_ops.h"
 #include "core/result_actions.h"
+#include "win/held_folder.h"
+#include "win/win_recycle.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace dunvcl {
 
 // Opens each file once with the rights every action needs, and acts through that handle.
+// Below a root, files are opened and copies made through held folders (kept for the
+// next files of the same folders).
 class Win32FileOps : public FileOps {
 public:
     std::unique_ptr<OpenedFile> Open(const std::string& path) override;
+    bool BindsToFolders() const override { return FolderHandlesWork(); }
+    std::unique_ptr<OpenedFile> OpenBelow(const std::string& root, const std::string& path) override;
     bool FolderExists(const std::string& folder) override;
     bool MakeDir(const std::string& folder) override;
+    std::string FailureReason() const override { return reason_; }
+
+    // The folder (with its "\") below `root`, reached from the root folder by folder.
+    std::shared_ptr<HeldFolder> HeldBelow(const std::string& root, const std::string& folder);
+    // A target folder (with its "\"), held as the plain folder its parent lists.
+    std::shared_ptr<HeldFolder> HeldTarget(const std::string& folder);
+
+private:
+    std::shared_ptr<HeldFolder> Keep(const std::string& key, std::unique_ptr<HeldFolder> folder);
+
+    std::map<std::string, std::shared_ptr<HeldFolder>> held_;
+    std::string reason_;
 };
 
-// Why a file was not put into the Recycle Bin (it stays where it was).
-extern const char* const kNoRecycleBinText;
-extern const char* const kNoSafeCopyText;
-extern const char* const kBinDidNotKeepText;
+// Why a file another program holds open could not be removed.
+extern const char* const kHeldText;
+// Why a moved file's source is still listed: it goes once another program lets go.
+extern const char* const kDeletePendingText;
+
 // Why a file the system said it removed is still there.
 extern const char* const kSystemKeptText;
-// Why a recycled name's new content was left in the private folder.
-extern const char* const kSwappedText;
-
-// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
-// drive whose bin answers. Otherwise the shell would delete the file for good.
-bool RecycleBinTakes(const std::string& path);
 
 // The open-with command for a file: the system's rundll32 by its full path, so no folder
 // on the search path can stand in for it; the file is the rest of the line.

@@ -160,10 +160,11 @@ void CheckOptions(OptionsState& state, OptionsContext& context, const OptionsKey
     context.firstRunWritten = false;
     // The install folder comes first: a first save writes the Run value from it.
     LoadInstallPath(context, keys);
-    if (!HasValue(HKEY_CURRENT_USER, keys.options, rec::reg::kSettingsValue)) {
+    // No record, or a value that is none (another kind, too short): first-run values.
+    rec::SettingsRecord record = rec::DefaultSettingsRecord();
+    if (!rec::LoadSettingsRecord(record, keys.options)) {
         context.firstRunWritten = SaveOptions(state, context, bad, keys);
     }
-    rec::SettingsRecord record = rec::DefaultSettingsRecord();
     if (rec::LoadSettingsRecord(record, keys.options)) ApplySettings(record, state);
     std::vector<rec::TrayItemRecord> items;
     if (ReadTrayItems(keys.options, items)) state.trayItems = RowsFromTrayItems(items);

@@ -7,6 +7,7 @@
 #include "records/task_file.h"
 #include "records/text_field.h"
 #include "options/options_ids.h"
+#include "resource.h"
 #include "testing/real_input.h"
 #include "tests/program_run.h"
 #include "testing/registry_text.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,16 @@ protected:
         RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", &key);
         RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
         RegCloseKey(key);
+    }
+    // "Job.tsk", a turn-off task, in the task folder.
+    void WriteJobTask() {
+        rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+        job.main.Kind = rec::KindSwitchOff;
+        const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
+        HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
     }
     std::string IndexValue(const char* name) {
         return testing_support::RegistryText(HKEY_CURRENT_USER, "Software\\Corvel Corporation\\Bellomiron\\Task", name,
@@ -155,18 +167,13 @@ TEST_F(ProgramRunTest, NormalStartShowsTheListAndClosingKeepsThePlace) {
 
 TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndexKept) {
     // A disabled task of the task folder, with its last run.
-    rec::TaskFile job{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
-    job.main.Kind = rec::KindSwitchOff;
-    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(job);
-    HANDLE file = CreateFileA((folder_ + "Job.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteJobTask();
     SetIndexValue("job", "0\rkept");
 
     const std::string downloads = folder_ + "Downloads\\";
     CreateDirectoryA(downloads.c_str(), nullptr);
-    file = CreateFileA((downloads + "Junk.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    HANDLE file = CreateFileA((downloads + "Junk.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     WriteFile(file, "junk", 4, &written, nullptr);
     CloseHandle(file);
 
@@ -180,6 +187,38 @@ TEST_F(ProgramRunTest, AFileOutsideTheTaskFolderThatIsNoTaskIsRefusedAndTheIndex
     EXPECT_EQ(IndexValue("job"), "0\rkept") << "the other folder's files never rebuild the index";
     DeleteFileA((downloads + "Junk.tsk").c_str());
     RemoveDirectoryA(downloads.c_str());
+}
+
+// A task limit outside its span reads as its first-run value, 50, as the agent reads it:
+// both programs list the same tasks.
+TEST_F(ProgramRunTest, ATaskLimitOutsideItsSpanListsAsManyTasksAsTheAgentLoads) {
+    rec::TaskFile idle{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+    idle.main.Kind = rec::KindSwitchOff;
+    idle.main.DateMode = rec::DateNotAutoStart;
+    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(idle);
+    std::vector<std::string> files;
+    for (int i = 1; i <= 55; ++i) {
+        files.push_back(folder_ + "Task " + std::to_string(i) + ".tsk");
+        HANDLE file = CreateFileA(files.back().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    rec::SettingsRecord settings = rec::DefaultSettingsRecord();
+    ASSERT_TRUE(rec::LoadSettingsRecord(settings));
+    settings.MaxTasks = 1000;
+    ASSERT_TRUE(rec::SaveSettingsRecord(settings));
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(""));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    HWND list = FindWindowExA(main, nullptr, "SysListView32", nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(50, SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
+    for (const std::string& file : files) DeleteFileA(file.c_str());
 }
 
 std::string TempNameOf(DWORD processId, int attempt) {
@@ -238,6 +277,101 @@ TEST_F(ProgramRunTest, AStartRemovesOnlyTheTemporaryFilesThatNoRunningWriterOwns
     EXPECT_TRUE(run.Ended());
     for (const Case& c : cases) DeleteFileA(c.path.c_str());
     RemoveDirectoryA(other.c_str());
+}
+
+// A window of the test's own in the agent's place, keeping the commands sent to it.
+struct StandInAgent {
+    static std::vector<std::pair<int, int>>& Commands() {
+        static std::vector<std::pair<int, int>> commands;
+        return commands;
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != links::WM_LINKCOMMAND) return DefWindowProcA(window, message, wParam, lParam);
+        Commands().emplace_back(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    }
+    StandInAgent() {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = links::kAgentClass;
+        RegisterClassA(&windowClass);
+        window = CreateWindowA(links::kAgentClass, links::kAgentCaption, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        Commands().clear();
+    }
+    ~StandInAgent() { DestroyWindow(window); }
+    HWND window;
+};
+
+// The text of a menu item of the program's own menus, as its resources hold them: Wine
+// reads no menu of another process.
+std::string ProgramMenuItem(int menuId, int item) {
+    HMODULE program = LoadLibraryExA((ProgramFolder() + "pellucor.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMENU menu = program != nullptr ? LoadMenuA(program, MAKEINTRESOURCEA(menuId)) : nullptr;
+    char text[128] = {};
+    if (menu != nullptr) GetMenuStringA(menu, item, text, sizeof text, MF_BYCOMMAND);
+    if (menu != nullptr) DestroyMenu(menu);
+    if (program != nullptr) FreeLibrary(program);
+    return text;
+}
+
+// The keys a menu label names after its tab, "Ctrl+O" say; none for another form.
+std::vector<WORD> KeysNamedBy(const std::string& label) {
+    const std::size_t tab = label.find('\t');
+    if (tab == std::string::npos) return {};
+    std::vector<WORD> keys;
+    std::string rest = label.substr(tab + 1);
+    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos; rest.erase(0, plus + 1)) {
+        const std::string modifier = rest.substr(0, plus);
+        if (modifier == "Ctrl") keys.push_back(VK_CONTROL);
+        else if (modifier == "Alt") keys.push_back(VK_MENU);
+        else return {};
+    }
+    if (rest.size() != 1 || rest[0] < 'A' || rest[0] > 'Z') return {};
+    keys.push_back(static_cast<WORD>(rest[0]));
+    return keys;
+}
+
+// The Task menu's and the task list menu's "Execute..." items name the key that runs the
+// selected task.
+TEST_F(ProgramRunTest, TheKeyEachExecuteItemNamesRunsTheSelectedTask) {
+    WriteJobTask();
+    StandInAgent agent;
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start(""));
+    HWND main = run.FindVisible(links::kMainClass);
+    ASSERT_NE(main, nullptr);
+    HWND list = GetDlgItem(main, IDC_TASK_LIST);
+    ASSERT_NE(list, nullptr);
+    HWND header = FindWindowExA(list, nullptr, "SysHeader32", nullptr);
+    RECT listRect, headerRect;
+    GetWindowRect(list, &listRect);
+    GetWindowRect(header, &headerRect);
+    // The row's text, right of its check box.
+    real_input::ClickAt({listRect.left + 60, headerRect.bottom + 8});
+    ASSERT_TRUE(WaitServing(3000, [&] { return GetForegroundWindow() == main; }));
+
+    for (const auto& [menu, label] : {std::pair{"Task menu", ProgramMenuItem(IDR_MAIN_MENU, IDM_EXECUTE_TASK)},
+                                      std::pair{"task list menu", ProgramMenuItem(IDR_LIST_POPUP, IDM_EXECUTE_TASK)}}) {
+        SCOPED_TRACE(std::string(menu) + ": " + label);
+        const std::vector<WORD> keys = KeysNamedBy(label);
+        ASSERT_FALSE(keys.empty()) << "the item names no key";
+        HKEY options;
+        RegCreateKeyA(HKEY_CURRENT_USER, rec::reg::kOptionsKey + 1, &options);
+        RegDeleteValueA(options, rec::reg::kExecuteTaskValue);
+        RegCloseKey(options);
+        StandInAgent::Commands().clear();
+        real_input::Press(keys);
+        WaitServing(3000, [] { return !StandInAgent::Commands().empty(); });
+        EXPECT_EQ(StandInAgent::Commands(), (std::vector<std::pair<int, int>>{{links::CmdRunTaskNow, links::LinkTag}}));
+        EXPECT_EQ(testing_support::RegistryText(HKEY_CURRENT_USER, rec::reg::kOptionsKey + 1,
+                                                rec::reg::kExecuteTaskValue, "<none>"),
+                  "Job");
+    }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(run.Ended());
 }
 
 TEST_F(ProgramRunTest, OptionsAppliedAtANormalStartAreWhatTheOptionsDialogShows) {

@@ -137,6 +137,56 @@ TEST_F(CoreTest, RenamingKeepsTheEnabledFlagAndTheLastRun) {
     EXPECT_FALSE(ListChecked(0));
 }
 
+// Tasks whose names differ only in case share one index value: renaming one of them
+// copies the value, which stays for the other as long as its file is there.
+TEST_F(CoreTest, RenamingOneOfTwoTasksSharingAValueLeavesItToTheOther) {
+    FakeAgent agent;
+    WriteTask(personal_, "Plain");
+    WriteTask(common_, "PLAIN");
+    SetIndexValue("plain", "0\rStarted yesterday");
+    pell::LoadAllTask();
+    ASSERT_TRUE(PutTask(Draft("Other"), true, personal_ + "Plain.tsk"));
+    EXPECT_FALSE(Exists(personal_ + "Plain.tsk"));
+    EXPECT_EQ(IndexValue("other"), "0\rStarted yesterday");
+    EXPECT_EQ(IndexValue("plain"), "0\rStarted yesterday");
+    ASSERT_EQ(ListCount(), 2);
+    EXPECT_FALSE(ListChecked(0));
+    EXPECT_FALSE(ListChecked(1));
+}
+
+// A task file that cannot go (another program holds it open, sharing it only for
+// reading; it is read-only): the rename says so and changes nothing, so one task is left,
+// with its state.
+TEST_F(CoreTest, ARenameThatCannotRemoveTheOldFileSaysSoAndChangesNothing) {
+    FakeAgent agent;
+    const std::string path = personal_ + "Held.tsk";
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "held open");
+        boxes_.clear();
+        const std::vector<unsigned char> old = WriteTask(personal_, "Held");
+        SetIndexValue("held", "0\rStarted yesterday");
+        pell::LoadAllTask();
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (readOnly) {
+            ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        } else {
+            held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_FALSE(PutTask(Draft("Renamed"), true, path));
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text,
+                  "It is impossible to remove a task.  The file or is damaged or there is no access. " + path);
+        EXPECT_EQ(FilesIn(personal_), std::vector<std::string>{"Held.tsk"});
+        EXPECT_EQ(ReadFileBytes(path), old);
+        EXPECT_EQ(IndexValue("held"), "0\rStarted yesterday");
+        EXPECT_EQ(IndexValue("renamed"), "<none>");
+        EXPECT_TRUE(agent.Commands().empty());
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
     pell::TheApp().options.maxTasks = 2;
     WriteTask(personal_, "one");

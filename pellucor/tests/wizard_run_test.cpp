@@ -7,6 +7,7 @@
 #include "records/task_file.h"
 #include "records/text_field.h"
 #include "testing/real_input.h"
+#include "testing/registry_text.h"
 #include "tests/program_run.h"
 #include "wallpaper/picture.h"
 #include "wizard_ids.h"
@@ -473,6 +474,43 @@ TEST_F(WizardRunTest, AnEditedTasksPageHeaderSaysEdit) {
         PostMessageA(page, WM_CLOSE, 0, 0);
         EXPECT_TRUE(run.Ended()) << c.name;
     }
+}
+
+// A task file opened from outside the task folders and renamed there never touches the
+// task index: the personal task of its old name keeps its value (switched off, its last
+// run), and the new name gets none.
+TEST_F(WizardRunTest, RenamingAFileOpenedFromOutsideTheTaskFoldersLeavesTheIndex) {
+    const std::string oldName = "\xDC" "bung";  // "Uebung" with its umlaut, in the ANSI code page
+    MakeTask(oldName, rec::KindSwitchOff);
+    const char* indexKey = "Software\\Corvel Corporation\\Bellomiron\\Task";
+    HKEY index = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, indexKey, &index), ERROR_SUCCESS);
+    const char kept[] = "0\rStarted yesterday";
+    RegSetValueExA(index, "\xFC" "bung", 0, REG_SZ, reinterpret_cast<const BYTE*>(kept), sizeof kept);
+    RegCloseKey(index);
+    const std::string outside = MakeFolder("outside");
+    rec::TaskFile task{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
+    task.main.Kind = rec::KindSwitchOff;
+    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(task);
+    const std::string file = Make(outside + oldName + ".tsk", std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    made_.push_back(outside + "Other.tsk");
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start("\"" + file + "\""));
+    HWND schedule = run.FindVisible("TQVDate");
+    ASSERT_NE(schedule, nullptr);
+    HWND name = VisibleDescendant(schedule, IDC_NAME);
+    ASSERT_NE(name, nullptr);
+    SendKeyText(name, "Other");
+    real_input::ClickCentre(GetDlgItem(schedule, IDC_WIZ_NEXT));
+    HWND page = run.FindVisible("TQVSwitchTask");
+    ASSERT_NE(page, nullptr);
+    real_input::ClickCentre(GetDlgItem(page, IDC_WIZ_NEXT));
+    EXPECT_TRUE(run.Ended());
+    EXPECT_NE(GetFileAttributesA((outside + "Other.tsk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(testing_support::RegistryText(HKEY_CURRENT_USER, indexKey, "\xFC" "bung", "<none>"), kept);
+    EXPECT_EQ(testing_support::RegistryText(HKEY_CURRENT_USER, indexKey, "other", "<none>"), "<none>");
 }
 
 // A command-mode run shows its title on the task bar: one button for the run.

@@ -17,6 +17,21 @@ constexpr const char* kAnimationFrames[15] = {nullptr, "QV1",  "QV2",  "QV3",  "
 constexpr const char* kTurnOffFrame = "QVTURN";
 
 int MinuteOfDay(int hour, int minute) { return hour * 60 + minute; }
+int SecondOfDay(int hour, int minute, int second) { return MinuteOfDay(hour, minute) * 60 + second; }
+
+// The dates a task remembers having run on; a clock set back further than that many run
+// dates runs the earliest of them again.
+constexpr std::size_t kDatesRunKept = 32;
+
+bool RanOn(const AgentTaskEntry& task, int64_t date) {
+    return std::find(task.DatesRun.begin(), task.DatesRun.end(), date) != task.DatesRun.end();
+}
+
+void NoteRunDate(AgentTaskEntry& task, int64_t date) {
+    if (RanOn(task, date)) return;
+    if (task.DatesRun.size() >= kDatesRunKept) task.DatesRun.erase(task.DatesRun.begin());
+    task.DatesRun.push_back(date);
+}
 
 // A hand-made file may hold any number; a non-positive period counts as 1.
 int32_t Period(int32_t everyN) { return everyN > 0 ? everyN : 1; }
@@ -45,6 +60,29 @@ void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int curren
     task.NextRepeatMinute = static_cast<uint8_t>(onDial % 60);
 }
 
+void ConfirmAskedRun(AgentTaskEntry& task) {
+    task.RunFlags = ResetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
+    task.PostponeHour = kNoPostpone;
+    task.PostponeMinute = kNoPostpone;
+}
+
+void DeclineAskedRun(AgentTaskEntry& task) {
+    task.RunFlags = ResetBit(SetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kFinishedToday),
+                             run_bit::kAwaitingConfirmation);
+    task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
+    task.PostponeHour = kNoPostpone;
+    task.PostponeMinute = kNoPostpone;
+}
+
+void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute) {
+    task.PostponeHour = hour;
+    task.PostponeMinute = minute;
+    uint8_t flags = task.RunFlags;
+    for (unsigned bit = 0; bit <= run_bit::kAwaitingConfirmation; ++bit) flags = ResetBit(flags, bit);
+    task.RunFlags = flags;
+    task.WatchFlags = SetBit(task.WatchFlags, watch_bit::kInformational);
+}
+
 Scheduler::Scheduler(TaskList& tasks, SchedulerHost& host, SchedulerOptions options, std::string currentUser)
     : tasks_(tasks), host_(host), options_(options), currentUserLower_(LowerAscii(currentUser)) {}
 
@@ -53,9 +91,9 @@ void Scheduler::Start(const ClockTime& now) {
     clock_ = time;
     lastSecond_ = time.second;
     lastHour_ = time.hour;
-    lastDay_ = DateKey(time);
     lastMinute_ = -1;  // the first tick counts as a minute change
     pauseCounter_ = 1;
+    scanned_ = false;  // nothing before start-up is owed
     animationFrame_ = 1;
     animationSecond_ = time.second + 5;
     animating_ = true;  // the first animation starts at once
@@ -106,8 +144,9 @@ void Scheduler::Tick(const ClockTime& reading) {
         now = WithFullYear(host_.Now());
         clock_ = now;
     }
-    ChangeDay(now);
+    FollowDate(now);
     if (options_.AnimateIcon && !options_.TrayIconHidden && options_.Performance) Animate(now);
+    if (!options_.Performance) scanned_ = false;  // nothing is owed for a time tasks were off
     if (scanFlag_ && options_.Performance) Scan(now);
     if (pendingFlag_ || !options_.Performance) {
         pendingFlag_ = false;
@@ -115,26 +154,30 @@ void Scheduler::Tick(const ClockTime& reading) {
     }
 }
 
-void Scheduler::ChangeDay(const ClockTime& now) {
-    // The day mark only moves forward: a clock set back does not run a day twice.
+void Scheduler::FollowDate(const ClockTime& now) {
+    // A task's state belongs to one date. When the clock shows another (the next, or an
+    // earlier one after the clock was set back), a task with no run under way takes that
+    // date: afresh, or with its run used when it already ran on it. A run under way counts
+    // for its own date; the new date's run comes once it has ended.
     const int64_t today = DateKey(now);
-    if (today <= lastDay_) return;
-    lastDay_ = today;
     for (auto& task : tasks_.Entries()) {
-        if (std::find(starting_.begin(), starting_.end(), task.Id) == starting_.end()) {
-            BeginNewDay(task);
-        } else if (std::find(newDayAfterStart_.begin(), newDayAfterStart_.end(), task.Id) == newDayAfterStart_.end()) {
-            // Its start, begun the day before, still has to mark its run.
-            newDayAfterStart_.push_back(task.Id);
+        if (task.StateDate == today) continue;
+        if (task.StateDate == 0) {  // first seen: its state is today's
+            task.StateDate = today;
+            continue;
         }
+        if (RunUnderWay(task)) continue;
+        BeginNewDay(task);
+        task.StateDate = today;
+        if (RanOn(task, today)) task.LastStartDay = static_cast<uint8_t>(now.day);
     }
 }
 
-void Scheduler::ResetAfterStart(TaskId id) {
-    const auto waiting = std::find(newDayAfterStart_.begin(), newDayAfterStart_.end(), id);
-    if (waiting == newDayAfterStart_.end()) return;
-    newDayAfterStart_.erase(waiting);
-    if (AgentTaskEntry* task = tasks_.Find(id)) BeginNewDay(*task);
+bool Scheduler::RunUnderWay(const AgentTaskEntry& task) const {
+    if (std::find(starting_.begin(), starting_.end(), task.Id) != starting_.end()) return true;
+    if (GetBit(task.RunFlags, run_bit::kFinishedToday)) return false;
+    return GetBit(task.RunFlags, run_bit::kPending) || GetBit(task.RunFlags, run_bit::kAwaitingConfirmation) ||
+           (task.PostponeHour != kNoPostpone && task.PostponeMinute != kNoPostpone);
 }
 
 void Scheduler::CountMinute(const ClockTime& now) {
@@ -193,6 +236,11 @@ void Scheduler::Animate(const ClockTime& now) {
 
 void Scheduler::Scan(const ClockTime& now) {
     scanFlag_ = false;
+    scanFrom_ = -1;
+    if (scanned_ && DateKey(lastScan_) == DateKey(now)) {
+        const int from = SecondOfDay(lastScan_.hour, lastScan_.minute, lastScan_.second);
+        if (from < SecondOfDay(now.hour, now.minute, now.second)) scanFrom_ = from;
+    }
     bool pending = false;
     for (auto& task : tasks_.Entries()) {
         if (!GetBit(task.RunFlags, run_bit::kFinishedToday) &&
@@ -204,6 +252,9 @@ void Scheduler::Scan(const ClockTime& now) {
         }
     }
     pendingFlag_ = pending;
+    scanFrom_ = -1;
+    lastScan_ = now;
+    scanned_ = true;
 }
 
 void Scheduler::StartOne() {
@@ -225,7 +276,6 @@ void Scheduler::StartOne() {
     starting_.push_back(identity.Id);
     const RunResult result = host_.RunTask(identity);
     starting_.pop_back();
-    ResetAfterStart(identity.Id);
     if (result == kRunDeferred) return;  // not started: nothing to follow up
     host_.AfterRunActions(identity, result == kRunSucceeded);
 }
@@ -255,15 +305,23 @@ bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
         return true;
     }
     if (task.PostponeMinute != kNoPostpone && task.PostponeHour != kNoPostpone &&
-        task.PostponeHour == now.hour && task.PostponeMinute == now.minute)
+        task.PostponeHour == now.hour && task.PostponeMinute == now.minute) {
+        // Due once; the answer it asks for may put it off again.
+        task.PostponeHour = kNoPostpone;
+        task.PostponeMinute = kNoPostpone;
         return true;
+    }
 
+    // A run still under way for an earlier date keeps this date's run for later.
+    if (task.StateDate != 0 && task.StateDate != today) return false;
     if (task.LastStartDay != kNotYet) return false;
     if (task.TimeOn && !TimeMatches(task, now)) return false;
     task.LastStartDay = static_cast<uint8_t>(now.day);
-    const bool due = DateMatches(task, now);
-    if (due && task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, now);
-    return due;
+    if (!DateMatches(task, now)) return false;
+    task.StateDate = today;
+    NoteRunDate(task, today);
+    if (task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, now);
+    return true;
 }
 
 bool Scheduler::TimeMatches(const AgentTaskEntry& task, const ClockTime& now) const {
@@ -271,8 +329,14 @@ bool Scheduler::TimeMatches(const AgentTaskEntry& task, const ClockTime& now) co
     const int begin = MinuteOfDay(task.TimeHour, task.TimeMinute);
     switch (task.TimeMode) {
     case kExact0:
-    case rec::TimeExact:
-        return now.hour == task.TimeHour && now.minute == task.TimeMinute && now.second == task.TimeSecond;
+    case rec::TimeExact: {
+        if (task.TimeHour > 23 || task.TimeMinute > 59 || task.TimeSecond > 59) return false;
+        const int at = SecondOfDay(task.TimeHour, task.TimeMinute, task.TimeSecond);
+        const int second = SecondOfDay(now.hour, now.minute, now.second);
+        // A late scan takes every second that went by since the previous scan of the date.
+        if (scanFrom_ >= 0) return at > scanFrom_ && at <= second;
+        return at == second;
+    }
     case rec::TimeAfter:
         return current >= begin;
     case rec::TimeInPeriod: {

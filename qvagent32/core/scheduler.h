@@ -115,8 +115,8 @@ public:
 private:
     void Reload();
     void CountMinute(const ClockTime& now);
-    void ChangeDay(const ClockTime& now);
-    void ResetAfterStart(TaskId id);
+    void FollowDate(const ClockTime& now);
+    bool RunUnderWay(const AgentTaskEntry& task) const;
     void Animate(const ClockTime& now);
     void Scan(const ClockTime& now);
     void StartOne();
@@ -134,13 +134,16 @@ private:
     int lastSecond_ = -1;
     int lastMinute_ = -1;
     int lastHour_ = -1;
-    int64_t lastDay_ = -1;
     bool scanFlag_ = false;
+    // The previous scan, for a scan that comes late; none after start-up or while tasks
+    // are not performed.
+    bool scanned_ = false;
+    ClockTime lastScan_;
+    // Within a scan: the second of the day of the previous scan on the same date, or -1.
+    int scanFrom_ = -1;
     bool pendingFlag_ = false;
     int32_t pauseCounter_ = 1;
     std::vector<TaskId> starting_;  // tasks whose start is under way (starts may nest)
-    // Tasks whose start spans a day change: their new day begins when the start ends.
-    std::vector<TaskId> newDayAfterStart_;
 
     int animationFrame_ = 1;
     int animationSecond_ = 0;
@@ -153,5 +156,13 @@ private:
 
 // The next repeat time: the current time plus the interval, on a 24-hour dial.
 void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int currentMinute, int currentHour);
+
+// The answers to a task that asked before its run.
+// OK: it starts at the next free tick.
+void ConfirmAskedRun(AgentTaskEntry& task);
+// Not now: the run it asked for counts as done.
+void DeclineAskedRun(AgentTaskEntry& task);
+// Remind later: it asks again at that time.
+void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute);
 
 }  // namespace agent

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace agent {
 
@@ -60,6 +61,12 @@ struct AgentTaskEntry {
     uint8_t PostponeHour = kNoPostpone;
     // Day number of the day the running repeat series began.
     int32_t RepeatSeriesDay = 0;
+    // The date (DateKey) the state above belongs to; 0 until the scheduler first sees the
+    // task. It follows the clock's date once no run of the task is under way.
+    int64_t StateDate = 0;
+    // Dates (DateKey) whose scheduled run was due and taken, oldest first: a clock set
+    // back does not run them again.
+    std::vector<int64_t> DatesRun;
 
     // From the task file.
     int32_t CreatedDay = 0;

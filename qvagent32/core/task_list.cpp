@@ -71,6 +71,8 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
         task.PostponeMinute = was.PostponeMinute;
         task.PostponeHour = was.PostponeHour;
         task.RepeatSeriesDay = was.RepeatSeriesDay;
+        task.StateDate = was.StateDate;
+        task.DatesRun = was.DatesRun;
     }
     entries_ = std::move(loaded);
 }

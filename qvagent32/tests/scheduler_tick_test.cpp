@@ -334,10 +334,12 @@ TEST(DayChange, ResetsFinishedTasksAndKeepsPendingOnes) {
     EXPECT_EQ(h.Task("finished").RepeatsLeft, 4);
     EXPECT_TRUE(h.StartedAt("2026-03-06 00:00:00", "finished"));
     EXPECT_TRUE(GetBit(h.Task("pending").RunFlags, run_bit::kPending));  // a pending start survives midnight
-    EXPECT_EQ(h.Task("pending").LastStartDay, 6);
+    EXPECT_EQ(h.Task("pending").LastStartDay, 5);  // the new date's run waits for it
     h.host.waitingNames.clear();
-    h.RunUntil("2026-03-06 00:00:01");
+    h.RunUntil("2026-03-06 00:00:02");
+    // The start owed to the 5th, then the 6th's own.
     EXPECT_TRUE(h.StartedAt("2026-03-06 00:00:01", "pending"));
+    EXPECT_TRUE(h.StartedAt("2026-03-06 00:00:02", "pending"));
 }
 
 TEST(DayChange, DecidedByTheFullDate) {
@@ -348,11 +350,12 @@ TEST(DayChange, DecidedByTheFullDate) {
     h.TickAt("2026-01-15 22:59:59");
     h.TickAt("2026-02-15 08:00:00");
     EXPECT_TRUE(h.StartedAt("2026-02-15 08:00:00", "daily"));
-    // The clock set back a day: the day mark stays, nothing runs twice; the day after
-    // the mark is a new day again.
+    // The clock set back a day, to a date the task did not run on: it runs there; the
+    // date it ran on does not run again; the next date runs as usual.
     h.TickAt("2026-02-14 08:00:01");
     h.TickAt("2026-02-15 08:00:02");
-    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-01-15 22:59:59 daily", "2026-02-15 08:00:00 daily"}));
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-01-15 22:59:59 daily", "2026-02-15 08:00:00 daily",
+                                                   "2026-02-14 08:00:01 daily"}));
     h.TickAt("2026-02-16 08:00:03");
     EXPECT_TRUE(h.StartedAt("2026-02-16 08:00:03", "daily"));
 }
@@ -477,13 +480,14 @@ TEST(ClockJumps, SummerTimeStartsAndEnds) {
     window.EndHour = 2;
     window.EndMinute = 45;
     h.Add(window);
-    // Spring forward: 01:59:59 is followed by 03:00:00.
+    // Spring forward: 01:59:59 is followed by 03:00:00. The exact second the clock skipped
+    // went by since the last scan of the date: it starts with the first scan after.
     h.StartAt("2026-03-29 01:59:58");
     h.TickAt("2026-03-29 01:59:59");
     h.RunUntil("2026-03-29 01:59:59.900");
     h.last = At("2026-03-29 02:59:59.900");
     h.RunUntil("2026-03-29 04:00:00");
-    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-29 03:00:00 after0230"}));
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-29 03:00:00 exact0230", "2026-03-29 03:00:01 after0230"}));
     int chimes = 0;
     for (const auto& e : h.host.events) chimes += e.find("chime") != std::string::npos;
     EXPECT_EQ(chimes, 2);  // 03:00 and 04:00

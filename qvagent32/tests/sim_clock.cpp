@@ -89,6 +89,8 @@ void RecordingHost::ReloadTasks() {
         fresh.RepeatActive = blank.RepeatActive;
         fresh.PostponeHour = blank.PostponeHour;
         fresh.PostponeMinute = blank.PostponeMinute;
+        fresh.StateDate = blank.StateDate;
+        fresh.DatesRun = blank.DatesRun;
         loaded.push_back(fresh);
     }
     tasks->Replace(std::move(loaded));
@@ -145,12 +147,12 @@ void Harness::TickAt(const ClockTime& time) {
     scheduler.Tick(time);
 }
 
-void Harness::RunUntil(const std::string& text) {
+void Harness::RunUntil(const std::string& text, int stepMs) {
     const ClockTime end = At(text);
     const int64_t endKey = DateKey(end) * 100000000LL + ((end.hour * 60 + end.minute) * 60 + end.second) * 1000LL +
                            end.millisecond;
     for (;;) {
-        const ClockTime next = AddMilliseconds(last, 100);
+        const ClockTime next = AddMilliseconds(last, stepMs);
         const int64_t key = DateKey(next) * 100000000LL +
                             ((next.hour * 60 + next.minute) * 60 + next.second) * 1000LL + next.millisecond;
         if (key > endKey) break;

@@ -63,8 +63,9 @@ public:
     // One tick at that time.
     void TickAt(const std::string& text) { TickAt(At(text)); }
     void TickAt(const ClockTime& time);
-    // Ticks every 100 ms from the last tick (exclusive) up to `text` (inclusive).
-    void RunUntil(const std::string& text);
+    // Ticks every `stepMs` (100 ms, as the agent's timer) from the last tick (exclusive)
+    // up to `text` (inclusive).
+    void RunUntil(const std::string& text, int stepMs = 100);
     // Names started in ticks at exactly this second.
     bool StartedAt(const std::string& text, const std::string& name) const;
 

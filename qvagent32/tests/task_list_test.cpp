@@ -22,6 +22,8 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     backup.NextRepeatHour = 11;
     backup.PostponeHour = 3;
     backup.RepeatSeriesDay = 77;
+    backup.StateDate = 20260305;
+    backup.DatesRun = {20260304, 20260305};
     backup.Enabled = false;
     backup.StartSound = "old.wav";
 
@@ -44,6 +46,8 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     EXPECT_EQ(kept->NextRepeatHour, 11);
     EXPECT_EQ(kept->PostponeHour, 3);
     EXPECT_EQ(kept->RepeatSeriesDay, 77);
+    EXPECT_EQ(kept->StateDate, 20260305);  // a clock set back after a reload runs no date twice
+    EXPECT_EQ(kept->DatesRun, (std::vector<int64_t>{20260304, 20260305}));
     EXPECT_TRUE(kept->Enabled);              // from the file and the index, not carried
     EXPECT_EQ(kept->StartSound, "new.wav");  // the schedule comes from the file
     EXPECT_EQ(list.FindByName("Remind")->Id, remindId);
@@ -54,6 +58,7 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     EXPECT_NE(renamed->Id, remindId);
     EXPECT_EQ(renamed->LastStartDay, kNotYet);
     EXPECT_EQ(renamed->RunFlags, 0);
+    EXPECT_TRUE(renamed->DatesRun.empty());
 
     // An identity is never handed out again.
     list.Replace({});

@@ -104,9 +104,8 @@ TEST_F(TaskStoreTest, DamagedAndForeignFilesAreSkippedNeverFatal) {
     for (const TaskLogLine& line : SkippedTaskLogLines(loaded))
         lines.push_back(line.section + " " + std::to_string(line.number) + " " + line.extra);
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{"Empty 19 \"" + personal.File("Empty.tsk") + "\"",
-                                               "Foreign 19 \"" + personal.File("Foreign.tsk") + "\"",
-                                               "Kind nine 19 \"" + personal.File("Kind nine.tsk") + "\"",
+    // Files with another signature (the empty one among them) are skipped silently.
+    EXPECT_EQ(lines, (std::vector<std::string>{"Kind nine 19 \"" + personal.File("Kind nine.tsk") + "\"",
                                                "Short 23 \"" + personal.File("Short.tsk") + "\""}));
 }
 

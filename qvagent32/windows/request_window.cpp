@@ -1,8 +1,8 @@
 #include "windows/request_window.h"
 
 #include "agent_state.h"
+#include "core/scheduler.h"
 #include "core/task_entry.h"
-#include "core/text_helpers.h"
 #include "windows/window_ids.h"
 #include "windows/window_kit.h"
 
@@ -166,12 +166,7 @@ void RequestSecond() {
 }
 
 void ConfirmRequestedTask() {
-    if (AgentTaskEntry* task = RequestedTask()) {
-        task->RunFlags = control::ResetBit(control::SetBit(task->RunFlags, run_bit::kConfirmed),
-                                           run_bit::kAwaitingConfirmation);
-        task->PostponeHour = kNoPostpone;
-        task->PostponeMinute = kNoPostpone;
-    }
+    if (AgentTaskEntry* task = RequestedTask()) ConfirmAskedRun(*task);
     CloseRequestWindow();
 }
 
@@ -181,19 +176,12 @@ void CancelRequestedTask() {
         if (state.remind) {
             const int32_t minutes = EditNumber(WindowText(GetDlgItem(state.window, ids::kRequestMinutes)));
             const ClockTime now = Windows().now ? Windows().now() : ClockTime{};
-            AddRemindMinutes(now.hour, now.minute, minutes, task->PostponeHour, task->PostponeMinute);
-            uint8_t flags = task->RunFlags;
-            for (unsigned bit = 0; bit <= 4; ++bit) flags = control::ResetBit(flags, bit);
-            task->RunFlags = flags;
-            task->WatchFlags = control::SetBit(task->WatchFlags, watch_bit::kInformational);
+            uint8_t hour = kNoPostpone;
+            uint8_t minute = kNoPostpone;
+            AddRemindMinutes(now.hour, now.minute, minutes, hour, minute);
+            PostponeAskedRun(*task, hour, minute);
         } else {
-            // Not now: the run counts as done for today.
-            task->RunFlags = control::ResetBit(
-                control::SetBit(control::SetBit(task->RunFlags, run_bit::kConfirmed), run_bit::kFinishedToday),
-                run_bit::kAwaitingConfirmation);
-            task->WatchFlags = control::ResetBit(task->WatchFlags, watch_bit::kInformational);
-            task->PostponeHour = kNoPostpone;
-            task->PostponeMinute = kNoPostpone;
+            DeclineAskedRun(*task);
         }
     }
     CloseRequestWindow();

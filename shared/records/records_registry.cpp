@@ -31,14 +31,16 @@ bool ReadBinaryValue(const char* name, std::vector<unsigned char>& data) {
     return true;
 }
 
+bool ReadBinaryValue(const char* keyPath, const char* name, std::vector<unsigned char>& data) {
+    ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
+    return key && key.Has(name) && ReadBinaryValue(name, data);
+}
+
 }  // namespace
 
 bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::size_t imageSize) {
     std::vector<unsigned char> data;
-    {
-        ctl::RegKey key(HKEY_CURRENT_USER, keyPath, false);
-        if (!key || !key.Has(name) || !ReadBinaryValue(name, data)) return false;
-    }
+    if (!ReadBinaryValue(keyPath, name, data)) return false;
     ApplyRecordValue(image, imageSize, data.data(), data.size());
     return true;
 }
@@ -49,7 +51,11 @@ bool WriteRecordValue(const char* keyPath, const char* name, const void* image, 
 }
 
 bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath) {
-    if (!ReadRecordValue(keyPath, reg::kSettingsValue, &image, sizeof image)) return false;
+    // Part of a record would mix stored bytes with whatever the image held: a value
+    // shorter than the record counts as none, as one of another kind does.
+    std::vector<unsigned char> data;
+    if (!ReadBinaryValue(keyPath, reg::kSettingsValue, data) || data.size() < sizeof image) return false;
+    ApplyRecordValue(&image, sizeof image, data.data(), data.size());
     TerminateTexts(image);
     return true;
 }

@@ -59,7 +59,7 @@ inline void ClickCentre(HWND window) {
 }
 
 // The keys pressed in order and released in reverse order (a chord such as Alt+F4).
-inline void Press(std::initializer_list<WORD> keys) {
+inline void Press(const std::vector<WORD>& keys) {
     std::vector<INPUT> inputs;
     for (WORD key : keys) {
         INPUT input = {};
@@ -67,15 +67,17 @@ inline void Press(std::initializer_list<WORD> keys) {
         input.ki.wVk = key;
         inputs.push_back(input);
     }
-    for (auto key = keys.end(); key != keys.begin();) {
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
         INPUT input = {};
         input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *--key;
+        input.ki.wVk = *key;
         input.ki.dwFlags = KEYEVENTF_KEYUP;
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
+
+inline void Press(std::initializer_list<WORD> keys) { Press(std::vector<WORD>(keys)); }
 
 // True once the program of `window` (a popup menu, say) is in the foreground. Typed keys
 // go to the foreground thread, and Wine makes a switch known a moment after the program

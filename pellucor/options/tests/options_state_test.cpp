@@ -95,19 +95,37 @@ TEST(OptionsSettings, EveryControlReachesItsField) {
     EXPECT_TRUE(SameBytes(r, again));
 }
 
-TEST(OptionsSettings, LoadRulesForZeroNumbersAndShortLanguage) {
+// Every number outside its span reads as its first-run value, as the agent reads it, so
+// both programs act on the same options (the same task limit among them).
+TEST(OptionsSettings, NumbersOutsideTheirSpanReadAsFirstRunValuesAndAShortLanguageIsKept) {
     rec::SettingsRecord r = rec::DefaultSettingsRecord();
     r.AutoLockMinutes = 0;
     r.TaskIntervalSeconds = -3;
+    r.ListFontSize = 12;
+    r.MaxTasks = 1000;
+    r.TrayDoubleClickTarget = 6;
+    r.RequestSeconds = 1000;
+    r.ReportCloseMinutes = 51;
     rec::SetFieldText(r.LanguageName, "x");
     OptionsState s = FormDefaults();
     s.autoLockMinutes = 77;
     s.taskIntervalSeconds = 9;
     s.language = "german";
     ApplySettings(r, s);
-    EXPECT_EQ(s.autoLockMinutes, 77);
-    EXPECT_EQ(s.taskIntervalSeconds, 9);
+    EXPECT_EQ(s.autoLockMinutes, 30);
+    EXPECT_EQ(s.taskIntervalSeconds, 5);
+    EXPECT_EQ(s.fontSizeText, "8");
+    EXPECT_EQ(s.maxTasksText, "50");
+    EXPECT_EQ(s.trayDoubleClickTarget, 0);
+    EXPECT_EQ(s.requestSeconds, 60);
+    EXPECT_EQ(s.reportMinutesText, "3");
     EXPECT_EQ(s.language, "german");
+    // The ends of each span are kept.
+    r.MaxTasks = 500;
+    r.RequestSeconds = 0;
+    ApplySettings(r, s);
+    EXPECT_EQ(s.maxTasksText, "500");
+    EXPECT_EQ(s.requestSeconds, 0);
 }
 
 TEST(OptionsSettings, ASizeTextThatIsNoWholeNumberStopsTheSave) {

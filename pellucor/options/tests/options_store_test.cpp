@@ -94,6 +94,32 @@ TEST_F(OptionsStore, FreshProfileStoresTheFirstRunRecords) {
     EXPECT_FALSE(state.startWithWindows);
 }
 
+// "Settings" of another kind or shorter than the record is no record: the first-run
+// record takes its place, as on a fresh profile.
+TEST_F(OptionsStore, ASettingsValueThatIsNoRecordGivesTheFirstRunRecord) {
+    const unsigned char tenBytes[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const DWORD number = 1;
+    const char text[] = "C:\\";
+    const struct {
+        DWORD type;
+        const void* data;
+        DWORD size;
+    } cases[] = {{REG_SZ, text, sizeof text}, {REG_DWORD, &number, sizeof number}, {REG_BINARY, tenBytes, 10}};
+    const rec::SettingsRecord defaults = rec::DefaultSettingsRecord();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, keys_.options + 1, &key), ERROR_SUCCESS);
+        RegSetValueExA(key, "Settings", 0, c.type, static_cast<const BYTE*>(c.data), c.size);
+        RegCloseKey(key);
+        OptionsState state = FormDefaults();
+        CheckOptions(state, context_, keys_);
+        EXPECT_TRUE(context_.firstRunWritten);
+        const rec::SettingsRecord stored = StoredSettings();
+        EXPECT_EQ(std::memcmp(&stored, &defaults, sizeof stored), 0);
+    }
+}
+
 TEST_F(OptionsStore, SaveKeepsUncontrolledBytesAndHintsRoundTrip) {
     OptionsState state = FormDefaults();
     CheckOptions(state, context_, keys_);

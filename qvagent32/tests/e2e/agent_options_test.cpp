@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace agent_e2e {
 namespace {
@@ -76,14 +77,16 @@ TEST_F(OptionsLoad, AnExistingUserTaskFolderOverridesThePersonalOne) {
     EXPECT_EQ(temp_.path(), state_.personalTaskFolder);
 }
 
-TEST_F(OptionsLoad, AShortOptionsValueLeavesTheRestOfTheRecordAsItWas) {
-    const unsigned char head[4] = {'C', ':', '\\', 0};
-    SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", head, sizeof head);
+// Part of a record is no record: the first-run options, not its bytes over the old ones.
+TEST_F(OptionsLoad, AnOptionsValueShorterThanTheRecordGivesTheFirstRunOptions) {
+    std::vector<unsigned char> shorter(1059, 1);
+    SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", shorter.data(), 1059);
     state_.options.SetInt(agent::opt::MaxTasks, 250);
     agent::LoadAgentOptions(state_);
-    EXPECT_TRUE(state_.settingsFound);
-    EXPECT_EQ("C:\\", state_.options.Text(0, 261));
-    EXPECT_EQ(250, state_.options.Int(agent::opt::MaxTasks));
+    EXPECT_FALSE(state_.settingsFound);
+    const agent::AgentOptions firstRun = agent::FirstRunOptions();
+    EXPECT_TRUE(firstRun.bytes == state_.options.bytes);
+    EXPECT_EQ(50, state_.options.Int(agent::opt::MaxTasks));
 }
 
 // A task file that never starts by itself.
@@ -162,6 +165,18 @@ TEST_F(OptionsLoad, NumbersOutOfTheirRangeAreReadAsTheirFirstRunValues) {
         agent::LoadAgentOptions(state_);
         c.check();
     }
+}
+
+// The same "Settings" as the main program's test of the task limit: 1000 reads as 50,
+// so the agent loads the 50 tasks the main program lists.
+TEST_F(OptionsLoad, ATaskLimitOutsideItsSpanLoadsFiftyTasks) {
+    for (int i = 1; i <= 55; ++i) ASSERT_TRUE(WriteIdleTask(temp_.File("Task " + std::to_string(i) + ".tsk")));
+    agent::AgentOptions options = agent::FirstRunOptions();
+    std::memcpy(options.bytes.data() + agent::opt::UserTaskFolder, temp_.path().c_str(), temp_.path().size() + 1);
+    options.SetInt(agent::opt::MaxTasks, 1000);
+    ASSERT_TRUE(SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", options.bytes.data(), 1060));
+    agent::LoadAgentOptions(state_);
+    EXPECT_EQ(agent::LoadTaskList(state_).tasks.size(), 50u);
 }
 
 TEST(MessengerBlockReads, AnIncomingMessageIsReadBoundedFromTheMessengersBlock) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,14 +35,20 @@ TEST(AgentStartUp, FirstRunStartsTheMainProgramToWriteTheOptions) {
     EXPECT_EQ(1u, profile.Started().size());
 }
 
-TEST(AgentExit, ACloseRequestEndsTheAgentTheMessengerAndKeepsThePerformanceSwitch) {
+// The messenger the user started before the agent is not the agent's to close.
+TEST(AgentExit, ACloseRequestEndsTheAgentAndKeepsTheUsersMessengerAndThePerformanceSwitch) {
     AgentProfile profile;
-    profile.Install("start_recorder.exe", links::kMessengerFile);  // present, option off: not started
+    profile.Install("start_recorder.exe", links::kMessengerFile);
+    profile.SetOptionByte(agent::opt::StartMessenger, 1);  // asked for, but one runs already
     LinkPeer messenger(profile.temp(), "messenger");
     ASSERT_TRUE(messenger.Start());
     ASSERT_TRUE(profile.StartAgent());
     ASSERT_TRUE(profile.StopAgent());
-    EXPECT_EQ("destroy", messenger.WaitFor("destroy"));
+    // A closing message would have been handled before the agent ended.
+    const std::vector<std::string> lines = messenger.Lines();
+    EXPECT_EQ(lines.end(), std::find(lines.begin(), lines.end(), "destroy"));
+    EXPECT_FALSE(messenger.Ended(0));
+    EXPECT_TRUE(profile.Started().empty());
     DWORD perfomance = 7;
     ASSERT_TRUE(RegistryDword(HKEY_CURRENT_USER, kOptionsKey, "perfomance", &perfomance));
     EXPECT_EQ(1u, perfomance);
@@ -255,33 +262,29 @@ TEST(AgentLinks, TrayCommandsStartTheMainProgramWithTheirVerbs) {
 }
 
 // The link functions run in this process against a fake messenger in another: the
-// blocks' bytes must be readable there during the call.
+// blocks' bytes must be readable there while it handles the request.
 class MessengerBlocks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(messenger_.Start());
-        state_.installFolder = temp_.path();
-    }
+    void SetUp() override { ASSERT_TRUE(messenger_.Start()); }
     agent_test::TempFolder temp_;
     LinkPeer messenger_{temp_, "messenger"};
-    agent::AgentState state_;
 };
 
 TEST_F(MessengerBlocks, MessageBlockBytesArriveAtTheMessenger) {
-    ASSERT_TRUE(agent::SendMessageToMessenger(state_, {"Backup done", "All files copied"}, "bob"));
+    ASSERT_TRUE(agent::SendMessageToMessenger({"Backup done", "All files copied"}, "bob"));
     links::MessageBlock expected;
     links::FillMessageBlock(expected, {"Backup done", "All files copied"}, "bob");
     EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
     // No lines: nothing is sent.
-    EXPECT_FALSE(agent::SendMessageToMessenger(state_, {}, "bob"));
+    EXPECT_FALSE(agent::SendMessageToMessenger({}, "bob"));
 }
 
 TEST_F(MessengerBlocks, PhraseBlockBytesArriveAtTheMessenger) {
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 600, "bob\tSee you at noon");
     AppendMenuA(menu, MF_STRING, 601, "nobody");
-    EXPECT_FALSE(agent::SendPhraseToMessenger(state_, menu, 601));
-    ASSERT_TRUE(agent::SendPhraseToMessenger(state_, menu, 600));
+    EXPECT_FALSE(agent::SendPhraseToMessenger(menu, 601));
+    ASSERT_TRUE(agent::SendPhraseToMessenger(menu, 600));
     DestroyMenu(menu);
     links::PhraseBlock expected;
     ASSERT_TRUE(links::FillPhraseBlock(expected, "bob\tSee you at noon"));

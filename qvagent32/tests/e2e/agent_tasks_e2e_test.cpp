@@ -3,15 +3,19 @@
 // reaches the task index and the main window hears of it.
 #include "agent_profile.h"
 
+#include "agent_state.h"
 #include "control/control.hpp"
 #include "links/links.h"
 #include "records/task_file.h"
 #include "testing/real_input.h"
+#include "testing/stopped_process.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 namespace agent_e2e {
 namespace {
@@ -95,6 +99,22 @@ std::string TaskIndexValue(const std::string& lowerName) {
     return RegistryString(HKEY_CURRENT_USER, kTaskIndexKey, lowerName.c_str());
 }
 
+// The user's "Personal" shell folder, pointed elsewhere for one test and put back.
+class PersonalFolder {
+public:
+    explicit PersonalFolder(const std::string& folder)
+        : old_(RegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal")) {
+        SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", folder);
+    }
+    ~PersonalFolder() { SetRegistryString(HKEY_CURRENT_USER, kShellFoldersKey, "Personal", old_); }
+    PersonalFolder(const PersonalFolder&) = delete;
+    PersonalFolder& operator=(const PersonalFolder&) = delete;
+
+private:
+    static constexpr const char* kShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    std::string old_;
+};
+
 class AgentTasks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -170,6 +190,34 @@ TEST_F(AgentTasks, AMessageTaskGoesToEachAddresseeThroughTheMessengerAndDisables
     EXPECT_EQ('0', TaskIndexValue("tell them").c_str()[0]);
 }
 
+// A reload while no personal folder is set has nothing to load from: the tasks loaded
+// stay loaded and still run.
+TEST_F(AgentTasks, AReloadWithoutAPersonalFolderKeepsTheLoadedTasks) {
+    ASSERT_TRUE(WriteLoadFileTask(profile_.tasks(), "Marker Now", Marker(), "now", nullptr));
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    PersonalFolder none("");
+    profile_.SetOptionByte(agent::opt::UserTaskFolder, 0);
+    SendCommand(agent_, links::CmdOptionsChanged, links::LinkTag);
+    SendCommand(agent_, links::CmdReloadTasks, links::LinkTag);
+    ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "marker now"));
+    SendCommand(agent_, links::CmdRunTaskNow, links::LinkTag);
+    EXPECT_EQ("marker.exe|now", profile_.WaitForStart("marker.exe|now"));
+}
+
+// A file with another signature in the task folder is passed over silently: no event,
+// so the report window that opens on events stays closed, at the start and at a reload.
+TEST(AgentTaskLoad, AFileWithAnotherSignatureIsSkippedSilently) {
+    constexpr std::size_t kReportOpensOnEvent = 544;
+    AgentProfile profile;
+    profile.SetOptionsOn({kReportOpensOnEvent});
+    std::vector<unsigned char> other(6000, 0);
+    std::memcpy(other.data(), "NotATaskFil", 11);
+    ASSERT_TRUE(agent_test::WriteFileBytes(profile.tasks() + "Other.tsk", other));
+    ASSERT_TRUE(profile.StartAgent());
+    SendCommand(profile.AgentWindow(), links::CmdReloadTasks, links::LinkTag);
+    EXPECT_EQ(nullptr, FindWindowA("TQVReport", nullptr));
+}
+
 // A task marked "ask before run" waits for the request window's answer: OK runs it,
 // Cancel leaves it for today.
 TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
@@ -201,6 +249,46 @@ TEST_F(AgentTasks, AskBeforeRunOpensTheRequestWindowAndItsAnswerDecides) {
     ASSERT_TRUE(answer(kCancel));
     Sleep(1500);
     EXPECT_EQ(1u, profile_.Started().size());
+}
+
+// A "Settings" value that is no record (another kind, or shorter than the record) gives
+// the first-run options, as no value does: the main program is asked for the first
+// configuration, and an ask-before-run task's request counts down to its run.
+TEST(AgentSettings, AValueThatIsNoRecordGivesTheFirstRunOptions) {
+    enum Kind { Text, Number, TenBytes };
+    for (Kind kind : {Text, Number, TenBytes}) {
+        SCOPED_TRACE(kind);
+        AgentProfile profile;
+        const unsigned char tenBytes[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        ASSERT_TRUE(kind == Text     ? SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "Settings", "C:\\")
+                    : kind == Number ? SetRegistryDword(HKEY_CURRENT_USER, kOptionsKey, "Settings", 1)
+                                     : SetRegistryBinary(HKEY_CURRENT_USER, kOptionsKey, "Settings", tenBytes, 10));
+        ASSERT_TRUE(profile.Install("start_recorder.exe", "marker.exe"));
+        // Without options the tasks are in the personal folder's "My Task".
+        PersonalFolder personal(profile.temp().File("personal"));
+        const std::string myTask = profile.temp().File("personal\\My Task\\");
+        CreateDirectoryA(profile.temp().File("personal").c_str(), nullptr);
+        CreateDirectoryA(myTask.c_str(), nullptr);
+        rec::TaskFile file = LoadFileTask(profile.install() + "marker.exe", "asked", nullptr);
+        file.main.AskBeforeRun = 1;
+        ASSERT_TRUE(WriteTask(myTask, "Ask First", file));
+
+        ASSERT_TRUE(profile.StartAgent());
+        EXPECT_EQ("pellucor.exe|firstconfset", profile.WaitForStart("pellucor.exe|firstconfset"));
+        ASSERT_TRUE(SetRegistryString(HKEY_CURRENT_USER, kOptionsKey, "[executetask]", "ask first"));
+        SendCommand(profile.AgentWindow(), links::CmdRunTaskNow, links::LinkTag);
+        HWND request = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (request = FindWindowA("TQVRequest", "Request")) != nullptr; }));
+        // The OK button counts down from the first-run 60 seconds.
+        char ok[64] = {};
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                GetWindowTextA(GetDlgItem(request, 6001), ok, sizeof ok);
+                return std::strstr(ok, "[60]") != nullptr || std::strstr(ok, "[59]") != nullptr;
+            },
+            3000))
+            << ok;
+    }
 }
 
 // A task may take the Ctrl+Alt key of a fixed action the user switched off: a press then
@@ -254,6 +342,77 @@ TEST(AgentHungPeer, AWindowThatNeverAnswersDoesNotHoldTheScheduler) {
         PostMessageA(profile.AgentWindow(), c.message, c.wParam, c.lParam);
         EXPECT_EQ("marker.exe|due", profile.WaitForStart("marker.exe|due", 20000));
     }
+}
+
+// The main program and the messenger stop (SIGSTOP of their processes) just before a run
+// of seconds with an exact-time task on each: wallpaper tasks, which tell the main program,
+// and message tasks, which go through the messenger. Nothing waits for the stopped
+// programs: every task starts within its second or so, and what the main program was told
+// reaches it once it goes on.
+TEST(AgentStoppedPeers, ExactTasksDueWhileThePeersAreStoppedEachStartOnTime) {
+    constexpr int kTasks = 8;
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));  // there, not started
+    profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+    LinkPeer main(profile.temp(), "main");
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(main.Start());
+    ASSERT_TRUE(messenger.Start());
+    const Moment first = LocalIn(6);
+    std::vector<std::string> names;
+    for (int i = 0; i < kTasks; ++i) {
+        const Moment at = LocalIn(6 + i);
+        rec::TaskFile file = RunNowTask(i % 2 == 0 ? rec::KindWallpaper : rec::KindMessage);
+        file.main.DateMode = rec::DateEveryDay;
+        file.main.TimeOn = 1;
+        file.main.TimeMode = rec::TimeExact;
+        file.main.TimeHour = static_cast<uint8_t>(at.hour);
+        file.main.TimeMinute = static_cast<uint8_t>(at.minute);
+        file.main.TimeSecond = static_cast<uint8_t>(at.second);
+        if (i % 2 == 0) {
+            rec::WallpaperTaskRecord wallpaper{};
+            std::snprintf(wallpaper.File, sizeof wallpaper.File, "%s", "C:\\pictures\\sea.bmp");
+            file.kind = wallpaper;
+        } else {
+            rec::MessageTaskRecord message{};
+            message.NetworkOnly = 1;
+            file.kind = message;
+            file.extra.first = "bob\r";
+            file.extra.second = "Second " + std::to_string(i) + "\r";
+        }
+        names.push_back("due " + std::to_string(i));
+        ASSERT_TRUE(WriteTask(profile.tasks(), names.back(), file));
+    }
+    ASSERT_TRUE(profile.StartAgent());
+    {
+        testing_support::StoppedProcess mainStopped(main.LogPath());
+        testing_support::StoppedProcess messengerStopped(messenger.LogPath());
+        ASSERT_TRUE(mainStopped.Stopped());
+        ASSERT_TRUE(messengerStopped.Stopped());
+        const Moment stoppedAt = LocalIn(0);
+        ASSERT_LT(stoppedAt.hour * 3600 + stoppedAt.minute * 60 + stoppedAt.second,
+                  first.hour * 3600 + first.minute * 60 + first.second)
+            << "the programs must stop before the first task is due";
+        // Each start leaves its last-run text in the task index; the last task is due at
+        // first + kTasks - 1 s.
+        auto started = [&] {
+            int count = 0;
+            for (const std::string& name : names) count += TaskIndexValue(name).size() > 2;
+            return count;
+        };
+        WaitUntil([&] { return started() == kTasks; }, (6 + kTasks + 2) * 1000);
+        std::string missing;
+        for (const std::string& name : names) {
+            if (TaskIndexValue(name).size() <= 2) missing += " [" + name + "]";
+        }
+        EXPECT_EQ("", missing) << "tasks with no start while the programs were stopped";
+    }
+    // Gone on again: the main program hears of every wallpaper.
+    EXPECT_TRUE(WaitUntil([&] {
+        int told = 0;
+        for (const std::string& line : main.Lines()) told += line == "command 11 0";
+        return told == kTasks / 2;
+    }));
 }
 
 // While the backup library works inside the agent, its report reaches the log through

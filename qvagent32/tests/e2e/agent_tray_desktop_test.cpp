@@ -90,7 +90,8 @@ protected:
     HWND agent_ = nullptr;
 };
 
-// Escape closes the menu, also when another program's window was in front before.
+// Escape closes the menu, also when another program's window was in front before, and
+// when another program comes to the front while the menu is open.
 TEST_F(AgentTrayMenuAndWindows, EscapeClosesTheMenu) {
     ASSERT_TRUE(OpenTrayMenu());
     real_input::Press({VK_ESCAPE});
@@ -104,6 +105,21 @@ TEST_F(AgentTrayMenuAndWindows, EscapeClosesTheMenu) {
     ASSERT_TRUE(OpenTrayMenu());
     real_input::Press({VK_ESCAPE});
     EXPECT_TRUE(WaitUntil([] { return VisibleMenu() == nullptr; }));
+    DestroyWindow(other);
+
+    // Another program comes to the front while the menu is open: typed keys go to it, and
+    // the menu must still take Escape, each time.
+    other = CreateWindowA("STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(OpenTrayMenu());
+        SetForegroundWindow(other);
+        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+        real_input::Press({VK_ESCAPE});
+        ASSERT_TRUE(WaitUntil([] { return VisibleMenu() == nullptr; }));
+    }
     DestroyWindow(other);
 }
 

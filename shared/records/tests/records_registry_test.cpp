@@ -59,13 +59,15 @@ TEST_F(RecordsRegistryTest, SettingsRoundTripAndReadRule) {
     ASSERT_TRUE(rec::LoadSettingsRecord(loaded, key_.c_str()));
     EXPECT_EQ(std::memcmp(&loaded, &saved, sizeof saved), 0);
 
-    // Shorter: the rest of the image stays. Longer: cut to the record.
-    std::vector<unsigned char> shorter(600, 0);
-    WriteRaw(rec::reg::kSettingsValue, REG_BINARY, shorter.data(), 600);
-    rec::SettingsRecord kept = rec::DefaultSettingsRecord();
-    ASSERT_TRUE(rec::LoadSettingsRecord(kept, key_.c_str()));
-    EXPECT_EQ(kept.ShowHints, 0);
-    EXPECT_EQ(kept.ReportCloseMinutes, 3);
+    // Shorter: no record, the image stays whole. Longer: cut to the record.
+    const rec::SettingsRecord defaults = rec::DefaultSettingsRecord();
+    rec::SettingsRecord kept = defaults;
+    for (DWORD size : {10u, 600u, 1059u}) {
+        std::vector<unsigned char> shorter(size, 0);
+        WriteRaw(rec::reg::kSettingsValue, REG_BINARY, shorter.data(), size);
+        EXPECT_FALSE(rec::LoadSettingsRecord(kept, key_.c_str())) << size;
+        EXPECT_EQ(std::memcmp(&kept, &defaults, sizeof kept), 0) << size;
+    }
     std::vector<unsigned char> longer(1061, 1);
     WriteRaw(rec::reg::kSettingsValue, REG_BINARY, longer.data(), 1061);
     ASSERT_TRUE(rec::LoadSettingsRecord(kept, key_.c_str()));
@@ -74,11 +76,14 @@ TEST_F(RecordsRegistryTest, SettingsRoundTripAndReadRule) {
 }
 
 TEST_F(RecordsRegistryTest, ValueOfAnotherKindLeavesTheImage) {
-    const char text[] = "not a record";
-    WriteRaw(rec::reg::kSettingsValue, REG_SZ, text, sizeof text);
-    rec::SettingsRecord image = rec::DefaultSettingsRecord();
-    EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));
+    const std::string text(1100, 'x');  // a text as long as a record is still none
+    const DWORD number = 1;
     const rec::SettingsRecord defaults = rec::DefaultSettingsRecord();
+    rec::SettingsRecord image = defaults;
+    WriteRaw(rec::reg::kSettingsValue, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+    EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));
+    WriteRaw(rec::reg::kSettingsValue, REG_DWORD, &number, sizeof number);
+    EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));
     EXPECT_EQ(std::memcmp(&image, &defaults, sizeof image), 0);
 
     // An all-0xFF binary value is real data, not an untouched buffer.
