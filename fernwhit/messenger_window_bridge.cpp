@@ -258,7 +258,7 @@ void SaveWindowFilesForExit(MessengerState& state) {
     if (ui.window.window == nullptr) return;
     ResetInboxView(ui);
     WriteMessageFile(ui);
-    if (ui.settings().AutoSaveOutbox != 0) SaveRichText(ui.dataFolder + inbox_literal::kOutboxFile, ui.window.outbox);
+    if (ui.settings().AutoSaveOutbox != 0) SaveOutboxFile(ui, ui.dataFolder + inbox_literal::kOutboxFile);
 }
 
 void DestroyMessengerWindow(MessengerState& state) {

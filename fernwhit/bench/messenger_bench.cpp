@@ -1,11 +1,13 @@
 // Speaks to the real messenger on loopback as a crowd of simulated peers and prints what
 // it costs: its processor share and the time it takes to answer a check with 50, 500 and
 // 2,000 users, the checks it answers per second with its debug log small and at its cap,
-// its memory after 100 and 10,000 received messages, and what a message costs the window
-// and its memory across inbox roll-overs, short ones beside ones of the longest text. Not
-// a test: run it by hand (scripts/bench-messenger), it prints its figures.
+// its memory after 100 and 10,000 received messages, what a message costs the window and
+// its memory across inbox roll-overs, short ones beside ones of the longest text, and the
+// longest text as one unbroken line: one at a time, as a flood (with the window's answer
+// times meanwhile) and from a crowd of distinct senders. Not a test: run it by hand
+// (scripts/bench-messenger), it prints its figures.
 //
-//   messenger_bench [fernwhit.exe [crowd|memory|inbox [messages]]]
+//   messenger_bench [fernwhit.exe [crowd|memory|inbox [messages]|oneline [messages [flood seconds]]]]
 #include "control/control.hpp"
 #include "core/users_table.h"
 #include "links/links.h"
@@ -20,6 +22,7 @@
 #include <winsock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
@@ -225,6 +228,11 @@ std::string LongestText() {
     return text;
 }
 
+// The longest text as one word: one letter over and over, no blank, no line break, so a
+// view finds no place to wrap it. (Under this Wine a word of many different letters and
+// digits happens to cost the view far less; one letter repeated shows the full cost.)
+std::string OneLineText() { return std::string(wire::kMaxMessageTextLength, 'x'); }
+
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -281,12 +289,12 @@ std::vector<Stretch> SendThroughInbox(int count, const std::string& text) {
     return stretches;
 }
 
-void PrintInboxRuns(const std::vector<Stretch>& shortRun, const std::vector<Stretch>& longRun,
-                    std::size_t shortLength) {
+// Two runs side by side, each under its title, and a summary line of each.
+void PrintInboxRuns(const std::string& leftTitle, const std::vector<Stretch>& shortRun, const std::string& rightTitle,
+                    const std::vector<Stretch>& longRun) {
     std::printf("inbox, one message at a time (memory: resident, anonymous, MB; time: median/max per message from\n"
                 "sending to the answer of a check after it; cpu: the messenger's processor ms per message)\n");
-    std::printf("%7s | %-50s | %-50s\n", "stretch", ("short messages (" + std::to_string(shortLength) + " chars)").c_str(),
-                ("longest text (" + std::to_string(wire::kMaxMessageTextLength) + " chars)").c_str());
+    std::printf("%7s | %-50s | %-50s\n", "stretch", leftTitle.c_str(), rightTitle.c_str());
     const auto cell = [](const std::vector<Stretch>& run, std::size_t i) {
         if (i >= run.size()) return std::string();
         const Stretch& s = run[i];
@@ -298,7 +306,8 @@ void PrintInboxRuns(const std::vector<Stretch>& shortRun, const std::vector<Stre
     };
     for (std::size_t i = 0; i < std::max(shortRun.size(), longRun.size()); ++i)
         std::printf("%7zu | %-50s | %-50s\n", i + 1, cell(shortRun, i).c_str(), cell(longRun, i).c_str());
-    const auto summary = [](const char* what, const std::vector<Stretch>& run) {
+    const auto summary = [](const std::string& what, const std::vector<Stretch>& run) {
+        if (run.empty()) return;
         std::vector<double> all;
         double peak = 0, processor = 0;
         for (const Stretch& s : run) {
@@ -310,13 +319,13 @@ void PrintInboxRuns(const std::vector<Stretch>& shortRun, const std::vector<Stre
         const std::size_t last = run.size() > 2 ? run.size() - 2 : run.size() - 1;
         std::printf("%s: %zu messages, %zu stretches; low %.1f MB first, %.1f MB last whole stretch; highest peak "
                     "%.1f MB; per message median %.0f ms, 95%% %.0f ms, max %.0f ms, mean %.1f ms, processor %.1f ms\n",
-                    what, all.size(), run.size(), run.front().low, run[last].low, peak, Percentile(all, 0.5),
+                    what.c_str(), all.size(), run.size(), run.front().low, run[last].low, peak, Percentile(all, 0.5),
                     Percentile(all, 0.95), Percentile(all, 1.0),
                     all.empty() ? 0.0 : std::accumulate(all.begin(), all.end(), 0.0) / static_cast<double>(all.size()),
                     all.empty() ? 0.0 : processor * 1000 / static_cast<double>(all.size()));
     };
-    summary("short  ", shortRun);
-    summary("longest", longRun);
+    summary(leftTitle, shortRun);
+    summary(rightTitle, longRun);
 }
 
 uint64_t FileSize(const std::string& path) {
@@ -387,6 +396,134 @@ uint16_t ChoosePort() {
     return 0;
 }
 
+// The messenger's window thread answering WM_NULL, timed every quarter second from a
+// thread of its own while the main thread floods.
+struct RoundTrips {
+    HWND window = nullptr;
+    std::atomic<bool> stop{false};
+    std::vector<double> milliseconds;  // 3000 for one not answered within 3 s
+};
+
+DWORD WINAPI TimeRoundTrips(void* argument) {
+    auto* trips = static_cast<RoundTrips*>(argument);
+    while (!trips->stop) {
+        const double start = Now();
+        DWORD_PTR result = 0;
+        const bool answered =
+            SendMessageTimeoutA(trips->window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &result) != 0;
+        trips->milliseconds.push_back(answered ? (Now() - start) * 1000 : 3000.0);
+        Sleep(250);
+    }
+    return 0;
+}
+
+// Memory read every few milliseconds from a thread of its own: the highest figure since
+// the last take.
+struct MemoryWatch {
+    std::atomic<bool> stop{false};
+    std::atomic<double> peak{0};
+    double Take() { return peak.exchange(0); }
+};
+
+DWORD WINAPI WatchMemory(void* argument) {
+    auto* watch = static_cast<MemoryWatch*>(argument);
+    while (!watch->stop) {
+        const double now = MemoryMegabytes();
+        if (now > watch->peak) watch->peak = now;
+        Sleep(5);
+    }
+    return 0;
+}
+
+// The memory once the window has taken everything: a check answered, then a quiet second.
+double SettledMemory() {
+    for (double until = Now() + 120, again = 0; Now() < until;) {
+        if (Now() >= again) {
+            Send(wire::kPacketCheck, "checker", " ");
+            again = Now() + 1;
+        }
+        if (Drain(wire::kPacketCheckAnswer, 100) > 0) break;
+    }
+    Drain(0, 1000);
+    return MemoryMegabytes();
+}
+
+// The one-line text as fast as the socket takes it, for `seconds`: memory peaks and lows
+// for every 30 s, and the window's answer times to WM_NULL meanwhile.
+void FloodOneLine(const std::string& text, int seconds) {
+    RoundTrips trips;
+    trips.window = FindWindowA("TFernwhitWindow", nullptr);
+    MemoryWatch watch;
+    HANDLE timer = CreateThread(nullptr, 0, TimeRoundTrips, &trips, 0, nullptr);
+    HANDLE watcher = CreateThread(nullptr, 0, WatchMemory, &watch, 0, nullptr);
+    std::printf("flood of the one-line text for %d s, as fast as the socket takes it:\n", seconds);
+    const double start = Now();
+    int sent = 0;
+    for (int part = 0; part * 30 < seconds; ++part) {
+        double low = 1e9;
+        const double end = start + std::min(seconds, (part + 1) * 30);
+        double nextLow = Now();
+        while (Now() < end) {
+            Send(wire::kPacketText, "flooder", text);
+            ++sent;
+            if (Now() >= nextLow) {
+                low = std::min(low, MemoryMegabytes());
+                nextLow = Now() + 0.5;
+            }
+            if (sent % 20 == 0) Drain(0, 1);
+        }
+        std::printf("  %3d-%3d s: memory low %6.1f MB, peak %6.1f MB\n", part * 30, std::min(seconds, (part + 1) * 30),
+                    low, watch.Take());
+    }
+    trips.stop = true;
+    watch.stop = true;
+    WaitForSingleObject(timer, 5000);
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(timer);
+    CloseHandle(watcher);
+    const std::vector<double>& t = trips.milliseconds;
+    const auto within = static_cast<int>(std::count_if(t.begin(), t.end(), [](double ms) { return ms < 3000; }));
+    std::printf("  %d messages sent (%.0f/s); WM_NULL round trip median %.0f ms, 95%% %.0f ms, max %.0f ms; %d of %zu "
+                "answered within 3 s\n",
+                sent, sent / (Now() - start), Percentile(t, 0.5), Percentile(t, 0.95), Percentile(t, 1.0), within,
+                t.size());
+}
+
+// `peers` distinct senders, each a message of the text asking to be added, one after each
+// answer; memory before, highest meanwhile and after.
+void CrowdOfSenders(const std::string& text, int peers, double startMemory) {
+    MemoryWatch watch;
+    HANDLE watcher = CreateThread(nullptr, 0, WatchMemory, &watch, 0, nullptr);
+    const double before = SettledMemory();
+    watch.Take();
+    const double start = ProcessorSeconds(), wall = Now();
+    for (int i = 0; i < peers; ++i) {
+        const std::vector<uint8_t> b = fernwhit::testing_support::PeerPacket(
+            wire::kPacketText, "crowd" + std::to_string(i), kPeerAddress, text, "Ann", nextId++, false, true);
+        sendto(peer, reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()), 0,
+               reinterpret_cast<const sockaddr*>(&target), sizeof target);
+        Send(wire::kPacketCheck, "checker", " ");
+        for (double again = Now() + 30; Drain(wire::kPacketCheckAnswer, 5) == 0;) {
+            if (Now() >= again) {
+                Send(wire::kPacketCheck, "checker", " ");
+                again = Now() + 30;
+            }
+        }
+    }
+    const double processor = ProcessorSeconds() - start, took = Now() - wall;
+    const double after = SettledMemory();
+    Sleep(10000);  // at rest
+    const double rest = SettledMemory();
+    watch.stop = true;
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    std::printf("crowd of %d distinct senders of the one-line text (add me): %.1f s, processor %.1f ms per message; "
+                "memory before %.1f MB, peak %.1f MB, after %.1f MB, at rest 10 s later %.1f MB (%+.1f MB from the "
+                "start of the one-line part); users listed %d\n",
+                peers, took, processor * 1000 / peers, before, watch.peak.load(), after, rest, rest - startMemory,
+                UsersListed());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -394,7 +531,8 @@ int main(int argc, char** argv) {
     // A second argument runs one part only: "crowd" the 50/500/2,000-user part, "memory" the
     // flood, "inbox" the short and the longest messages one at a time.
     const std::string part = argc > 2 ? argv[2] : "";
-    const bool crowdOnly = part == "crowd", memoryOnly = part == "memory", inboxOnly = part == "inbox";
+    const bool crowdOnly = part == "crowd", memoryOnly = part == "memory", inboxOnly = part == "inbox",
+               oneLineOnly = part == "oneline";
     WSADATA data;
     WSAStartup(MAKEWORD(1, 1), &data);
     const uint16_t port = ChoosePort();
@@ -439,7 +577,21 @@ int main(int argc, char** argv) {
         const int count = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1000;
         const std::vector<Stretch> shortRun = SendThroughInbox(count, shortText);
         const std::vector<Stretch> longRun = SendThroughInbox(count, LongestText());
-        PrintInboxRuns(shortRun, longRun, shortText.size());
+        PrintInboxRuns("short messages (" + std::to_string(shortText.size()) + " chars)", shortRun,
+                       "longest text (" + std::to_string(wire::kMaxMessageTextLength) + " chars)", longRun);
+    }
+
+    if (part.empty() || oneLineOnly) {
+        // The longest text as one unbroken line: one at a time, a flood, a crowd.
+        const std::string oneLine = OneLineText();
+        const int count = oneLineOnly && argc > 3 ? std::max(1, std::atoi(argv[3])) : 400;
+        const int floodSeconds = oneLineOnly && argc > 4 ? std::max(1, std::atoi(argv[4])) : 240;
+        const double startMemory = SettledMemory();
+        std::printf("one-line part: memory at the start %.1f MB\n", startMemory);
+        const std::vector<Stretch> oneRun = SendThroughInbox(count, oneLine);
+        PrintInboxRuns("longest text as one line (" + std::to_string(oneLine.size()) + " chars)", oneRun, "", {});
+        FloodOneLine(oneLine, floodSeconds);
+        CrowdOfSenders(oneLine, 200, startMemory);
     }
 
     if (part.empty()) {

@@ -70,7 +70,8 @@ std::string ControlText(HWND control) {
     return std::string(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
-TextLoad LoadRichText(const std::string& path, HWND control, std::size_t limit) {
+TextLoad ReadTextFile(const std::string& path, std::size_t limit, std::string& text) {
+    text.clear();
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.h == INVALID_HANDLE_VALUE) return TextLoad::Failed;
@@ -88,10 +89,9 @@ TextLoad LoadRichText(const std::string& path, HWND control, std::size_t limit) 
         if (read == 0) break;
         done += read;
     }
-    buffer[done] = '\0';
-    SetWindowTextA(control, buffer.data());
-    SendMessageA(control, EM_SETSEL, 0, 0);
-    return longer ? TextLoad::FirstPart : TextLoad::Whole;
+    // An edit control holds text up to its first NUL.
+    text.assign(buffer.data(), std::find(buffer.data(), buffer.data() + done, '\0'));
+    return longer || text.size() < done ? TextLoad::FirstPart : TextLoad::Whole;
 }
 
 bool SaveRichText(const std::string& path, HWND control) {

@@ -23,8 +23,9 @@ std::string ControlText(HWND control);
 
 enum class TextLoad { Failed, Whole, FirstPart };
 
-// The file's text, at most `limit` characters of it, into the control, caret at the start.
-TextLoad LoadRichText(const std::string& path, HWND control, std::size_t limit);
+// The file's text, at most `limit` characters of it and none from its first NUL on (what
+// an edit control holds). FirstPart when the file holds more than that.
+TextLoad ReadTextFile(const std::string& path, std::size_t limit, std::string& text);
 
 // The control's whole text (or the given bytes) as the file.
 bool SaveRichText(const std::string& path, HWND control);

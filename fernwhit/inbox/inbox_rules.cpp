@@ -1,5 +1,6 @@
 #include "inbox/inbox_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fernwhit {
@@ -77,6 +78,39 @@ std::vector<EntrySegment> EntrySegments(const MessengerSettingsRecord& settings,
     if (entry.addresseeMark) segments.push_back({std::string("  ") + inbox_literal::kAddresseeMark, nameColour, false});
     segments.push_back({"\n" + text + "\n\n", textColour, false});
     return segments;
+}
+
+std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit) {
+    const auto isBreak = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = at;
+        while (end < text.size() && !isBreak(text[end])) ++end;
+        if (end - at > longest) {
+            for (std::size_t piece = at; piece < end;) {
+                if (piece != at) out += '\n';
+                const std::size_t row = std::clamp<std::size_t>(fit(text.data() + piece, end - piece), 1, end - piece);
+                out.append(text, piece, row);
+                piece += row;
+            }
+        } else {
+            out.append(text, at, end - at);
+        }
+        while (end < text.size() && isBreak(text[end])) out += text[end++];
+        at = end;
+    }
+    return out;
+}
+
+std::size_t LongestLine(const std::string& text) {
+    std::size_t longest = 0, line = 0;
+    for (char c : text) {
+        line = c == '\r' || c == '\n' ? 0 : line + 1;
+        longest = std::max(longest, line);
+    }
+    return longest;
 }
 
 bool PendingEntries::Add(const InboxEntry& entry) {

@@ -34,7 +34,8 @@ constexpr const char kCutSuffix[] = " (...)";
 constexpr const char kSystemLabel[] = "Fernwhit";
 constexpr const char kCurrentFileCaption[] = "Current file";
 constexpr const char kRolledOverNote[] = "Earlier messages were moved to a history file.";
-constexpr const char kOutboxCutNote[] = "The file is longer than the outbox holds; only its first 300000 characters were loaded:";
+constexpr const char kOutboxCutNote[] = "The outbox holds only the first part of this file; the file stays as it is unless the outbox is changed:";
+constexpr const char kOutboxPartSavedNote[] = "The outbox held only the first part of this file, which is all this file keeps of it:";
 }  // namespace inbox_literal
 
 // The inbox view holds at most this many characters; a message file larger than this is
@@ -84,6 +85,27 @@ struct EntrySegment {
 // heading, the addressee mark, then a line feed, the text and two line feeds.
 std::vector<EntrySegment> EntrySegments(const messenger::MessengerSettingsRecord& settings, const InboxEntry& entry,
                                         const LocalTime& time);
+
+// A word longer than this (characters other than blanks and control characters, with
+// nothing between them where a line may end) goes into the view already broken into
+// lines: the view would wrap it itself one row at a time, each row costing time and
+// memory in proportion to the whole word, which a text of one unbroken line (7,531
+// characters) turns into seconds and hundreds of megabytes.
+constexpr std::size_t kLongestUnbrokenWord = 1000;
+
+// How many of the characters fill one row of the view (at least one is taken).
+using RowFit = std::function<std::size_t(const char* characters, std::size_t count)>;
+
+// The text with a line feed after each row's worth of every word longer than `longest`;
+// every other character as it was.
+std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit);
+
+// The outbox editor wraps a line anew at every change, in time that grows with the square
+// of the line's length: a text with a longer line is shown unwrapped.
+constexpr std::size_t kLongestWrappedOutboxLine = 2000;
+
+// The length of the text's longest line (between line breaks, blanks included).
+std::size_t LongestLine(const std::string& text);
 
 // Entries that arrive while the window does not exist, oldest first.
 class PendingEntries {

@@ -116,6 +116,52 @@ void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
     FillHistoryMenu(ui);
 }
 
+// The font the view shows message text in (SetInboxCharFormat's, not bold).
+HFONT CreateInboxTextFont(const messenger::MessengerSettingsRecord& s) {
+    const int charset = s.FontCharset == 0 ? DEFAULT_CHARSET : s.FontCharset;
+    return CreateFontA(-std::abs(s.FontSize), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<DWORD>(charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, FieldText(s.FontFace).c_str());
+}
+
+// Measures rows of the view in its message font while it lives.
+class RowMeasure {
+public:
+    explicit RowMeasure(MessengerUi& ui) : view_(ui.window.inbox), dc_(GetDC(view_)) {
+        RECT client{};
+        GetClientRect(view_, &client);
+        // The view keeps a few pixels of margin on each side, and its scroll bar may yet come.
+        width_ = static_cast<int>(client.right) - 8;
+        if ((GetWindowLongA(view_, GWL_STYLE) & WS_VSCROLL) == 0) width_ -= GetSystemMetrics(SM_CXVSCROLL);
+        font_ = CreateInboxTextFont(ui.settings());
+        if (dc_ != nullptr && font_ != nullptr) before_ = SelectObject(dc_, font_);
+    }
+    ~RowMeasure() {
+        if (before_ != nullptr) SelectObject(dc_, before_);
+        if (font_ != nullptr) DeleteObject(font_);
+        if (dc_ != nullptr) ReleaseDC(view_, dc_);
+    }
+    RowMeasure(const RowMeasure&) = delete;
+    RowMeasure& operator=(const RowMeasure&) = delete;
+
+    // The characters that fit in a row; 80 when the view cannot be measured.
+    std::size_t Fit(const char* characters, std::size_t count) const {
+        constexpr std::size_t kUnmeasured = 80;
+        if (dc_ == nullptr || width_ <= 0) return kUnmeasured;
+        int fit = 0;
+        SIZE size{};
+        const int measured = static_cast<int>(std::min<std::size_t>(count, 4096));
+        if (!GetTextExtentExPointA(dc_, characters, measured, width_, &fit, nullptr, &size)) return kUnmeasured;
+        return static_cast<std::size_t>(fit);
+    }
+
+private:
+    HWND view_;
+    HDC dc_;
+    int width_ = 0;
+    HFONT font_ = nullptr;
+    HGDIOBJ before_ = nullptr;
+};
+
 }  // namespace
 
 void EmptyInboxView(MessengerUi& ui) {
@@ -166,7 +212,12 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
             return;
         }
     }
-    const auto segments = EntrySegments(s, entry, NowLocal());
+    auto segments = EntrySegments(s, entry, NowLocal());
+    {
+        const RowMeasure rows(ui);
+        const RowFit fit = [&rows](const char* characters, std::size_t count) { return rows.Fit(characters, count); };
+        for (auto& segment : segments) segment.text = BreakLongWords(segment.text, kLongestUnbrokenWord, fit);
+    }
     std::size_t adding = 0;
     // A line feed may take two characters in the view.
     for (const auto& segment : segments) {
@@ -210,12 +261,33 @@ bool StreamFileIn(MessengerUi& ui, const std::string& path) {
 }
 
 void LoadOutboxFile(MessengerUi& ui, const std::string& path) {
-    if (LoadRichText(path, ui.window.outbox, kOutboxLimit) != TextLoad::FirstPart) return;
+    MessengerWindowState& w = ui.window;
+    std::string text;
+    const TextLoad load = ReadTextFile(path, kOutboxLimit, text);
+    if (load == TextLoad::Failed) return;
+    SetOutboxWrapping(ui, LongestLine(text) <= kLongestWrappedOutboxLine);
+    SetWindowTextA(w.outbox, text.c_str());
+    SendMessageA(w.outbox, EM_SETSEL, 0, 0);
+    w.outboxPartFile = load == TextLoad::FirstPart ? path : std::string();
+    w.outboxPartText = load == TextLoad::FirstPart ? std::move(text) : std::string();
+    if (load != TextLoad::FirstPart) return;
     InboxEntry note;
     note.text = std::string(inbox_literal::kOutboxCutNote) + " " + path;
     note.addressee = messenger::kAllUsersWord;
     note.kind = EntryKind::Failure;
     AddInboxEntry(ui, note);
+}
+
+bool SaveOutboxFile(MessengerUi& ui, const std::string& path) {
+    const MessengerWindowState& w = ui.window;
+    std::string text = ControlText(w.outbox);
+    if (!w.outboxPartFile.empty()) {
+        // The rest of that file is not in the outbox: the file keeps it while the outbox is
+        // as loaded, and the file written says what it lost.
+        if (w.outboxPartFile == path && text == w.outboxPartText) return true;
+        text += std::string("\r\n\r\n[") + inbox_literal::kOutboxPartSavedNote + " " + w.outboxPartFile + "]\r\n";
+    }
+    return ReplaceFileWith(path, text);
 }
 
 void StartInbox(MessengerUi& ui) {

@@ -28,6 +28,11 @@ bool StreamFileIn(MessengerUi& ui, const std::string& path);
 // in the inbox when the file was longer.
 void LoadOutboxFile(MessengerUi& ui, const std::string& path);
 
+// The outbox's text as the file, at exit. An outbox that holds the first part of a longer
+// file, as it was loaded from this very file, leaves the file whole; changed, or loaded
+// from another file, it is written with a last line saying which file it holds part of.
+bool SaveOutboxFile(MessengerUi& ui, const std::string& path);
+
 // At window creation: an oversized message file goes to the next history file, a
 // smaller one is shown.
 void StartInbox(MessengerUi& ui);

@@ -351,5 +351,31 @@ TEST_F(InboxFilesTest, AnOutboxFileLongerThanTheOutboxLoadsItsFirstPartAndSaysSo
     EXPECT_NE(InboxText().find(std::string(inbox_literal::kOutboxCutNote) + " " + huge), std::string::npos);
 }
 
+// "Load file into outbox" with one unbroken line as long as the outbox holds: loaded
+// whole within a second or two; the next file, of short lines, is wrapped again.
+TEST_F(InboxFilesTest, OneUnbrokenLineAsLongAsTheOutboxLoadsWithinSeconds) {
+    const std::string line(300000, 'x');
+    const std::string path = Path("one line.txt");
+    WriteFile(path, line);
+    std::string chosen = path;
+    ui_.hooks.fileDialog = [&chosen](HWND, const std::string&, bool, std::string& out) {
+        out = chosen;
+        return true;
+    };
+    ASSERT_TRUE(OpenWindow());
+    const DWORD start = GetTickCount();
+    SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdLoadFile, 0);
+    UpdateWindow(ui_.window.window);
+    EXPECT_LT(GetTickCount() - start, 2500u);
+    EXPECT_TRUE(ControlText(ui_.window.outbox) == line) << ControlText(ui_.window.outbox).size();
+    EXPECT_EQ(GetDlgItem(ui_.window.window, ids::kIdOutbox), ui_.window.outbox);
+
+    chosen = Path("lines.txt");
+    WriteFile(chosen, "short\r\nlines");
+    SendMessageA(ui_.window.window, WM_COMMAND, ids::kCmdLoadFile, 0);
+    EXPECT_EQ(ControlText(ui_.window.outbox), "short\r\nlines");
+    EXPECT_EQ(GetWindowLongA(ui_.window.outbox, GWL_STYLE) & ES_AUTOHSCROLL, 0);
+}
+
 }  // namespace
 }  // namespace fernwhit::testing_ui

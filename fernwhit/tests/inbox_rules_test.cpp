@@ -93,6 +93,43 @@ TEST(InboxEntry, HeadingMarkColoursAndSystemKinds) {
     EXPECT_EQ(seg.back().text, "\nhi (...)\n\n");
 }
 
+TEST(InboxEntry, OnlyWordsLongerThanTheLimitAreBrokenIntoRows) {
+    struct Case {
+        const char* what;
+        std::string text, broken;
+    };
+    const std::string x1000(1000, 'x'), x1001(1001, 'x'), x7531(7531, 'x');
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"short words and line breaks kept", "a b\r\nc\td", "a b\r\nc\td"},
+        {"a word of the limit itself", x1000, x1000},
+        {"one character past the limit", x1001, x1000.substr(0, 300) + "\n" + x1000.substr(0, 300) + "\n" +
+                                                   x1000.substr(0, 300) + "\n" + x1000.substr(0, 101)},
+        {"between blanks, the blanks kept", "  " + x1001 + " y ", "  " + std::string(300, 'x') + "\n" +
+                                                                   std::string(300, 'x') + "\n" + std::string(300, 'x') +
+                                                                   "\n" + std::string(101, 'x') + " y "},
+        {"after a line feed, high characters count as letters", "a\n" + std::string(1001, '\xE9'),
+         "a\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" +
+             std::string(101, '\xE9')},
+    };
+    const RowFit threeHundred = [](const char*, std::size_t) { return std::size_t{300}; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BreakLongWords(c.text, 1000, threeHundred), c.broken);
+    }
+    // A row too narrow for one character still takes one.
+    EXPECT_EQ(BreakLongWords(x1001.substr(0, 3), 2, [](const char*, std::size_t) { return std::size_t{0}; }),
+              "x\nx\nx");
+    // The longest text as one line: every row whole, nothing lost, nothing added but the
+    // line feeds.
+    const std::string broken =
+        BreakLongWords(x7531, kLongestUnbrokenWord, [](const char*, std::size_t) { return std::size_t{80}; });
+    EXPECT_EQ(std::count(broken.begin(), broken.end(), '\n'), 94);
+    std::string joined = broken;
+    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+    EXPECT_EQ(joined, x7531);
+}
+
 TEST(PendingEntriesList, HoldsFiveHundredInArrivalOrderAndDropsTheRest) {
     PendingEntries pending;
     for (int i = 0; i < 501; ++i) {

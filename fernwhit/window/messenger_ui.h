@@ -103,6 +103,10 @@ struct MessengerWindowState {
     HMENU thirdPopup = nullptr;
     HWND lastFocusedEdit = nullptr;
     int shownHistoryCommand = 0;  // 0: the current message file is shown
+    // The file the outbox holds only the first part of, and that part as loaded; the
+    // file is empty when the outbox holds a whole file or what the user typed.
+    std::string outboxPartFile;
+    std::string outboxPartText;
     std::vector<std::string> phrases;  // the phrase captions, "address TAB text"
     int inputMode = 0;
     std::string inputResult;

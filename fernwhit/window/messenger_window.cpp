@@ -85,6 +85,19 @@ HTREEITEM InsertRoot(HWND tree, const char* text) {
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
+// The outbox editor, wrapping its lines or (for a text with a line too long to wrap)
+// scrolling sideways; not yet placed.
+HWND CreateOutbox(MessengerUi& ui, bool wrap) {
+    const DWORD sideways = wrap ? 0 : ES_AUTOHSCROLL | WS_HSCROLL;
+    HWND outbox = Child(ui, "Edit", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP | sideways,
+                        WS_EX_CLIENTEDGE, ids::kIdOutbox);
+    if (outbox != nullptr) {
+        SendMessageA(outbox, EM_SETLIMITTEXT, kOutboxLimit, 0);
+        SendMessageA(outbox, WM_SETFONT, reinterpret_cast<WPARAM>(ui.window.messageFont), FALSE);
+    }
+    return outbox;
+}
+
 void CreateChildren(MessengerUi& ui) {
     MessengerWindowState& w = ui.window;
     const auto& s = ui.settings();
@@ -108,10 +121,7 @@ void CreateChildren(MessengerUi& ui) {
         SendMessageA(w.modeButtons[i], BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(w.modeBitmaps[i]));
     }
     for (int i = 0; i < 3; ++i) w.markedModeBitmaps[i] = CreateModeButtonPicture(kModePictures[i], true, face);
-    w.outbox = Child(ui, "Edit", "", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE,
-                     ids::kIdOutbox);
-    SendMessageA(w.outbox, EM_SETLIMITTEXT, 300000, 0);
-    SendMessageA(w.outbox, WM_SETFONT, reinterpret_cast<WPARAM>(w.messageFont), FALSE);
+    w.outbox = CreateOutbox(ui, true);
     w.hiddenEdit = CreateWindowExA(0, "Edit", "", WS_CHILD | ES_MULTILINE, 0, 0, 10, 10, w.window,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids::kIdHiddenEdit)), ui.instance,
                                    nullptr);
@@ -308,6 +318,35 @@ LRESULT OnCommand(MessengerUi& ui, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void SetOutboxWrapping(MessengerUi& ui, bool wrap) {
+    MessengerWindowState& w = ui.window;
+    HWND old = w.outbox;
+    if (old == nullptr || ((GetWindowLongA(old, GWL_STYLE) & ES_AUTOHSCROLL) == 0) == wrap) return;
+    // An edit control keeps its wrapping for life: a new one takes the old one's place,
+    // order, tip and focus.
+    RECT r{};
+    GetWindowRect(old, &r);
+    MapWindowPoints(nullptr, w.window, reinterpret_cast<POINT*>(&r), 2);
+    const HWND above = GetWindow(old, GW_HWNDPREV);
+    HWND made = CreateOutbox(ui, wrap);
+    if (made == nullptr) return;
+    const bool hadFocus = GetFocus() == old;
+    if (w.tooltips != nullptr) {
+        TOOLINFOA info{};
+        info.cbSize = TTTOOLINFOA_V1_SIZE;
+        info.hwnd = w.window;
+        info.uId = reinterpret_cast<UINT_PTR>(old);
+        SendMessageA(w.tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    DestroyWindow(old);
+    w.outbox = made;
+    if (w.lastFocusedEdit == old) w.lastFocusedEdit = made;
+    SetWindowPos(made, above != nullptr ? above : HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOACTIVATE);
+    AddToolTip(ui, made, kOutboxTip);
+    if (hadFocus) SetFocus(made);
+}
 
 HWND CreateInboxView(MessengerUi& ui) {
     HWND view = Child(ui, kInboxClass, "", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE,

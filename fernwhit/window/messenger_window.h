@@ -14,6 +14,10 @@ bool CreateMessengerWindow(MessengerUi& ui);
 // A fresh, empty inbox view (the read-only rich edit) in the window, not yet placed.
 HWND CreateInboxView(MessengerUi& ui);
 
+// Puts an outbox editor that wraps its lines, or one that scrolls sideways, in the
+// outbox's place (empty), unless the outbox already is of that kind.
+void SetOutboxWrapping(MessengerUi& ui, bool wrap);
+
 // Destroys the window and its fonts (the program's exit); the state outside it stays.
 void DestroyMessengerWindow(MessengerUi& ui);
 

@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -672,6 +673,159 @@ TEST_F(MessengerTest, TheAgentsDestroyEndsTheMessenger) {
     ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, false);
     messenger::SettingsImage image{};
     EXPECT_TRUE(key.ReadBinaryExact(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size())));
+}
+
+// ---- the outbox file at start and exit -----------------------------------------------------
+
+// A messenger of its own per test, started with "Save outbox" on over an outbox file the
+// test wrote, and ended as the agent ends it.
+class OutboxFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WSADATA data;
+        WSAStartup(MAKEWORD(1, 1), &data);
+        const uint16_t port = ::testing_support::FreePortPair(kMessengerIp, kPeerIp);
+        SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
+        {
+            ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+            options.WriteInteger(rec::reg::kTcpIpValue, port);
+        }
+        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
+        messenger::SetFieldText(settings.UserName, "Ann");
+        settings.AutoSaveOutbox = 1;
+        ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
+        const messenger::SettingsImage image = messenger::StoredImage(settings);
+        key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+        ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
+        const std::string folder = shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit";
+        CreateDirectoryA((shell.ReadString("AppData") + "\\Corvel Corp").c_str(), nullptr);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        outbox_ = folder + "\\outbox.txt";
+    }
+    void TearDown() override {
+        messenger_.Close();
+        DeleteFileA(outbox_.c_str());
+        WSACleanup();
+    }
+
+    // Starts the messenger; the milliseconds until its window shows and answers, or
+    // none when it did not within the time given.
+    std::optional<DWORD> StartAndTimeTheWindow(DWORD milliseconds) {
+        const DWORD start = GetTickCount();
+        if (!messenger_.Start()) return std::nullopt;
+        HWND window = nullptr;
+        if (!WaitFor([&] { return (window = FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow")) != nullptr; },
+                     milliseconds))
+            return std::nullopt;
+        DWORD_PTR result = 0;
+        const DWORD left = milliseconds - std::min(milliseconds, GetTickCount() - start);
+        if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, std::max<DWORD>(left, 1), &result))
+            return std::nullopt;
+        return GetTickCount() - start;
+    }
+    // The clean exit, as the agent asks for it.
+    bool Exit() {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(MessengerWindow(), WM_DESTROY, 0, 0, SMTO_ABORTIFHUNG, 10000, &result);
+        return messenger_.WaitExit(10000) == 0;
+    }
+    HWND Outbox() {
+        HWND window = FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow");
+        return window != nullptr ? GetDlgItem(window, ids::kIdOutbox) : nullptr;
+    }
+    // Asked of the control itself: for another process's window the system gives its
+    // caption's length instead.
+    LRESULT OutboxLength() { return SendMessageA(Outbox(), WM_GETTEXTLENGTH, 0, 0); }
+
+    std::string outbox_;
+    Process messenger_;
+};
+
+std::string LinesOf(std::size_t length) {
+    std::string text;
+    for (int line = 0; text.size() < length; ++line) text += "outbox line " + std::to_string(line) + "\r\n";
+    text.resize(length);
+    return text;
+}
+
+void WriteAt(const std::string& path, int64_t offset, const std::string& bytes, DWORD disposition) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    DWORD written = 0;
+    EXPECT_TRUE(SetFilePointerEx(file, at, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    CloseHandle(file);
+}
+
+// `length` bytes at `offset`, and the file's size.
+std::pair<std::string, int64_t> ReadAt(const std::string& path, int64_t offset, std::size_t length) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {{}, -1};
+    LARGE_INTEGER size{}, at{};
+    GetFileSizeEx(file, &size);
+    at.QuadPart = offset;
+    SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+    std::string bytes(length, '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(length), &read, nullptr);
+    bytes.resize(read);
+    CloseHandle(file);
+    return {bytes, size.QuadPart};
+}
+
+// An outbox file longer than the outbox, in lines or sparse (text at both ends, nothing
+// between), is loaded in part and stays whole after a clean exit that changed nothing.
+TEST_F(OutboxFileTest, AFileLongerThanTheOutboxSurvivesAnExitWhole) {
+    const std::string lines = LinesOf(300001);
+    WriteAt(outbox_, 0, lines, CREATE_ALWAYS);
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    EXPECT_EQ(OutboxLength(), 300000);
+    ASSERT_TRUE(Exit());
+    const auto [after, size] = ReadAt(outbox_, 0, 400000);
+    EXPECT_EQ(size, 300001);
+    EXPECT_TRUE(after == lines) << after.size() << " bytes";
+
+    const std::string head = "head of a sparse outbox file", tail = "tail of it";
+    const int64_t length = 600LL << 20;
+    WriteAt(outbox_, 0, head, CREATE_ALWAYS);
+    WriteAt(outbox_, length - static_cast<int64_t>(tail.size()), tail, OPEN_EXISTING);
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    EXPECT_EQ(OutboxLength(), static_cast<int>(head.size()));
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(ReadAt(outbox_, 0, head.size()), std::make_pair(head, length));
+    EXPECT_EQ(ReadAt(outbox_, length - static_cast<int64_t>(tail.size()), tail.size()).first, tail);
+}
+
+// Changed by the user, the outbox is written back, and the file says it holds only the
+// part that was loaded.
+TEST_F(OutboxFileTest, AChangedOutboxOfAFileLoadedInPartIsWrittenAndSaysSo) {
+    WriteAt(outbox_, 0, LinesOf(300001), CREATE_ALWAYS);
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    HWND window = FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow");
+    SetForegroundWindow(window);
+    Click(Outbox());
+    Press(VK_HOME, true);
+    Press(VK_DELETE);
+    ASSERT_TRUE(WaitFor([&] { return OutboxLength() == 299999; }));
+    ASSERT_TRUE(Exit());
+    const std::string written = ReadAt(outbox_, 0, 400000).first;
+    ASSERT_GT(written.size(), 299999u);
+    EXPECT_EQ(written.compare(0, 100, LinesOf(300001), 1, 100), 0);
+    EXPECT_NE(written.find("first part of this file", 299999), std::string::npos) << written.substr(299999);
+}
+
+// The longest outbox as one unbroken line is loaded at start, and the window answers,
+// within seconds.
+TEST_F(OutboxFileTest, OneLineOfThreeHundredThousandCharactersLoadsWithinSeconds) {
+    const std::string line(300000, 'x');
+    WriteAt(outbox_, 0, line, CREATE_ALWAYS);
+    const std::optional<DWORD> took = StartAndTimeTheWindow(8000);
+    ASSERT_TRUE(took) << "the window did not answer within 8 s";
+    EXPECT_EQ(OutboxLength(), 300000);
+    ASSERT_TRUE(Exit());
+    EXPECT_TRUE(ReadAt(outbox_, 0, 400000).first == line);
 }
 
 }  // namespace
