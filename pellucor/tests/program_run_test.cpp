@@ -349,9 +349,13 @@ TEST_F(ProgramRunTest, TheKeyEachExecuteItemNamesRunsTheSelectedTask) {
     RECT listRect, headerRect;
     GetWindowRect(list, &listRect);
     GetWindowRect(header, &headerRect);
-    // The row's text, right of its check box.
+    // The row's text, right of its check box, once the list holds the row; the keys act on
+    // the selected task, so they wait for the click to have selected it.
+    ASSERT_TRUE(WaitServing(3000, [&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 1; }));
     real_input::ClickAt({listRect.left + 60, headerRect.bottom + 8});
-    ASSERT_TRUE(WaitServing(3000, [&] { return GetForegroundWindow() == main; }));
+    ASSERT_TRUE(WaitServing(3000, [&] {
+        return GetForegroundWindow() == main && SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+    }));
 
     for (const auto& [menu, label] : {std::pair{"Task menu", ProgramMenuItem(IDR_MAIN_MENU, IDM_EXECUTE_TASK)},
                                       std::pair{"task list menu", ProgramMenuItem(IDR_LIST_POPUP, IDM_EXECUTE_TASK)}}) {
