@@ -134,7 +134,8 @@ void RunRound(const RaceCase& c) {
     if (!wineMayLose) {
         EXPECT_EQ(lost, 0u) << "an outside file was removed";
     } else if (lost > 0) {
-        std::printf("%s: Wine's own delete took %u outside files\n", c.what, static_cast<unsigned>(lost));
+        std::printf("%s: %s took %u outside files\n", c.what, recycles ? "the shell's recycle" : "Wine's own delete",
+                    static_cast<unsigned>(lost));
     }
     const bool moves = c.code == kAfterMoveToFolder;
     for (int f = 0; f < kFolders; ++f) {
