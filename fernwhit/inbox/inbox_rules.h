@@ -34,7 +34,7 @@ constexpr const char kCutSuffix[] = " (...)";
 constexpr const char kSystemLabel[] = "Fernwhit";
 constexpr const char kCurrentFileCaption[] = "Current file";
 constexpr const char kRolledOverNote[] = "Earlier messages were moved to a history file.";
-constexpr const char kOutboxCutNote[] = "The outbox holds only the first part of this file; the file stays as it is unless the outbox is changed:";
+constexpr const char kOutboxCutNote[] = "The outbox holds only the first part of this file:";
 constexpr const char kOutboxPartSavedNote[] = "The outbox held only the first part of this file, which is all this file keeps of it:";
 }  // namespace inbox_literal
 

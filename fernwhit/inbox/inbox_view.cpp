@@ -149,7 +149,8 @@ public:
         if (dc_ == nullptr || width_ <= 0) return kUnmeasured;
         int fit = 0;
         SIZE size{};
-        const int measured = static_cast<int>(std::min<std::size_t>(count, 4096));
+        // No character is narrower than a pixel: a row holds at most `width_` of them.
+        const int measured = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(width_)));
         if (!GetTextExtentExPointA(dc_, characters, measured, width_, &fit, nullptr, &size)) return kUnmeasured;
         return static_cast<std::size_t>(fit);
     }

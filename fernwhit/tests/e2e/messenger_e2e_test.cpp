@@ -273,24 +273,34 @@ void SendAgentRequest(const char* name, const Block& content, WPARAM size) {
     CloseHandle(mapping);
 }
 
+// Keeps the messenger to loopback, on a free port whose next one is the peer's; its port.
+uint16_t UseLoopbackPorts() {
+    const uint16_t port = ::testing_support::FreePortPair(kMessengerIp, kPeerIp);
+    SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
+    ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
+    options.WriteInteger(rec::reg::kTcpIpValue, port);
+    return port;
+}
+
+messenger::MessengerSettingsRecord AnnsSettings() {
+    messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
+    messenger::SetFieldText(settings.UserName, "Ann");
+    return settings;
+}
+
+void StoreSettings(const messenger::MessengerSettingsRecord& settings) {
+    ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
+    const messenger::SettingsImage image = messenger::StoredImage(settings);
+    key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+}
+
 class MessengerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        port_ = ::testing_support::FreePortPair(kMessengerIp, kPeerIp);
-        SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port_ + 1)).c_str());
-        {
-            ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
-            options.WriteInteger(rec::reg::kTcpIpValue, port_);
-        }
-        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
-        messenger::SetFieldText(settings.UserName, "Ann");
-        {
-            ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
-            const messenger::SettingsImage image = messenger::StoredImage(settings);
-            key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
-        }
+        port_ = UseLoopbackPorts();
+        StoreSettings(AnnsSettings());
         agent_ = CreateAgentWindow();
         peer_ = new Peer(static_cast<uint16_t>(port_ + 1), port_);
         messenger_.Start();
@@ -645,14 +655,9 @@ TEST_F(MessengerTest, ANewcomerLeavesATypedAddressAlone) {
 // The agent's "options changed" makes the messenger read them again.
 TEST_F(MessengerTest, ChangedOptionsAreReadAgainOnTheAgentsWord) {
     peer_->Drain();
-    messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
-    messenger::SetFieldText(settings.UserName, "Ann");
+    messenger::MessengerSettingsRecord settings = AnnsSettings();
     settings.RefuseAllCalls = 1;
-    {
-        ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
-        const messenger::SettingsImage image = messenger::StoredImage(settings);
-        key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
-    }
+    StoreSettings(settings);
     peer_->Send(wire::kPacketCheck, " ");
     ASSERT_TRUE(peer_->Expect(wire::kPacketCheckAnswer));
     DWORD_PTR result = 0;
@@ -684,18 +689,10 @@ protected:
     void SetUp() override {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        const uint16_t port = ::testing_support::FreePortPair(kMessengerIp, kPeerIp);
-        SetEnvironmentVariableA("FERNWHIT_LOOPBACK", (std::string(kMessengerIp) + ";" + std::to_string(port + 1)).c_str());
-        {
-            ctl::RegKey options(HKEY_CURRENT_USER, rec::reg::kOptionsKey, true);
-            options.WriteInteger(rec::reg::kTcpIpValue, port);
-        }
-        messenger::MessengerSettingsRecord settings = messenger::FirstRunSettings();
-        messenger::SetFieldText(settings.UserName, "Ann");
+        UseLoopbackPorts();
+        messenger::MessengerSettingsRecord settings = AnnsSettings();
         settings.AutoSaveOutbox = 1;
-        ctl::RegKey key(HKEY_CURRENT_USER, messenger::kOptionsKey, true);
-        const messenger::SettingsImage image = messenger::StoredImage(settings);
-        key.WriteBinary(messenger::kSettingsValue, image.data(), static_cast<int32_t>(image.size()));
+        StoreSettings(settings);
         ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
         const std::string folder = shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit";
         CreateDirectoryA((shell.ReadString("AppData") + "\\Corvel Corp").c_str(), nullptr);
