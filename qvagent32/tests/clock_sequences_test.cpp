@@ -16,13 +16,7 @@ using control::SetBit;
 namespace {
 
 AgentTaskEntry Timed(const std::string& name, uint8_t mode, int h, int m, int s = 0) {
-    AgentTaskEntry task = DailyTask(name);
-    task.TimeOn = 1;
-    task.TimeMode = mode;
-    task.TimeHour = static_cast<uint8_t>(h);
-    task.TimeMinute = static_cast<uint8_t>(m);
-    task.TimeSecond = static_cast<uint8_t>(s);
-    return task;
+    return agent::test::Timed(DailyTask(name), mode, h, m, s);
 }
 
 AgentTaskEntry After(const std::string& name, int h, int m) { return Timed(name, rec::TimeAfter, h, m); }

@@ -55,6 +55,15 @@ AgentTaskEntry DailyTask(const std::string& name) {
     return task;
 }
 
+AgentTaskEntry Timed(AgentTaskEntry task, uint8_t mode, int h, int m, int s) {
+    task.TimeOn = 1;
+    task.TimeMode = mode;
+    task.TimeHour = static_cast<uint8_t>(h);
+    task.TimeMinute = static_cast<uint8_t>(m);
+    task.TimeSecond = static_cast<uint8_t>(s);
+    return task;
+}
+
 bool RecordingHost::StartWouldWait(const AgentTaskEntry& task) { return waitingNames.count(task.Name) != 0; }
 
 RunResult RecordingHost::RunTask(const TaskIdentity& identity) {

@@ -18,6 +18,8 @@ ClockTime AddMilliseconds(const ClockTime& time, int64_t milliseconds);
 // A task with the defaults of the test tables: enabled, for everybody, every day from
 // 2026-01-01, no time, no repeat.
 AgentTaskEntry DailyTask(const std::string& name);
+// `task` with its time on, in `mode`, at h:m:s.
+AgentTaskEntry Timed(AgentTaskEntry task, uint8_t mode, int h, int m, int s = 0);
 
 struct RecordingHost : SchedulerHost {
     Scheduler* scheduler = nullptr;

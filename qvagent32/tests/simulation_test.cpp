@@ -6,19 +6,6 @@
 using namespace agent;
 using namespace agent::test;
 
-namespace {
-
-AgentTaskEntry Timed(AgentTaskEntry task, uint8_t mode, int h, int m, int s = 0) {
-    task.TimeOn = 1;
-    task.TimeMode = mode;
-    task.TimeHour = static_cast<uint8_t>(h);
-    task.TimeMinute = static_cast<uint8_t>(m);
-    task.TimeSecond = static_cast<uint8_t>(s);
-    return task;
-}
-
-}  // namespace
-
 TEST(Simulation, FortyEightHoursGiveTheExpectedStarts) {
     SchedulerOptions options;  // pause between starts on, 5 seconds
     Harness h(options);

@@ -5,23 +5,13 @@
 // folder); the signals go to that process id alone.
 #pragma once
 
+#include "testing/file_text.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace testing_support {
-
-inline std::string ReadWholeFile(const std::string& path) {
-    std::string text;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    CloseHandle(file);
-    return text;
-}
 
 // The Unix process whose command line holds `text`; empty when none does.
 inline std::string UnixProcessWith(const std::string& text) {
@@ -32,7 +22,7 @@ inline std::string UnixProcessWith(const std::string& text) {
     do {
         const std::string name = entry.cFileName;
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string commandLine = ReadWholeFile("Z:\\proc\\" + name + "\\cmdline");
+        std::string commandLine = FileText("Z:\\proc\\" + name + "\\cmdline");
         for (char& c : commandLine) {
             if (c == '\0') c = ' ';
         }
@@ -44,7 +34,7 @@ inline std::string UnixProcessWith(const std::string& text) {
 
 // The state letter of a Unix process ('T' when stopped), or '?' when it is gone.
 inline char UnixProcessState(const std::string& pid) {
-    const std::string stat = ReadWholeFile("Z:\\proc\\" + pid + "\\stat");
+    const std::string stat = FileText("Z:\\proc\\" + pid + "\\stat");
     const std::size_t nameEnd = stat.rfind(')');
     return nameEnd != std::string::npos && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : '?';
 }
