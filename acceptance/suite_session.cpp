@@ -123,11 +123,26 @@ HWND OpenChooser(int chooserItem) {
     Chord({VK_CONTROL, 'N'});
     HWND chooser = WaitForWindow("TQVNewTask");
     if (chooser == nullptr) return nullptr;
+    HWND kinds = Control(chooser, IDC_KIND_LIST);
     RECT r = {};
-    GetWindowRect(Control(chooser, IDC_KIND_LIST), &r);
+    GetWindowRect(kinds, &r);
     ClickAt(r.right - 12, r.bottom - 12);  // empty space: focus only
+    // Keys typed before the click has moved the focus go elsewhere; each arrow is pressed
+    // once the one before it has moved the selection.
+    const DWORD thread = GetWindowThreadProcessId(kinds, nullptr);
+    WaitUntil([&] {
+        GUITHREADINFO info{sizeof info};
+        return GetGUIThreadInfo(thread, &info) && info.hwndFocus == kinds;
+    });
+    const auto selected = [kinds] {
+        return static_cast<int>(SendMessageA(kinds, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    };
     Press(VK_HOME);
-    for (int i = 0; i < chooserItem; ++i) Press(VK_RIGHT);
+    WaitUntil([&] { return selected() == 0; }, 3000);
+    for (int i = 0; i < chooserItem; ++i) {
+        Press(VK_RIGHT);
+        WaitUntil([&] { return selected() == i + 1; }, 3000);
+    }
     return chooser;
 }
 
