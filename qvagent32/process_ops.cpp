@@ -3,29 +3,16 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "handles/owned_handle.h"
+
 namespace agent {
 namespace {
-
-class HandleCloser {
-public:
-    explicit HandleCloser(HANDLE handle) : handle_(handle) {}
-    ~HandleCloser() {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    HandleCloser(const HandleCloser&) = delete;
-    HandleCloser& operator=(const HandleCloser&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 // Calls `match` for each process of a fresh snapshot until it returns true.
 template <class Match>
 bool WalkProcesses(Match&& match) {
-    HandleCloser snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.valid()) return false;
+    suite::OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry)) {
@@ -58,8 +45,8 @@ public:
             return true;
         });
         if (!matched) return false;
-        HandleCloser process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId));
-        if (!process.valid()) return false;
+        suite::OwnedHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+        if (!process) return false;
         DWORD exitCode = 0;
         GetExitCodeProcess(process.get(), &exitCode);
         return TerminateProcess(process.get(), exitCode) != 0;
@@ -73,8 +60,8 @@ public:
         case PriorityChange::Idle: priorityClass = IDLE_PRIORITY_CLASS; break;
         case PriorityChange::Unchanged: return true;
         }
-        HandleCloser process(OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId));
-        return process.valid() && SetPriorityClass(process.get(), priorityClass) != 0;
+        suite::OwnedHandle process(OpenProcess(PROCESS_SET_INFORMATION, FALSE, processId));
+        return process && SetPriorityClass(process.get(), priorityClass) != 0;
     }
 };
 

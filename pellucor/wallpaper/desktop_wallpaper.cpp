@@ -3,6 +3,7 @@
 #include "wallpaper/jpeg_decoder.h"
 
 #include "control/control.hpp"
+#include "handles/owned_handle.h"
 #include "records/registry_names.h"
 
 #include <commdlg.h>
@@ -40,25 +41,14 @@ std::string WithBackslash(std::string folder) {
     return folder;
 }
 
-class File {
-public:
-    File(const std::string& path, DWORD access, DWORD disposition)
-        : handle_(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                              nullptr)) {}
-    ~File() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+// A file opened for one whole read or write, shared for reading only.
+suite::OwnedHandle OpenFile(const std::string& path, DWORD access, DWORD disposition) {
+    return suite::OwnedHandle(
+        CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, DWORD limit) {
-    File file(path, GENERIC_READ, OPEN_EXISTING);
+    suite::OwnedHandle file = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
     if (!file) return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > limit) return false;
@@ -71,7 +61,7 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes, D
 bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& bytes, DWORD disposition) {
     bool written = false;
     {
-        File file(path, GENERIC_WRITE, disposition);
+        suite::OwnedHandle file = OpenFile(path, GENERIC_WRITE, disposition);
         if (!file) return false;
         DWORD count = 0;
         written = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
@@ -84,7 +74,7 @@ bool WriteNewFile(const std::string& path, const std::vector<unsigned char>& byt
 // Whether the file's headers describe pixels that the file holds; the system's loader is
 // given no file that would make it read past the end.
 bool BitmapFileIsWhole(const std::string& path) {
-    File file(path, GENERIC_READ, OPEN_EXISTING);
+    suite::OwnedHandle file = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size)) return false;
     std::vector<uint8_t> head(static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, kBitmapHeadBytes)));
