@@ -37,4 +37,13 @@ inline int64_t DateKey(int year, int month, int day) {
 }
 inline int64_t DateKey(const ClockTime& time) { return DateKey(time.year, time.month, time.day); }
 
+// Serial second and minute: comparable across dates, their differences are the time
+// between two readings.
+inline int64_t SecondSerial(const ClockTime& time) {
+    return static_cast<int64_t>(DayNumber(time)) * 86400 + (time.hour * 60 + time.minute) * 60 + time.second;
+}
+inline int64_t MinuteSerial(const ClockTime& time) {
+    return static_cast<int64_t>(DayNumber(time)) * 1440 + time.hour * 60 + time.minute;
+}
+
 }  // namespace agent

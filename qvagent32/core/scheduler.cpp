@@ -1,6 +1,7 @@
 #include "core/scheduler.h"
 
 #include "core/text_helpers.h"
+#include "core/window_rules.h"
 
 #include <algorithm>
 
@@ -41,6 +42,30 @@ bool RepeatInterval(const AgentTaskEntry& task) {
     return std::max(task.RepeatHours, 0) * 60 + std::max(task.RepeatMinutes, 0) > 0;
 }
 
+void ClearRemindTime(AgentTaskEntry& task) {
+    task.PostponeHour = kNoPostpone;
+    task.PostponeMinute = kNoPostpone;
+}
+
+// The put-off run that has fallen due first, if any.
+std::vector<PutOffRun>::iterator PutOffDue(AgentTaskEntry& task, const ClockTime& now) {
+    auto due = task.PutOffRuns.end();
+    for (auto run = task.PutOffRuns.begin(); run != task.PutOffRuns.end(); ++run) {
+        if (run->Due <= MinuteSerial(now) && (due == task.PutOffRuns.end() || run->Due < due->Due)) due = run;
+    }
+    return due;
+}
+
+bool ExactMode(uint8_t timeMode) { return timeMode == kExact0 || timeMode == rec::TimeExact; }
+
+ClockTime AtSecondOfDay(ClockTime date, int second) {
+    date.hour = second / 3600;
+    date.minute = second / 60 % 60;
+    date.second = second % 60;
+    date.millisecond = 0;
+    return date;
+}
+
 // A finished task gets its repeats back and may run again.
 void BeginNewDay(AgentTaskEntry& task) {
     task.LastStartDay = kNotYet;
@@ -60,23 +85,56 @@ void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int curren
     task.NextRepeatMinute = static_cast<uint8_t>(onDial % 60);
 }
 
+bool ExactSecondCovered(const AgentTaskEntry& task, const ClockTime* before, const ClockTime& now, ClockTime& slot) {
+    slot = now;
+    if (task.TimeHour > 23 || task.TimeMinute > 59 || task.TimeSecond > 59) return false;
+    const int at = SecondOfDay(task.TimeHour, task.TimeMinute, task.TimeSecond);
+    const int nowSecond = SecondOfDay(now.hour, now.minute, now.second);
+    const int64_t gap = before != nullptr ? SecondSerial(now) - SecondSerial(*before) : 0;
+    if (gap <= 0 || gap > kCatchUpSeconds) {
+        if (at != nowSecond) return false;
+        slot = AtSecondOfDay(now, at);
+        return true;
+    }
+    // Each second that went by counts for its own date, also across midnight.
+    const int from = SecondOfDay(before->hour, before->minute, before->second);
+    const bool sameDate = DateKey(*before) == DateKey(now);
+    if (at <= nowSecond && (!sameDate || at > from)) {
+        slot = AtSecondOfDay(now, at);
+        return true;
+    }
+    if (!sameDate && at > from) {
+        slot = AtSecondOfDay(*before, at);
+        return true;
+    }
+    return false;
+}
+
 void ConfirmAskedRun(AgentTaskEntry& task) {
     task.RunFlags = ResetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
-    task.PostponeHour = kNoPostpone;
-    task.PostponeMinute = kNoPostpone;
+    ClearRemindTime(task);
 }
 
 void DeclineAskedRun(AgentTaskEntry& task) {
     task.RunFlags = ResetBit(SetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kFinishedToday),
                              run_bit::kAwaitingConfirmation);
     task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
-    task.PostponeHour = kNoPostpone;
-    task.PostponeMinute = kNoPostpone;
+    ClearRemindTime(task);
 }
 
-void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute) {
-    task.PostponeHour = hour;
-    task.PostponeMinute = minute;
+void PostponeAskedRun(AgentTaskEntry& task, const ClockTime& reading, int32_t minutes) {
+    const ClockTime now = WithFullYear(reading);
+    AddRemindMinutes(now.hour, now.minute, minutes, task.PostponeHour, task.PostponeMinute);
+    // The run asked about belongs to the date its state holds.
+    const PutOffRun run{task.StateDate != 0 ? task.StateDate : DateKey(now), MinuteSerial(now) + minutes};
+    auto same = std::find_if(task.PutOffRuns.begin(), task.PutOffRuns.end(),
+                             [&run](const PutOffRun& other) { return other.Date == run.Date; });
+    if (same != task.PutOffRuns.end()) {
+        *same = run;
+    } else {
+        if (task.PutOffRuns.size() >= kDatesRunKept) task.PutOffRuns.erase(task.PutOffRuns.begin());
+        task.PutOffRuns.push_back(run);
+    }
     uint8_t flags = task.RunFlags;
     for (unsigned bit = 0; bit <= run_bit::kAwaitingConfirmation; ++bit) flags = ResetBit(flags, bit);
     task.RunFlags = flags;
@@ -89,7 +147,7 @@ Scheduler::Scheduler(TaskList& tasks, SchedulerHost& host, SchedulerOptions opti
 void Scheduler::Start(const ClockTime& now) {
     const ClockTime time = WithFullYear(now);
     clock_ = time;
-    lastSecond_ = time.second;
+    lastSecond_ = SecondSerial(time);
     lastHour_ = time.hour;
     lastMinute_ = -1;  // the first tick counts as a minute change
     pauseCounter_ = 1;
@@ -126,10 +184,10 @@ void Scheduler::Tick(const ClockTime& reading) {
     ClockTime now = WithFullYear(reading);
     clock_ = now;
 
-    if (now.second != lastSecond_) {
+    if (SecondSerial(now) != lastSecond_) {
         scanFlag_ = true;
         if (options_.UptimeInMenu) host_.ShowUptimeItem();
-        lastSecond_ = now.second;
+        lastSecond_ = SecondSerial(now);
         // Counted per second, not per scan, so that starts outside the scan get their turn.
         if (options_.TaskIntervalOn && pauseCounter_ >= 1) --pauseCounter_;
     }
@@ -176,8 +234,8 @@ void Scheduler::FollowDate(const ClockTime& now) {
 bool Scheduler::RunUnderWay(const AgentTaskEntry& task) const {
     if (std::find(starting_.begin(), starting_.end(), task.Id) != starting_.end()) return true;
     if (GetBit(task.RunFlags, run_bit::kFinishedToday)) return false;
-    return GetBit(task.RunFlags, run_bit::kPending) || GetBit(task.RunFlags, run_bit::kAwaitingConfirmation) ||
-           (task.PostponeHour != kNoPostpone && task.PostponeMinute != kNoPostpone);
+    // A put-off run waits for its time without holding the task's state.
+    return GetBit(task.RunFlags, run_bit::kPending) || GetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
 }
 
 void Scheduler::CountMinute(const ClockTime& now) {
@@ -236,25 +294,39 @@ void Scheduler::Animate(const ClockTime& now) {
 
 void Scheduler::Scan(const ClockTime& now) {
     scanFlag_ = false;
-    scanFrom_ = -1;
-    if (scanned_ && DateKey(lastScan_) == DateKey(now)) {
-        const int from = SecondOfDay(lastScan_.hour, lastScan_.minute, lastScan_.second);
-        if (from < SecondOfDay(now.hour, now.minute, now.second)) scanFrom_ = from;
-    }
+    const ClockTime* before = scanned_ ? &lastScan_ : nullptr;
     bool pending = false;
     for (auto& task : tasks_.Entries()) {
-        if (!GetBit(task.RunFlags, run_bit::kFinishedToday) &&
-            !GetBit(task.RunFlags, run_bit::kAwaitingConfirmation) && IsTaskDue(task, now)) {
-            task.RunFlags = SetBit(task.RunFlags, run_bit::kPending);
+        if (!TakePutOffRun(task, now) && !GetBit(task.RunFlags, run_bit::kFinishedToday) &&
+            !GetBit(task.RunFlags, run_bit::kAwaitingConfirmation)) {
+            ClockTime slot = now;
+            if (task.TimeOn && ExactMode(task.TimeMode)) ExactSecondCovered(task, before, now, slot);
+            if (IsTaskDue(task, now, slot)) task.RunFlags = SetBit(task.RunFlags, run_bit::kPending);
         }
         if (GetBit(task.RunFlags, run_bit::kPending) && !GetBit(task.RunFlags, run_bit::kFinishedToday)) {
             pending = true;
         }
     }
     pendingFlag_ = pending;
-    scanFrom_ = -1;
     lastScan_ = now;
     scanned_ = true;
+}
+
+bool Scheduler::MayRun(const AgentTaskEntry& task) const {
+    if (!task.Enabled || task.DateMode == rec::DateNotAutoStart) return false;
+    return task.AllUsers || LowerAscii(task.Owner) == currentUserLower_;
+}
+
+bool Scheduler::TakePutOffRun(AgentTaskEntry& task, const ClockTime& now) const {
+    const auto due = PutOffDue(task, now);
+    if (due == task.PutOffRuns.end() || !MayRun(task)) return false;
+    if (RunUnderWay(task)) return false;  // it comes once that run has ended
+    // Until it has ended, the task's state is that of the put-off run's date; the clock's
+    // date takes it back afterwards, with whatever ran on it meanwhile.
+    task.StateDate = due->Date;
+    task.RunFlags = SetBit(0, run_bit::kPending);  // a run of its own: it asks again
+    task.PutOffRuns.erase(due);
+    return true;
 }
 
 void Scheduler::StartOne() {
@@ -280,14 +352,14 @@ void Scheduler::StartOne() {
     host_.AfterRunActions(identity, result == kRunSucceeded);
 }
 
-bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
+bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading, const ClockTime& slotReading) {
     const ClockTime now = WithFullYear(reading);
-    if (!task.Enabled || task.DateMode == rec::DateNotAutoStart) return false;
-    if (!task.AllUsers && LowerAscii(task.Owner) != currentUserLower_) return false;
+    const ClockTime slot = WithFullYear(slotReading);
+    if (!MayRun(task)) return false;
 
-    const int64_t today = DateKey(now);
-    if (today < DateKey(task.StartYear, task.StartMonth, task.StartDay)) return false;
-    if (task.EndDateOn && today > DateKey(task.EndYear, task.EndMonth, task.EndDay)) return false;
+    const int64_t date = DateKey(slot);
+    if (date < DateKey(task.StartYear, task.StartMonth, task.StartDay)) return false;
+    if (task.EndDateOn && date > DateKey(task.EndYear, task.EndMonth, task.EndDay)) return false;
 
     if (task.RepeatActive && task.RepeatsLeft > 0 && task.NextRepeatHour == now.hour &&
         task.NextRepeatMinute == now.minute) {
@@ -304,23 +376,31 @@ bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading) {
         }
         return true;
     }
-    if (task.PostponeMinute != kNoPostpone && task.PostponeHour != kNoPostpone &&
-        task.PostponeHour == now.hour && task.PostponeMinute == now.minute) {
-        // Due once; the answer it asks for may put it off again.
-        task.PostponeHour = kNoPostpone;
-        task.PostponeMinute = kNoPostpone;
-        return true;
-    }
 
-    // A run still under way for an earlier date keeps this date's run for later.
-    if (task.StateDate != 0 && task.StateDate != today) return false;
-    if (task.LastStartDay != kNotYet) return false;
-    if (task.TimeOn && !TimeMatches(task, now)) return false;
-    task.LastStartDay = static_cast<uint8_t>(now.day);
-    if (!DateMatches(task, now)) return false;
-    task.StateDate = today;
-    NoteRunDate(task, today);
-    if (task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, now);
+    // A run still under way for an earlier date keeps this date's run for later; a second
+    // of the date before, caught up after midnight, is that date's run.
+    if (task.StateDate != 0 && task.StateDate < date) return false;
+    if (task.StateDate > date) return TakeEarlierDate(task, slot);
+    // Its state may have come to this date with a put-off run of it, before the clock did.
+    if (task.LastStartDay != kNotYet || RanOn(task, date)) return false;
+    if (task.TimeOn && !TimeMatches(task, slot)) return false;
+    task.LastStartDay = static_cast<uint8_t>(slot.day);
+    if (!DateMatches(task, slot)) return false;
+    task.StateDate = date;
+    NoteRunDate(task, date);
+    if (task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, slot);
+    return true;
+}
+
+bool Scheduler::TakeEarlierDate(AgentTaskEntry& task, const ClockTime& slot) const {
+    const int64_t date = DateKey(slot);
+    if (RunUnderWay(task) || RanOn(task, date)) return false;
+    if (task.TimeOn && !TimeMatches(task, slot)) return false;
+    if (!DateMatches(task, slot)) return false;
+    // The state is that date's until the run has ended; the clock's date then takes it back.
+    task.RunFlags = 0;
+    task.StateDate = date;
+    NoteRunDate(task, date);
     return true;
 }
 
@@ -331,11 +411,8 @@ bool Scheduler::TimeMatches(const AgentTaskEntry& task, const ClockTime& now) co
     case kExact0:
     case rec::TimeExact: {
         if (task.TimeHour > 23 || task.TimeMinute > 59 || task.TimeSecond > 59) return false;
-        const int at = SecondOfDay(task.TimeHour, task.TimeMinute, task.TimeSecond);
-        const int second = SecondOfDay(now.hour, now.minute, now.second);
-        // A late scan takes every second that went by since the previous scan of the date.
-        if (scanFrom_ >= 0) return at > scanFrom_ && at <= second;
-        return at == second;
+        return SecondOfDay(task.TimeHour, task.TimeMinute, task.TimeSecond) ==
+               SecondOfDay(now.hour, now.minute, now.second);
     }
     case rec::TimeAfter:
         return current >= begin;

@@ -90,7 +90,8 @@ public:
     // A reload runs at once, or at the next tick when a start or a reload is under way.
     void RequestReload();
 
-    bool IsTaskDue(AgentTaskEntry& task, const ClockTime& now);
+    // The due test at `now` for the task's own scheduled run.
+    bool IsTaskDue(AgentTaskEntry& task, const ClockTime& now) { return IsTaskDue(task, now, now); }
     void FinishTaskRun(AgentTaskEntry& task);
 
     SchedulerState State() const { return state_; }
@@ -119,6 +120,12 @@ private:
     bool RunUnderWay(const AgentTaskEntry& task) const;
     void Animate(const ClockTime& now);
     void Scan(const ClockTime& now);
+    bool MayRun(const AgentTaskEntry& task) const;
+    bool TakePutOffRun(AgentTaskEntry& task, const ClockTime& now) const;
+    // The due test at `now` for the scheduled run of the date and second of `slot` (the
+    // same as now, or an exact second a late scan catches up).
+    bool IsTaskDue(AgentTaskEntry& task, const ClockTime& now, const ClockTime& slot);
+    bool TakeEarlierDate(AgentTaskEntry& task, const ClockTime& slot) const;
     void StartOne();
     bool DateMatches(AgentTaskEntry& task, const ClockTime& now) const;
     bool TimeMatches(const AgentTaskEntry& task, const ClockTime& now) const;
@@ -131,7 +138,9 @@ private:
 
     SchedulerState state_ = SchedulerState::Idle;
     ClockTime clock_;
-    int lastSecond_ = -1;
+    // The second (SecondSerial) of the last tick: a tick in another second scans, also one
+    // whose seconds field is the same after a clock moved by whole minutes.
+    int64_t lastSecond_ = -1;
     int lastMinute_ = -1;
     int lastHour_ = -1;
     bool scanFlag_ = false;
@@ -139,8 +148,6 @@ private:
     // are not performed.
     bool scanned_ = false;
     ClockTime lastScan_;
-    // Within a scan: the second of the day of the previous scan on the same date, or -1.
-    int scanFrom_ = -1;
     bool pendingFlag_ = false;
     int32_t pauseCounter_ = 1;
     std::vector<TaskId> starting_;  // tasks whose start is under way (starts may nest)
@@ -162,7 +169,18 @@ void AddMinutes(AgentTaskEntry& task, int32_t hours, int32_t minutes, int curren
 void ConfirmAskedRun(AgentTaskEntry& task);
 // Not now: the run it asked for counts as done.
 void DeclineAskedRun(AgentTaskEntry& task);
-// Remind later: it asks again at that time.
-void PostponeAskedRun(AgentTaskEntry& task, uint8_t hour, uint8_t minute);
+// Remind later: it asks again `minutes` after `now`, at the first scan from that minute
+// on, for the date it was asked for.
+void PostponeAskedRun(AgentTaskEntry& task, const ClockTime& now, int32_t minutes);
+
+// A scan that comes at most this long after the one before catches up the exact seconds
+// that went by (a tick held by a send, a start or a busy machine); after a longer gap (a
+// sleep, a clock moved on, an agent stopped) nothing is caught up.
+constexpr int64_t kCatchUpSeconds = 60;
+
+// The exact second of a time-mode-exact task that a scan at `now` covers: the second of
+// now itself or, when the previous scan `before` came at most kCatchUpSeconds earlier,
+// the one that went by since, on its own date. False when the task has none in there.
+bool ExactSecondCovered(const AgentTaskEntry& task, const ClockTime* before, const ClockTime& now, ClockTime& slot);
 
 }  // namespace agent

@@ -39,6 +39,13 @@ constexpr uint8_t kNoPostpone = 255;
 constexpr uint8_t kEveryDay0 = 0;
 constexpr uint8_t kExact0 = 0;
 
+// A run put off by "remind later": the date (DateKey) whose run it is and the minute
+// (MinuteSerial) from which it falls due.
+struct PutOffRun {
+    int64_t Date = 0;
+    int64_t Due = 0;
+};
+
 struct AgentTaskEntry {
     TaskId Id = kNoTask;
 
@@ -57,8 +64,12 @@ struct AgentTaskEntry {
     uint8_t NextRepeatMinute = 0;
     uint8_t RepeatActive = 0;
     int32_t RepeatsLeft = 0;
+    // The last "remind later" answer: the hour and minute the task asks again.
     uint8_t PostponeMinute = kNoPostpone;
     uint8_t PostponeHour = kNoPostpone;
+    // Runs put off by "remind later", at most one per date: each falls due at the first
+    // scan from its minute on and holds back no other date's run.
+    std::vector<PutOffRun> PutOffRuns;
     // Day number of the day the running repeat series began.
     int32_t RepeatSeriesDay = 0;
     // The date (DateKey) the state above belongs to; 0 until the scheduler first sees the

@@ -70,6 +70,7 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
         task.RepeatTimes = was.RepeatTimes;
         task.PostponeMinute = was.PostponeMinute;
         task.PostponeHour = was.PostponeHour;
+        task.PutOffRuns = was.PutOffRuns;
         task.RepeatSeriesDay = was.RepeatSeriesDay;
         task.StateDate = was.StateDate;
         task.DatesRun = was.DatesRun;

@@ -279,10 +279,9 @@ TEST(Confirmation, APostponedTaskIsDueAtItsTimePastMidnight) {
     h.Add(ExactTask("late", 23, 45));
     h.StartAt("2026-03-05 23:44:58");
     h.RunUntil("2026-03-05 23:45:00");
-    AgentTaskEntry& task = h.Task("late");
-    task.RunFlags = 0;  // Cancel with "remind in 90 minutes"
-    task.PostponeHour = 1;
-    task.PostponeMinute = 15;
+    PostponeAskedRun(h.Task("late"), h.last, 90);  // Cancel with "remind in 90 minutes"
+    EXPECT_EQ(h.Task("late").PostponeHour, 1);
+    EXPECT_EQ(h.Task("late").PostponeMinute, 15);
     h.RunUntil("2026-03-06 01:15:00");
     EXPECT_TRUE(h.StartedAt("2026-03-06 01:15:00", "late"));
 }
@@ -480,14 +479,14 @@ TEST(ClockJumps, SummerTimeStartsAndEnds) {
     window.EndHour = 2;
     window.EndMinute = 45;
     h.Add(window);
-    // Spring forward: 01:59:59 is followed by 03:00:00. The exact second the clock skipped
-    // went by since the last scan of the date: it starts with the first scan after.
+    // Spring forward: 01:59:59 is followed by 03:00:00. The clock moved on an hour: the
+    // exact second it skipped is not caught up; the after-time task runs at once.
     h.StartAt("2026-03-29 01:59:58");
     h.TickAt("2026-03-29 01:59:59");
     h.RunUntil("2026-03-29 01:59:59.900");
     h.last = At("2026-03-29 02:59:59.900");
     h.RunUntil("2026-03-29 04:00:00");
-    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-29 03:00:00 exact0230", "2026-03-29 03:00:01 after0230"}));
+    EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-29 03:00:00 after0230"}));
     int chimes = 0;
     for (const auto& e : h.host.events) chimes += e.find("chime") != std::string::npos;
     EXPECT_EQ(chimes, 2);  // 03:00 and 04:00

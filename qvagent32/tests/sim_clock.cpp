@@ -98,6 +98,7 @@ void RecordingHost::ReloadTasks() {
         fresh.RepeatActive = blank.RepeatActive;
         fresh.PostponeHour = blank.PostponeHour;
         fresh.PostponeMinute = blank.PostponeMinute;
+        fresh.PutOffRuns = blank.PutOffRuns;
         fresh.StateDate = blank.StateDate;
         fresh.DatesRun = blank.DatesRun;
         loaded.push_back(fresh);

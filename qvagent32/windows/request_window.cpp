@@ -176,10 +176,7 @@ void CancelRequestedTask() {
         if (state.remind) {
             const int32_t minutes = EditNumber(WindowText(GetDlgItem(state.window, ids::kRequestMinutes)));
             const ClockTime now = Windows().now ? Windows().now() : ClockTime{};
-            uint8_t hour = kNoPostpone;
-            uint8_t minute = kNoPostpone;
-            AddRemindMinutes(now.hour, now.minute, minutes, hour, minute);
-            PostponeAskedRun(*task, hour, minute);
+            PostponeAskedRun(*task, now, minutes);
         } else {
             DeclineAskedRun(*task);
         }
