@@ -1,6 +1,7 @@
 #include "messenger_agent_link.h"
 
 #include "links/links.h"
+#include "links/own_block.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,8 @@ namespace fernwhit {
 namespace {
 
 constexpr std::size_t kMaxBlockAddressee = 100;
+// The longest the other side holds a block of the same name: one send of its own.
+constexpr DWORD kBlockWaitMs = 6000;
 
 // A read-only view of a block the agent filled; closed on every path.
 class ForeignBlock {
@@ -71,24 +74,20 @@ void HandleAgentRequest(MessengerState& state, WPARAM blockSize) {
 void DeliverToAgent(MessengerState& state, const std::string& text, const std::string& addressee,
                     const std::string& sender) {
     if (!state.agent) return;
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, links::kMessageBlockSize,
-                                        links::kMessageBlockName);
-    if (!mapping) return;
-    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
-    MEMORY_BASIC_INFORMATION info{};
-    if (view && VirtualQuery(view, &info, sizeof info) != 0 && info.RegionSize >= links::kMessageBlockSize) {
-        links::MessageBlock block{};
-        std::memcpy(block.text, text.data(), std::min(text.size(), sizeof block.text - 1));
-        std::memcpy(block.addressee, addressee.data(), std::min(addressee.size(), sizeof block.addressee - 1));
-        std::memcpy(block.sender, sender.data(), std::min(sender.size(), sizeof block.sender - 1));
-        std::memcpy(view, &block, sizeof block);
-        DWORD_PTR result = 0;
-        // A hung agent must not stop the messenger for good.
-        SendMessageTimeoutA(state.agent, links::WM_LINKDELIVER, links::kMessageBlockSize, 0, SMTO_ABORTIFHUNG, 5000,
-                            &result);
-    }
-    if (view) UnmapViewOfFile(view);
-    CloseHandle(mapping);
+    // The agent's outbox may be handing over a block of the same name: it goes once the
+    // agent's send has been served (here, while waiting).
+    links::OwnBlock block(links::kMessageBlockName, links::kMessageBlockSize, kBlockWaitMs,
+                          links::WhileWaiting::ServeSentMessages);
+    if (block.view() == nullptr) return;
+    links::MessageBlock message{};
+    std::memcpy(message.text, text.data(), std::min(text.size(), sizeof message.text - 1));
+    std::memcpy(message.addressee, addressee.data(), std::min(addressee.size(), sizeof message.addressee - 1));
+    std::memcpy(message.sender, sender.data(), std::min(sender.size(), sizeof message.sender - 1));
+    std::memcpy(block.view(), &message, sizeof message);
+    DWORD_PTR result = 0;
+    // A hung agent must not stop the messenger for good.
+    SendMessageTimeoutA(state.agent, links::WM_LINKDELIVER, links::kMessageBlockSize, 0, SMTO_ABORTIFHUNG, 5000,
+                        &result);
 }
 
 }  // namespace fernwhit

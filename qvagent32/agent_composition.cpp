@@ -18,6 +18,7 @@
 #include "core/task_list.h"
 #include "executor_rules.h"
 #include "links/links.h"
+#include "messenger_outbox.h"
 #include "process_ops.h"
 #include "system_platform.h"
 #include "task_executor.h"
@@ -154,7 +155,7 @@ public:
         const std::vector<std::string> lines = ctl::SplitCr(texts.second.c_str());
         if (state_.messengerAvailable && texts.first.size() > 3) {
             for (const std::string& addressee : ctl::SplitCr(texts.first.c_str())) {
-                if (!addressee.empty()) SendMessageToMessenger(lines, addressee);
+                if (!addressee.empty()) SendMessageToMessenger(lines, addressee, task.Name);
             }
         }
         if (message.NetworkOnly == 0) ui::ShowTaskMessage(task.Name, lines);
@@ -185,6 +186,7 @@ void Start(AgentState& state) {
     windows.postToMain = [](int32_t command) { PostToMainWindow(command); };
     windows.agentWindow = state.window;
     ui::AttachWindows(windows);
+    SetOutboxNotice(state.window, kOutboxNoticeMessage);
     PlatformHooks hooks;
     hooks.writeLogLine = [&state](const std::string& section, int32_t number, const std::string& extra) {
         WriteLog(state, section, number, extra);
@@ -303,6 +305,25 @@ void OnBackupDone(AgentState&) {
 }
 
 void OnWorkerEnded(AgentState& state) { OnBackupDone(state); }
+
+namespace {
+
+constexpr DWORD kOutboxDrainMs = 3000;
+
+void LogUndelivered(AgentState& state, const std::vector<UndeliveredBlock>& dropped) {
+    for (const UndeliveredBlock& block : dropped) {
+        const int32_t number = block.reason == NotDelivered::MessengerGone ? log_number::kNotDeliveredGone
+                               : block.reason == NotDelivered::QueueFull   ? log_number::kNotDeliveredQueueFull
+                                                                           : log_number::kNotDeliveredAgentQuit;
+        WriteLog(state, block.taskName.empty() ? kMessengerSection : block.taskName, number, "");
+    }
+}
+
+}  // namespace
+
+void OnOutboxNotice(AgentState& state) { LogUndelivered(state, TakeUndelivered()); }
+
+void CloseMessengerOutbox(AgentState& state) { LogUndelivered(state, CloseOutbox(kOutboxDrainMs)); }
 
 bool CleanerBusy() { return TheCore().executor && TheCore().executor->CleanerBusy(); }
 HMODULE LoadCleaner() { return TheCore().executor ? TheCore().executor->LoadCleaner() : nullptr; }

@@ -41,6 +41,9 @@ void DelayIconAnimation();
 // Runs every task whose hot key is this combination.
 void RunTasksWithHotKey(AgentState& state, std::uint8_t modifiers, std::uint8_t key);
 
+// The section of the messenger's lines in the event log.
+constexpr const char* kMessengerSection = "Fernwhit";
+
 // One event-log line (and the task's status when the section names a task).
 void WriteLog(AgentState& state, const std::string& section, std::int32_t number, const std::string& extra);
 
@@ -53,6 +56,13 @@ constexpr unsigned kBackupDoneMessage = 0x8000 + 1;  // WM_APP+1
 void StartBackupWorker(AgentState& state);
 void OnBackupDone(AgentState& state);
 void OnWorkerEnded(AgentState& state);
+
+// The messenger's outbox posts kOutboxNoticeMessage to the agent's window when it dropped
+// a block; each drop is logged under its task (or the messenger's section for a phrase).
+constexpr unsigned kOutboxNoticeMessage = 0x8000 + 2;  // WM_APP+2
+void OnOutboxNotice(AgentState& state);
+// Quitting: the outbox gets a moment to go out; what is left is logged.
+void CloseMessengerOutbox(AgentState& state);
 
 // The cleaner library, shared by cleaning tasks and the interactive cleaner; while it is
 // loaded the cleaner counts as busy.

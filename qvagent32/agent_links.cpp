@@ -189,14 +189,17 @@ bool SendPhraseToMessenger(HMENU phrasesMenu, int itemId) {
     GetMenuStringA(phrasesMenu, static_cast<UINT>(itemId), text, sizeof text, MF_BYCOMMAND);
     links::PhraseBlock phrase;
     if (!links::FillPhraseBlock(phrase, text)) return false;
-    return QueueForMessenger(links::kPhraseBlockName, &phrase, sizeof phrase);
+    QueueForMessenger(links::kPhraseBlockName, &phrase, sizeof phrase, "");
+    return true;
 }
 
-bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee) {
+bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee,
+                            const std::string& taskName) {
     if (lines.empty()) return false;
     links::MessageBlock message;
     links::FillMessageBlock(message, lines, addressee);
-    return QueueForMessenger(links::kMessageBlockName, &message, sizeof message);
+    QueueForMessenger(links::kMessageBlockName, &message, sizeof message, taskName);
+    return true;
 }
 
 bool ReadIncomingMessage(IncomingMessage& message) {

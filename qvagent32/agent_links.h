@@ -39,8 +39,10 @@ void EndMessenger(AgentState& state);
 // The phrase of a phrases-menu item, handed to the messenger (messenger_outbox.h). False
 // when nothing goes.
 bool SendPhraseToMessenger(HMENU phrasesMenu, int itemId);
-// One message for one addressee, handed to the messenger. False when nothing goes.
-bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee);
+// One message of the task for one addressee, handed to the messenger. False when nothing
+// goes.
+bool SendMessageToMessenger(const std::vector<std::string>& lines, const std::string& addressee,
+                            const std::string& taskName);
 
 struct IncomingMessage {
     std::vector<std::string> lines;

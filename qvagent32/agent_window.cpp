@@ -117,7 +117,7 @@ void OnOptionsChanged(AgentState& state) {
 
 void OnMessengerFailed(AgentState& state, LPARAM failure) {
     if (failure < links::MessengerNoRichEdit || failure > links::MessengerInboxNotSaved) return;
-    core::WriteLog(state, "Fernwhit", static_cast<std::int32_t>(13 + failure), "");
+    core::WriteLog(state, core::kMessengerSection, static_cast<std::int32_t>(13 + failure), "");
     if (failure != links::MessengerInboxNotSaved) CloseMessenger(state);
 }
 
@@ -272,6 +272,8 @@ LRESULT CALLBACK AgentWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (tray::DrawItemPicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
     } else if (message == core::kBackupDoneMessage) {
         core::OnBackupDone(state);
+    } else if (message == core::kOutboxNoticeMessage) {
+        core::OnOutboxNotice(state);
     }
     return result;
 }
@@ -298,6 +300,7 @@ HWND CreateAgentWindow(AgentState& state) {
 }
 
 void QuitAgent(AgentState& state) {
+    core::CloseMessengerOutbox(state);
     EndMessenger(state);
     ui::RemoveTrayIcon();
     ui::UnregisterAllHotKeys();

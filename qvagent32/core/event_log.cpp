@@ -35,6 +35,9 @@ std::string LogMessageText(int32_t number, const LogKindNames& kinds) {
     case 24:
         return "The file \"tarnel.dll\" is not found in folders of installation of the program. The task use "
                "\"Backup copies\" can not work.";
+    case 25: return "The message is not delivered: Fernwhit is not running";
+    case 26: return "The message is not delivered: too many messages wait for Fernwhit";
+    case 27: return "The message is not delivered: the agent was closed";
     case 1001: return "The task is added in turn";
     case 1002: return "The " + kinds.Cleaner + " already works";
     case 1003: return "The utility \"Turn Off Computer\" already works";

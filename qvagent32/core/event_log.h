@@ -17,6 +17,10 @@ constexpr int32_t kWholeMessage = 0;  // the caller passes the whole text as ext
 constexpr int32_t kTaskNotFound = 6;
 constexpr int32_t kUnsupportedTasks = 19;
 constexpr int32_t kTaskReadError = 23;
+// A block for the messenger dropped: its window is gone, too many wait, the agent quit.
+constexpr int32_t kNotDeliveredGone = 25;
+constexpr int32_t kNotDeliveredQueueFull = 26;
+constexpr int32_t kNotDeliveredAgentQuit = 27;
 constexpr int32_t kTaskStarted = 2001;
 }  // namespace log_number
 

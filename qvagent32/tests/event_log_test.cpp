@@ -20,10 +20,11 @@ TEST(LogMessageText, QuotedTextsAndGaps) {
     EXPECT_EQ(LogMessageText(1002, kinds), "The Dunvesta already works");
     EXPECT_EQ(LogMessageText(2003, kinds), "Backup copies packs files with WinRAR");
     EXPECT_EQ(LogMessageText(2005, kinds), "The task is finished -");
-    EXPECT_EQ(LogMessageText(25, kinds), "");
+    EXPECT_EQ(LogMessageText(25, kinds), "The message is not delivered: Fernwhit is not running");
+    EXPECT_EQ(LogMessageText(28, kinds), "");
     EXPECT_EQ(LogMessageText(-1, kinds), "");
     EXPECT_EQ(LogMessageText(3000, kinds), "");
-    for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 21, 22, 24, 1001, 1003, 1004, 1005,
+    for (int32_t n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 21, 22, 24, 26, 27, 1001, 1003, 1004, 1005,
                       2001, 2002, 2004, 2006, 2007}) {
         EXPECT_FALSE(LogMessageText(n, kinds).empty()) << n;
         EXPECT_EQ(LogMessageText(n, kinds).find("Fernwhot"), std::string::npos) << n;

@@ -143,6 +143,8 @@ std::string LinkPeer::WaitFor(const std::string& prefix, DWORD timeoutMs) const 
 
 bool LinkPeer::Ended(DWORD waitMs) const { return ProcessEnded(info_, waitMs); }
 
+void LinkPeer::Kill() { EndProcess(info_, 0); }
+
 AgentProfile::AgentProfile(bool withSettings) {
     install_ = temp_.File("install\\");
     tasks_ = temp_.File("tasks\\");

@@ -27,6 +27,8 @@ public:
     // Waits until a line starting with `prefix` is logged; returns it ("" on time-out).
     std::string WaitFor(const std::string& prefix, DWORD timeoutMs = 5000) const;
     bool Ended(DWORD waitMs) const;
+    // Ends its process at once, as a crash or a kill would (a stopped one too).
+    void Kill();
     // Its log file, a path only its command line holds.
     const std::string& LogPath() const { return log_; }
 

@@ -271,12 +271,12 @@ protected:
 };
 
 TEST_F(MessengerBlocks, MessageBlockBytesArriveAtTheMessenger) {
-    ASSERT_TRUE(agent::SendMessageToMessenger({"Backup done", "All files copied"}, "bob"));
+    ASSERT_TRUE(agent::SendMessageToMessenger({"Backup done", "All files copied"}, "bob", "Backup"));
     links::MessageBlock expected;
     links::FillMessageBlock(expected, {"Backup done", "All files copied"}, "bob");
     EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
     // No lines: nothing is sent.
-    EXPECT_FALSE(agent::SendMessageToMessenger({}, "bob"));
+    EXPECT_FALSE(agent::SendMessageToMessenger({}, "bob", "Backup"));
 }
 
 TEST_F(MessengerBlocks, PhraseBlockBytesArriveAtTheMessenger) {

@@ -415,6 +415,113 @@ TEST(AgentStoppedPeers, ExactTasksDueWhileThePeersAreStoppedEachStartOnTime) {
     }));
 }
 
+// A message task whose addressee is "bob", due at `at` (exact time, every day).
+rec::TaskFile MessageTaskAt(const Moment& at, const std::string& text) {
+    rec::TaskFile file = RunNowTask(rec::KindMessage);
+    file.main.DateMode = rec::DateEveryDay;
+    file.main.TimeOn = 1;
+    file.main.TimeMode = rec::TimeExact;
+    file.main.TimeHour = static_cast<uint8_t>(at.hour);
+    file.main.TimeMinute = static_cast<uint8_t>(at.minute);
+    file.main.TimeSecond = static_cast<uint8_t>(at.second);
+    rec::MessageTaskRecord message{};
+    message.NetworkOnly = 1;
+    file.kind = message;
+    file.extra.first = "bob\r";
+    file.extra.second = text + "\r";
+    return file;
+}
+
+// The message texts the messenger stand-in was handed, in the order it got them.
+std::vector<std::string> MessagesHandedOver(const LinkPeer& messenger) {
+    std::vector<std::string> texts;
+    const std::string prefix = "request 7700 ";
+    for (const std::string& line : messenger.Lines()) {
+        if (line.rfind(prefix, 0) != 0 || line.size() != prefix.size() + 2 * sizeof(links::MessageBlock)) continue;
+        links::MessageBlock block;
+        auto* bytes = reinterpret_cast<unsigned char*>(&block);
+        for (std::size_t i = 0; i < sizeof block; ++i)
+            bytes[i] = static_cast<unsigned char>(std::stoi(line.substr(prefix.size() + 2 * i, 2), nullptr, 16));
+        const std::vector<std::string> lines = links::ReadMessageBlock(block).lines;
+        texts.push_back(lines.empty() ? "" : lines.front());
+    }
+    return texts;
+}
+
+// The messenger stops (SIGSTOP) shortly before a run of message tasks falls due and goes
+// on after 3, 7 or 30 s: every message waits for it and is handed over once, in order.
+TEST(AgentStoppedPeers, MessagesWaitForAStoppedMessengerAndGoOnceInOrder) {
+    constexpr int kTasks = 6;
+    for (const DWORD stoppedMs : {3000u, 7000u, 30000u}) {
+        SCOPED_TRACE(stoppedMs);
+        AgentProfile profile;
+        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));  // there, not started
+        profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+        LinkPeer messenger(profile.temp(), "messenger");
+        ASSERT_TRUE(messenger.Start());
+        std::vector<std::string> texts;
+        const DWORD written = GetTickCount();
+        for (int i = 0; i < kTasks; ++i) {
+            texts.push_back("Message " + std::to_string(i));
+            ASSERT_TRUE(
+                WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(6 + i), texts.back())));
+        }
+        ASSERT_TRUE(profile.StartAgent());
+        // Stopped from two seconds before the first task is due.
+        const DWORD elapsed = GetTickCount() - written;
+        ASSERT_LT(elapsed, 4000u) << "the agent must be up before the messenger stops";
+        Sleep(4000 - elapsed);
+        {
+            testing_support::StoppedProcess stopped(messenger.LogPath());
+            ASSERT_TRUE(stopped.Stopped());
+            Sleep(stoppedMs);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return MessagesHandedOver(messenger).size() >= kTasks; }, 20000));
+        Sleep(1500);  // nothing more comes
+        EXPECT_EQ(MessagesHandedOver(messenger), texts);
+        for (int i = 0; i < kTasks; ++i) {
+            const std::string status = TaskIndexValue("say " + std::to_string(i));
+            EXPECT_EQ(std::string::npos, status.find("not delivered")) << status;
+        }
+    }
+}
+
+// A messenger that is gone (ended before the tasks fall due, or ended while stopped with
+// messages waiting for it): each message is dropped, and the task's status and the event
+// log say it was not delivered.
+TEST(AgentStoppedPeers, MessagesForAMessengerThatIsGoneAreLoggedAsNotDelivered) {
+    for (const bool endedWhileStopped : {false, true}) {
+        SCOPED_TRACE(endedWhileStopped ? "ended while stopped" : "ended before");
+        AgentProfile profile;
+        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
+        profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+        LinkPeer messenger(profile.temp(), "messenger");
+        ASSERT_TRUE(messenger.Start());
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(5 + i), "Hello")));
+        ASSERT_TRUE(profile.StartAgent());
+        auto notDelivered = [&] {
+            for (int i = 0; i < 2; ++i) {
+                if (TaskIndexValue("say " + std::to_string(i)).find("not delivered") == std::string::npos) return false;
+            }
+            return true;
+        };
+        if (endedWhileStopped) {
+            testing_support::StoppedProcess stopped(messenger.LogPath());
+            ASSERT_TRUE(stopped.Stopped());
+            EXPECT_TRUE(WaitUntil([&] { return TaskIndexValue("say 1").size() > 2; }, 15000));
+            Sleep(1000);
+            EXPECT_FALSE(notDelivered());  // waiting, not dropped
+            messenger.Kill();
+        } else {
+            messenger.Kill();
+        }
+        EXPECT_TRUE(WaitUntil(notDelivered, 20000)) << TaskIndexValue("say 0");
+        EXPECT_NE(std::string::npos,
+                  TaskIndexValue("say 0").find("The message is not delivered: Fernwhit is not running"));
+    }
+}
+
 // While the backup library works inside the agent, its report reaches the log through
 // the library's own channel; an address another process posts, even one that points at
 // a well-formed report in the agent's memory, is never read.
