@@ -400,6 +400,41 @@ TEST_F(MessengerTest, IncomingAgentMessagesReachTheAgent) {
     EXPECT_EQ(agentLog.deliveries[0].sender, "Bob");
 }
 
+// One block name serves both directions. While the agent holds "© QV_MESSAGE" for its
+// own request, a message for the agent waits: the agent's block is never written, the
+// agent's request (sent meanwhile) goes out with the agent's text, and the message for
+// the agent follows once the agent's block is gone.
+TEST_F(MessengerTest, AMessageForTheAgentWaitsWhileTheAgentsBlockOfTheSameNameIsOpen) {
+    peer_->Drain();
+    agentLog.deliveries.clear();
+    links::MessageBlock request{};
+    links::FillMessageBlock(request, {"From the agent"}, kPeerIp);
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, links::kMessageBlockSize,
+                                        links::kMessageBlockName);
+    ASSERT_NE(mapping, nullptr);
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    std::memcpy(view, &request, sizeof request);
+
+    peer_->Send(wire::kPacketAgentMessage, "For the agent\r", "Ann", 78);
+    EXPECT_FALSE(WaitFor([] { return !agentLog.deliveries.empty(); }, 1000));
+    EXPECT_EQ(0, std::memcmp(view, &request, sizeof request)) << "the agent's block was written";
+
+    // The agent's request, while the messenger waits for the name.
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(MessengerWindow(), links::WM_LINKREQUEST, links::kMessageBlockSize, 0, SMTO_NORMAL,
+                                    5000, &result));
+    const auto sent = peer_->Expect(wire::kPacketAgentMessage);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->text, "From the agent\r");
+
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    ASSERT_TRUE(WaitFor([] { return !agentLog.deliveries.empty(); }));
+    EXPECT_EQ(agentLog.deliveries[0].lines, (std::vector<std::string>{"For the agent"}));
+    EXPECT_EQ(agentLog.deliveries.size(), 1u);
+}
+
 TEST_F(MessengerTest, ASecondMessengerShowsTheFirstOnesWindowAndEnds) {
     // Closing the window hides it; the program runs on.
     if (HWND shown = FindWindowA("TFernwhitWindow", nullptr)) SendMessageA(shown, WM_CLOSE, 0, 0);

@@ -6,6 +6,8 @@
 #include "agent_state.h"
 #include "control/control.hpp"
 #include "links/links.h"
+#include "messenger_outbox.h"
+#include "testing/stopped_process.h"
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -277,6 +279,60 @@ TEST_F(MessengerBlocks, MessageBlockBytesArriveAtTheMessenger) {
     EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
     // No lines: nothing is sent.
     EXPECT_FALSE(agent::SendMessageToMessenger({}, "bob", "Backup"));
+}
+
+// One block name serves both directions: while the messenger holds "© QV_MESSAGE" for a
+// message to the agent, the agent's block waits; the messenger's block is never written,
+// and the agent's goes once the name is free.
+TEST_F(MessengerBlocks, TheAgentsBlockWaitsWhileTheMessengersBlockOfTheSameNameIsOpen) {
+    links::MessageBlock incoming;
+    links::FillMessageBlock(incoming, {"For the agent"}, "ann");
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, links::kMessageBlockSize,
+                                        links::kMessageBlockName);
+    ASSERT_NE(mapping, nullptr);
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+    std::memcpy(view, &incoming, sizeof incoming);
+
+    ASSERT_TRUE(agent::SendMessageToMessenger({"From the agent"}, "bob", "Tell Bob"));
+    EXPECT_EQ("", messenger_.WaitFor("request", 1500));
+    EXPECT_EQ(0, std::memcmp(view, &incoming, sizeof incoming)) << "the messenger's block was written";
+
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    links::MessageBlock expected;
+    links::FillMessageBlock(expected, {"From the agent"}, "bob");
+    EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));
+}
+
+// A stopped messenger: blocks wait in order up to 256; one more is dropped at once and
+// said so; once the messenger goes on, the 256 arrive, each once, in order.
+TEST_F(MessengerBlocks, AFullQueueDropsTheNewestBlockAndKeepsTheOrderOfTheRest) {
+    agent::TakeUndelivered();
+    {
+        testing_support::StoppedProcess stopped(messenger_.LogPath());
+        ASSERT_TRUE(stopped.Stopped());
+        for (std::size_t i = 0; i <= agent::kOutboxCapacity; ++i)
+            agent::SendMessageToMessenger({"Message " + std::to_string(i)}, "bob", "Task " + std::to_string(i));
+        const std::vector<agent::UndeliveredBlock> dropped = agent::TakeUndelivered();
+        ASSERT_EQ(1u, dropped.size());
+        EXPECT_EQ("Task 256", dropped[0].taskName);
+        EXPECT_EQ(agent::NotDelivered::QueueFull, dropped[0].reason);
+    }
+    std::vector<std::string> requests;
+    WaitUntil([&] {
+        requests.clear();
+        for (const std::string& line : messenger_.Lines()) {
+            if (line.rfind("request 7700 ", 0) == 0) requests.push_back(line);
+        }
+        return requests.size() >= agent::kOutboxCapacity;
+    }, 60000);
+    ASSERT_EQ(agent::kOutboxCapacity, requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        links::MessageBlock expected;
+        links::FillMessageBlock(expected, {"Message " + std::to_string(i)}, "bob");
+        EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), requests[i]) << i;
+    }
 }
 
 TEST_F(MessengerBlocks, PhraseBlockBytesArriveAtTheMessenger) {

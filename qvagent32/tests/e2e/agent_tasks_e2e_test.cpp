@@ -522,6 +522,27 @@ TEST(AgentStoppedPeers, MessagesForAMessengerThatIsGoneAreLoggedAsNotDelivered) 
     }
 }
 
+// The agent quits while messages wait for a stopped messenger: it gives them a moment,
+// then the tasks' status says they were not delivered.
+TEST(AgentStoppedPeers, QuittingWithMessagesWaitingLogsThemAsNotDelivered) {
+    AgentProfile profile;
+    ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
+    profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+    LinkPeer messenger(profile.temp(), "messenger");
+    ASSERT_TRUE(messenger.Start());
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(4 + i), "Hello")));
+    ASSERT_TRUE(profile.StartAgent());
+    testing_support::StoppedProcess stopped(messenger.LogPath());
+    ASSERT_TRUE(stopped.Stopped());
+    ASSERT_TRUE(WaitUntil([&] { return TaskIndexValue("say 1").size() > 2; }, 15000));
+    EXPECT_TRUE(profile.StopAgent(15000));
+    for (int i = 0; i < 2; ++i) {
+        const std::string status = TaskIndexValue("say " + std::to_string(i));
+        EXPECT_NE(std::string::npos, status.find("The message is not delivered: the agent was closed")) << status;
+    }
+}
+
 // While the backup library works inside the agent, its report reaches the log through
 // the library's own channel; an address another process posts, even one that points at
 // a well-formed report in the agent's memory, is never read.
