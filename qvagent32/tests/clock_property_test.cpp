@@ -36,12 +36,9 @@ constexpr int kStepsPerScenario = 400;
 int SecondOfDay(const ClockTime& t) { return (t.hour * 60 + t.minute) * 60 + t.second; }
 int MinuteOfDay(int h, int m) { return h * 60 + m; }
 
-ClockTime AtSecond(ClockTime date, int second) {
-    date.hour = second / 3600;
-    date.minute = second / 60 % 60;
-    date.second = second % 60;
-    date.millisecond = 0;
-    return date;
+// That second of the reading's date.
+ClockTime AtSecond(const ClockTime& date, int second) {
+    return AddMilliseconds(At(Format(date).substr(0, 10) + " 00:00:00"), second * 1000LL);
 }
 
 // The task's schedule names this date.

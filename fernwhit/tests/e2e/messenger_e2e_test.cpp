@@ -4,6 +4,7 @@
 // the link messages.
 #include "control/control.hpp"
 #include "links/links.h"
+#include "links/own_block.h"
 #include "messenger/messenger_constants.h"
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
@@ -409,27 +410,23 @@ TEST_F(MessengerTest, AMessageForTheAgentWaitsWhileTheAgentsBlockOfTheSameNameIs
     agentLog.deliveries.clear();
     links::MessageBlock request{};
     links::FillMessageBlock(request, {"From the agent"}, kPeerIp);
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, links::kMessageBlockSize,
-                                        links::kMessageBlockName);
-    ASSERT_NE(mapping, nullptr);
-    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-    std::memcpy(view, &request, sizeof request);
+    {
+        links::OwnBlock held(links::kMessageBlockName, links::kMessageBlockSize, 0, links::WhileWaiting::Sleep);
+        ASSERT_NE(held.view(), nullptr);
+        std::memcpy(held.view(), &request, sizeof request);
 
-    peer_->Send(wire::kPacketAgentMessage, "For the agent\r", "Ann", 78);
-    EXPECT_FALSE(WaitFor([] { return !agentLog.deliveries.empty(); }, 1000));
-    EXPECT_EQ(0, std::memcmp(view, &request, sizeof request)) << "the agent's block was written";
+        peer_->Send(wire::kPacketAgentMessage, "For the agent\r", "Ann", 78);
+        EXPECT_FALSE(WaitFor([] { return !agentLog.deliveries.empty(); }, 1000));
+        EXPECT_EQ(0, std::memcmp(held.view(), &request, sizeof request)) << "the agent's block was written";
 
-    // The agent's request, while the messenger waits for the name.
-    DWORD_PTR result = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(MessengerWindow(), links::WM_LINKREQUEST, links::kMessageBlockSize, 0, SMTO_NORMAL,
-                                    5000, &result));
-    const auto sent = peer_->Expect(wire::kPacketAgentMessage);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->text, "From the agent\r");
-
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+        // The agent's request, while the messenger waits for the name.
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(MessengerWindow(), links::WM_LINKREQUEST, links::kMessageBlockSize, 0,
+                                        SMTO_NORMAL, 5000, &result));
+        const auto sent = peer_->Expect(wire::kPacketAgentMessage);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->text, "From the agent\r");
+    }
     ASSERT_TRUE(WaitFor([] { return !agentLog.deliveries.empty(); }));
     EXPECT_EQ(agentLog.deliveries[0].lines, (std::vector<std::string>{"For the agent"}));
     EXPECT_EQ(agentLog.deliveries.size(), 1u);

@@ -6,6 +6,7 @@
 #include "agent_state.h"
 #include "control/control.hpp"
 #include "links/links.h"
+#include "links/own_block.h"
 #include "messenger_outbox.h"
 #include "testing/stopped_process.h"
 
@@ -287,19 +288,14 @@ TEST_F(MessengerBlocks, MessageBlockBytesArriveAtTheMessenger) {
 TEST_F(MessengerBlocks, TheAgentsBlockWaitsWhileTheMessengersBlockOfTheSameNameIsOpen) {
     links::MessageBlock incoming;
     links::FillMessageBlock(incoming, {"For the agent"}, "ann");
-    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, links::kMessageBlockSize,
-                                        links::kMessageBlockName);
-    ASSERT_NE(mapping, nullptr);
-    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-    std::memcpy(view, &incoming, sizeof incoming);
-
-    ASSERT_TRUE(agent::SendMessageToMessenger({"From the agent"}, "bob", "Tell Bob"));
-    EXPECT_EQ("", messenger_.WaitFor("request", 1500));
-    EXPECT_EQ(0, std::memcmp(view, &incoming, sizeof incoming)) << "the messenger's block was written";
-
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+    {
+        links::OwnBlock held(links::kMessageBlockName, links::kMessageBlockSize, 0, links::WhileWaiting::Sleep);
+        ASSERT_NE(held.view(), nullptr);
+        std::memcpy(held.view(), &incoming, sizeof incoming);
+        ASSERT_TRUE(agent::SendMessageToMessenger({"From the agent"}, "bob", "Tell Bob"));
+        EXPECT_EQ("", messenger_.WaitFor("request", 1500));
+        EXPECT_EQ(0, std::memcmp(held.view(), &incoming, sizeof incoming)) << "the messenger's block was written";
+    }
     links::MessageBlock expected;
     links::FillMessageBlock(expected, {"From the agent"}, "bob");
     EXPECT_EQ("request 7700 " + Hex(&expected, sizeof expected), messenger_.WaitFor("request"));

@@ -57,6 +57,18 @@ rec::TaskFile RunNowTask(int32_t kind) {
     return file;
 }
 
+// A task of that kind that runs every day at exactly `at`.
+rec::TaskFile ExactTaskAt(int32_t kind, const Moment& at) {
+    rec::TaskFile file = RunNowTask(kind);
+    file.main.DateMode = rec::DateEveryDay;
+    file.main.TimeOn = 1;
+    file.main.TimeMode = rec::TimeExact;
+    file.main.TimeHour = static_cast<uint8_t>(at.hour);
+    file.main.TimeMinute = static_cast<uint8_t>(at.minute);
+    file.main.TimeSecond = static_cast<uint8_t>(at.second);
+    return file;
+}
+
 // A load-file task that starts `program` with `parameters`. With `at` it runs every day
 // at that exact second; without, it never starts by itself (only when run now).
 rec::TaskFile LoadFileTask(const std::string& program, const std::string& parameters, const Moment* at) {
@@ -361,14 +373,7 @@ TEST(AgentStoppedPeers, ExactTasksDueWhileThePeersAreStoppedEachStartOnTime) {
     const Moment first = LocalIn(6);
     std::vector<std::string> names;
     for (int i = 0; i < kTasks; ++i) {
-        const Moment at = LocalIn(6 + i);
-        rec::TaskFile file = RunNowTask(i % 2 == 0 ? rec::KindWallpaper : rec::KindMessage);
-        file.main.DateMode = rec::DateEveryDay;
-        file.main.TimeOn = 1;
-        file.main.TimeMode = rec::TimeExact;
-        file.main.TimeHour = static_cast<uint8_t>(at.hour);
-        file.main.TimeMinute = static_cast<uint8_t>(at.minute);
-        file.main.TimeSecond = static_cast<uint8_t>(at.second);
+        rec::TaskFile file = ExactTaskAt(i % 2 == 0 ? rec::KindWallpaper : rec::KindMessage, LocalIn(6 + i));
         if (i % 2 == 0) {
             rec::WallpaperTaskRecord wallpaper{};
             std::snprintf(wallpaper.File, sizeof wallpaper.File, "%s", "C:\\pictures\\sea.bmp");
@@ -417,13 +422,7 @@ TEST(AgentStoppedPeers, ExactTasksDueWhileThePeersAreStoppedEachStartOnTime) {
 
 // A message task whose addressee is "bob", due at `at` (exact time, every day).
 rec::TaskFile MessageTaskAt(const Moment& at, const std::string& text) {
-    rec::TaskFile file = RunNowTask(rec::KindMessage);
-    file.main.DateMode = rec::DateEveryDay;
-    file.main.TimeOn = 1;
-    file.main.TimeMode = rec::TimeExact;
-    file.main.TimeHour = static_cast<uint8_t>(at.hour);
-    file.main.TimeMinute = static_cast<uint8_t>(at.minute);
-    file.main.TimeSecond = static_cast<uint8_t>(at.second);
+    rec::TaskFile file = ExactTaskAt(rec::KindMessage, at);
     rec::MessageTaskRecord message{};
     message.NetworkOnly = 1;
     file.kind = message;
@@ -448,41 +447,56 @@ std::vector<std::string> MessagesHandedOver(const LinkPeer& messenger) {
     return texts;
 }
 
-// The messenger stops (SIGSTOP) shortly before a run of message tasks falls due and goes
-// on after 3, 7 or 30 s: every message waits for it and is handed over once, in order.
+// An agent with the messenger's stand-in running and message tasks "say 0", "say 1", ...
+// (texts "Message 0", ...) due one a second from `firstDueIn` seconds after they were
+// written, with no pause between starts.
+struct MessageTasksForMessenger {
+    AgentProfile profile;
+    LinkPeer messenger{profile.temp(), "messenger"};
+    std::vector<std::string> texts;
+    DWORD written = 0;  // tick count when the tasks were written
+
+    bool Start(int count, int firstDueIn) {
+        if (!profile.Install("start_recorder.exe", links::kMessengerFile)) return false;  // there, not started
+        profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
+        if (!messenger.Start()) return false;
+        written = GetTickCount();
+        for (int i = 0; i < count; ++i) {
+            texts.push_back("Message " + std::to_string(i));
+            if (!WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(firstDueIn + i), texts.back())))
+                return false;
+        }
+        return profile.StartAgent();
+    }
+    std::string Status(std::size_t i) const { return TaskIndexValue("say " + std::to_string(i)); }
+    bool AllStatusesHold(const std::string& text) const {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (Status(i).find(text) == std::string::npos) return false;
+        }
+        return true;
+    }
+};
+
+// The messenger stops (SIGSTOP) two seconds before a run of message tasks falls due and
+// goes on after 3, 7 or 30 s: every message waits for it and is handed over once, in order.
 TEST(AgentStoppedPeers, MessagesWaitForAStoppedMessengerAndGoOnceInOrder) {
-    constexpr int kTasks = 6;
     for (const DWORD stoppedMs : {3000u, 7000u, 30000u}) {
         SCOPED_TRACE(stoppedMs);
-        AgentProfile profile;
-        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));  // there, not started
-        profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
-        LinkPeer messenger(profile.temp(), "messenger");
-        ASSERT_TRUE(messenger.Start());
-        std::vector<std::string> texts;
-        const DWORD written = GetTickCount();
-        for (int i = 0; i < kTasks; ++i) {
-            texts.push_back("Message " + std::to_string(i));
-            ASSERT_TRUE(
-                WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(6 + i), texts.back())));
-        }
-        ASSERT_TRUE(profile.StartAgent());
-        // Stopped from two seconds before the first task is due.
-        const DWORD elapsed = GetTickCount() - written;
+        MessageTasksForMessenger run;
+        ASSERT_TRUE(run.Start(6, 6));
+        const DWORD elapsed = GetTickCount() - run.written;
         ASSERT_LT(elapsed, 4000u) << "the agent must be up before the messenger stops";
         Sleep(4000 - elapsed);
         {
-            testing_support::StoppedProcess stopped(messenger.LogPath());
+            testing_support::StoppedProcess stopped(run.messenger.LogPath());
             ASSERT_TRUE(stopped.Stopped());
             Sleep(stoppedMs);
         }
-        EXPECT_TRUE(WaitUntil([&] { return MessagesHandedOver(messenger).size() >= kTasks; }, 20000));
+        EXPECT_TRUE(WaitUntil([&] { return MessagesHandedOver(run.messenger).size() >= run.texts.size(); }, 20000));
         Sleep(1500);  // nothing more comes
-        EXPECT_EQ(MessagesHandedOver(messenger), texts);
-        for (int i = 0; i < kTasks; ++i) {
-            const std::string status = TaskIndexValue("say " + std::to_string(i));
-            EXPECT_EQ(std::string::npos, status.find("not delivered")) << status;
-        }
+        EXPECT_EQ(MessagesHandedOver(run.messenger), run.texts);
+        for (std::size_t i = 0; i < run.texts.size(); ++i)
+            EXPECT_EQ(std::string::npos, run.Status(i).find("not delivered")) << run.Status(i);
     }
 }
 
@@ -492,55 +506,34 @@ TEST(AgentStoppedPeers, MessagesWaitForAStoppedMessengerAndGoOnceInOrder) {
 TEST(AgentStoppedPeers, MessagesForAMessengerThatIsGoneAreLoggedAsNotDelivered) {
     for (const bool endedWhileStopped : {false, true}) {
         SCOPED_TRACE(endedWhileStopped ? "ended while stopped" : "ended before");
-        AgentProfile profile;
-        ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
-        profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
-        LinkPeer messenger(profile.temp(), "messenger");
-        ASSERT_TRUE(messenger.Start());
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(5 + i), "Hello")));
-        ASSERT_TRUE(profile.StartAgent());
-        auto notDelivered = [&] {
-            for (int i = 0; i < 2; ++i) {
-                if (TaskIndexValue("say " + std::to_string(i)).find("not delivered") == std::string::npos) return false;
-            }
-            return true;
-        };
+        MessageTasksForMessenger run;
+        ASSERT_TRUE(run.Start(2, 5));
         if (endedWhileStopped) {
-            testing_support::StoppedProcess stopped(messenger.LogPath());
+            testing_support::StoppedProcess stopped(run.messenger.LogPath());
             ASSERT_TRUE(stopped.Stopped());
-            EXPECT_TRUE(WaitUntil([&] { return TaskIndexValue("say 1").size() > 2; }, 15000));
+            EXPECT_TRUE(WaitUntil([&] { return run.Status(1).size() > 2; }, 15000));
             Sleep(1000);
-            EXPECT_FALSE(notDelivered());  // waiting, not dropped
-            messenger.Kill();
+            EXPECT_FALSE(run.AllStatusesHold("not delivered"));  // waiting, not dropped
+            run.messenger.Kill();
         } else {
-            messenger.Kill();
+            run.messenger.Kill();
         }
-        EXPECT_TRUE(WaitUntil(notDelivered, 20000)) << TaskIndexValue("say 0");
-        EXPECT_NE(std::string::npos,
-                  TaskIndexValue("say 0").find("The message is not delivered: Fernwhit is not running"));
+        EXPECT_TRUE(WaitUntil([&] { return run.AllStatusesHold("The message is not delivered: Fernwhit is not running"); },
+                              20000))
+            << run.Status(0);
     }
 }
 
 // The agent quits while messages wait for a stopped messenger: it gives them a moment,
 // then the tasks' status says they were not delivered.
 TEST(AgentStoppedPeers, QuittingWithMessagesWaitingLogsThemAsNotDelivered) {
-    AgentProfile profile;
-    ASSERT_TRUE(profile.Install("start_recorder.exe", links::kMessengerFile));
-    profile.SetOptionByte(agent::opt::TaskIntervalOn, 0);
-    LinkPeer messenger(profile.temp(), "messenger");
-    ASSERT_TRUE(messenger.Start());
-    for (int i = 0; i < 2; ++i)
-        ASSERT_TRUE(WriteTask(profile.tasks(), "say " + std::to_string(i), MessageTaskAt(LocalIn(4 + i), "Hello")));
-    ASSERT_TRUE(profile.StartAgent());
-    testing_support::StoppedProcess stopped(messenger.LogPath());
+    MessageTasksForMessenger run;
+    ASSERT_TRUE(run.Start(2, 4));
+    testing_support::StoppedProcess stopped(run.messenger.LogPath());
     ASSERT_TRUE(stopped.Stopped());
-    ASSERT_TRUE(WaitUntil([&] { return TaskIndexValue("say 1").size() > 2; }, 15000));
-    EXPECT_TRUE(profile.StopAgent(15000));
-    for (int i = 0; i < 2; ++i) {
-        const std::string status = TaskIndexValue("say " + std::to_string(i));
-        EXPECT_NE(std::string::npos, status.find("The message is not delivered: the agent was closed")) << status;
-    }
+    ASSERT_TRUE(WaitUntil([&] { return run.Status(1).size() > 2; }, 15000));
+    EXPECT_TRUE(run.profile.StopAgent(15000));
+    EXPECT_TRUE(run.AllStatusesHold("The message is not delivered: the agent was closed")) << run.Status(0);
 }
 
 // While the backup library works inside the agent, its report reaches the log through
