@@ -106,7 +106,7 @@ bool TaskExecutor::ReadFor(const AgentTaskEntry& task, TaskFileForRun& file) {
 }
 
 bool TaskExecutor::StartWouldWait(const AgentTaskEntry& task) {
-    if (task.AskBeforeRun && !GetBit(task.RunFlags, run_bit::kConfirmed) && windows_.RequestWindowOpen()) return true;
+    if (task.AskBeforeRun && !GetBit(task.Run.Flags, run_bit::kConfirmed) && windows_.RequestWindowOpen()) return true;
     if (task.Kind == rec::KindCleaner) return CleanerBusy();
     if (task.Kind == rec::KindBackup) return worker_ && worker_->Busy();
     return false;
@@ -116,18 +116,18 @@ void TaskExecutor::PlayStartSound(AgentTaskEntry& task) {
     std::string sound = task.StartSound;
     if (!platform_.FileExists(sound) && settings_.defaultStartSound)
         sound = settings_.installFolder + "sound\\task.wav";
-    if (sound.empty() || !platform_.FileExists(sound) || GetBit(task.RunFlags, run_bit::kSoundPlayed)) return;
+    if (sound.empty() || !platform_.FileExists(sound) || GetBit(task.Run.Flags, run_bit::kSoundPlayed)) return;
     platform_.PlaySoundFile(sound);
-    task.RunFlags = SetBit(task.RunFlags, run_bit::kSoundPlayed);
+    task.Run.Flags = SetBit(task.Run.Flags, run_bit::kSoundPlayed);
 }
 
 RunResult TaskExecutor::RunTask(const TaskIdentity& identity) {
     AgentTaskEntry* task = tasks_.Find(identity.Id);
     if (task == nullptr) return kRunNoVerdict;
     PlayStartSound(*task);
-    if (task->AskBeforeRun && !GetBit(task->RunFlags, run_bit::kConfirmed)) {
+    if (task->AskBeforeRun && !GetBit(task->Run.Flags, run_bit::kConfirmed)) {
         if (windows_.RequestWindowOpen()) return kRunDeferred;
-        task->RunFlags = SetBit(task->RunFlags, run_bit::kAwaitingConfirmation);
+        task->Run.Flags = SetBit(task->Run.Flags, run_bit::kAwaitingConfirmation);
         windows_.ShowRequestWindow(IdentityOf(*task));
         return kRunDeferred;
     }
@@ -262,7 +262,7 @@ RunResult TaskExecutor::CloseWatchedProgram(AgentTaskEntry& task, const rec::Loa
         Log(task.Name, kLogProcessNotFound, Quoted(fileName));
     }
     task.RepeatActive = 0;
-    task.RunFlags = 0;
+    task.Run.Flags = 0;
     task.WatchFlags = ResetBit(ResetBit(task.WatchFlags, watch_bit::kAutoClose), watch_bit::kInformational);
     scheduler_.FinishTaskRun(task);
     return kRunWatchedClosed;
@@ -314,7 +314,7 @@ RunResult TaskExecutor::RunLoadFile(AgentTaskEntry& task) {
         live->RepeatStarted = 1;
         live->RepeatsLeft = 2;
         AddMinutes(*live, record.AutoCloseMinutes / 60, record.AutoCloseMinutes % 60, now.minute, now.hour);
-        live->RunFlags = ResetBit(ResetBit(live->RunFlags, run_bit::kAwaitingConfirmation), run_bit::kPending);
+        live->Run.Flags = ResetBit(ResetBit(live->Run.Flags, run_bit::kAwaitingConfirmation), run_bit::kPending);
         live->WatchFlags = SetBit(SetBit(live->WatchFlags, watch_bit::kAutoClose), watch_bit::kInformational);
         return kRunSucceeded;
     }

@@ -25,13 +25,13 @@ int SecondOfDay(int hour, int minute, int second) { return MinuteOfDay(hour, min
 constexpr std::size_t kDatesRunKept = 32;
 
 bool RanOn(const AgentTaskEntry& task, int64_t date) {
-    return std::find(task.DatesRun.begin(), task.DatesRun.end(), date) != task.DatesRun.end();
+    return std::find(task.Run.DatesRun.begin(), task.Run.DatesRun.end(), date) != task.Run.DatesRun.end();
 }
 
 void NoteRunDate(AgentTaskEntry& task, int64_t date) {
     if (RanOn(task, date)) return;
-    if (task.DatesRun.size() >= kDatesRunKept) task.DatesRun.erase(task.DatesRun.begin());
-    task.DatesRun.push_back(date);
+    if (task.Run.DatesRun.size() >= kDatesRunKept) task.Run.DatesRun.erase(task.Run.DatesRun.begin());
+    task.Run.DatesRun.push_back(date);
 }
 
 // A hand-made file may hold any number; a non-positive period counts as 1.
@@ -43,15 +43,15 @@ bool RepeatInterval(const AgentTaskEntry& task) {
 }
 
 void ClearRemindTime(AgentTaskEntry& task) {
-    task.PostponeHour = kNoPostpone;
-    task.PostponeMinute = kNoPostpone;
+    task.Run.PostponeHour = kNoPostpone;
+    task.Run.PostponeMinute = kNoPostpone;
 }
 
 // The put-off run that has fallen due first, if any.
 std::vector<PutOffRun>::iterator PutOffDue(AgentTaskEntry& task, const ClockTime& now) {
-    auto due = task.PutOffRuns.end();
-    for (auto run = task.PutOffRuns.begin(); run != task.PutOffRuns.end(); ++run) {
-        if (run->Due <= MinuteSerial(now) && (due == task.PutOffRuns.end() || run->Due < due->Due)) due = run;
+    auto due = task.Run.PutOffs.end();
+    for (auto run = task.Run.PutOffs.begin(); run != task.Run.PutOffs.end(); ++run) {
+        if (run->Due <= MinuteSerial(now) && (due == task.Run.PutOffs.end() || run->Due < due->Due)) due = run;
     }
     return due;
 }
@@ -68,10 +68,10 @@ ClockTime AtSecondOfDay(ClockTime date, int second) {
 
 // A finished task gets its repeats back and may run again.
 void BeginNewDay(AgentTaskEntry& task) {
-    task.LastStartDay = kNotYet;
-    if (GetBit(task.RunFlags, run_bit::kFinishedToday)) {
+    task.Run.LastStartDay = kNotYet;
+    if (GetBit(task.Run.Flags, run_bit::kFinishedToday)) {
         task.RepeatsLeft = task.RepeatTimes;
-        task.RunFlags = 0;
+        task.Run.Flags = 0;
     }
 }
 
@@ -111,12 +111,12 @@ bool ExactSecondCovered(const AgentTaskEntry& task, const ClockTime* before, con
 }
 
 void ConfirmAskedRun(AgentTaskEntry& task) {
-    task.RunFlags = ResetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
+    task.Run.Flags = ResetBit(SetBit(task.Run.Flags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
     ClearRemindTime(task);
 }
 
 void DeclineAskedRun(AgentTaskEntry& task) {
-    task.RunFlags = ResetBit(SetBit(SetBit(task.RunFlags, run_bit::kConfirmed), run_bit::kFinishedToday),
+    task.Run.Flags = ResetBit(SetBit(SetBit(task.Run.Flags, run_bit::kConfirmed), run_bit::kFinishedToday),
                              run_bit::kAwaitingConfirmation);
     task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
     ClearRemindTime(task);
@@ -124,20 +124,20 @@ void DeclineAskedRun(AgentTaskEntry& task) {
 
 void PostponeAskedRun(AgentTaskEntry& task, const ClockTime& reading, int32_t minutes) {
     const ClockTime now = WithFullYear(reading);
-    AddRemindMinutes(now.hour, now.minute, minutes, task.PostponeHour, task.PostponeMinute);
+    AddRemindMinutes(now.hour, now.minute, minutes, task.Run.PostponeHour, task.Run.PostponeMinute);
     // The run asked about belongs to the date its state holds.
-    const PutOffRun run{task.StateDate != 0 ? task.StateDate : DateKey(now), MinuteSerial(now) + minutes};
-    auto same = std::find_if(task.PutOffRuns.begin(), task.PutOffRuns.end(),
+    const PutOffRun run{task.Run.Date != 0 ? task.Run.Date : DateKey(now), MinuteSerial(now) + minutes};
+    auto same = std::find_if(task.Run.PutOffs.begin(), task.Run.PutOffs.end(),
                              [&run](const PutOffRun& other) { return other.Date == run.Date; });
-    if (same != task.PutOffRuns.end()) {
+    if (same != task.Run.PutOffs.end()) {
         *same = run;
     } else {
-        if (task.PutOffRuns.size() >= kDatesRunKept) task.PutOffRuns.erase(task.PutOffRuns.begin());
-        task.PutOffRuns.push_back(run);
+        if (task.Run.PutOffs.size() >= kDatesRunKept) task.Run.PutOffs.erase(task.Run.PutOffs.begin());
+        task.Run.PutOffs.push_back(run);
     }
-    uint8_t flags = task.RunFlags;
+    uint8_t flags = task.Run.Flags;
     for (unsigned bit = 0; bit <= run_bit::kAwaitingConfirmation; ++bit) flags = ResetBit(flags, bit);
-    task.RunFlags = flags;
+    task.Run.Flags = flags;
     task.WatchFlags = SetBit(task.WatchFlags, watch_bit::kInformational);
 }
 
@@ -219,23 +219,23 @@ void Scheduler::FollowDate(const ClockTime& now) {
     // for its own date; the new date's run comes once it has ended.
     const int64_t today = DateKey(now);
     for (auto& task : tasks_.Entries()) {
-        if (task.StateDate == today) continue;
-        if (task.StateDate == 0) {  // first seen: its state is today's
-            task.StateDate = today;
+        if (task.Run.Date == today) continue;
+        if (task.Run.Date == 0) {  // first seen: its state is today's
+            task.Run.Date = today;
             continue;
         }
         if (RunUnderWay(task)) continue;
         BeginNewDay(task);
-        task.StateDate = today;
-        if (RanOn(task, today)) task.LastStartDay = static_cast<uint8_t>(now.day);
+        task.Run.Date = today;
+        if (RanOn(task, today)) task.Run.LastStartDay = static_cast<uint8_t>(now.day);
     }
 }
 
 bool Scheduler::RunUnderWay(const AgentTaskEntry& task) const {
     if (std::find(starting_.begin(), starting_.end(), task.Id) != starting_.end()) return true;
-    if (GetBit(task.RunFlags, run_bit::kFinishedToday)) return false;
+    if (GetBit(task.Run.Flags, run_bit::kFinishedToday)) return false;
     // A put-off run waits for its time without holding the task's state.
-    return GetBit(task.RunFlags, run_bit::kPending) || GetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
+    return GetBit(task.Run.Flags, run_bit::kPending) || GetBit(task.Run.Flags, run_bit::kAwaitingConfirmation);
 }
 
 void Scheduler::CountMinute(const ClockTime& now) {
@@ -297,13 +297,13 @@ void Scheduler::Scan(const ClockTime& now) {
     const ClockTime* before = scanned_ ? &lastScan_ : nullptr;
     bool pending = false;
     for (auto& task : tasks_.Entries()) {
-        if (!TakePutOffRun(task, now) && !GetBit(task.RunFlags, run_bit::kFinishedToday) &&
-            !GetBit(task.RunFlags, run_bit::kAwaitingConfirmation)) {
+        if (!TakePutOffRun(task, now) && !GetBit(task.Run.Flags, run_bit::kFinishedToday) &&
+            !GetBit(task.Run.Flags, run_bit::kAwaitingConfirmation)) {
             ClockTime slot = now;
             if (task.TimeOn && ExactMode(task.TimeMode)) ExactSecondCovered(task, before, now, slot);
-            if (IsTaskDue(task, now, slot)) task.RunFlags = SetBit(task.RunFlags, run_bit::kPending);
+            if (IsTaskDue(task, now, slot)) task.Run.Flags = SetBit(task.Run.Flags, run_bit::kPending);
         }
-        if (GetBit(task.RunFlags, run_bit::kPending) && !GetBit(task.RunFlags, run_bit::kFinishedToday)) {
+        if (GetBit(task.Run.Flags, run_bit::kPending) && !GetBit(task.Run.Flags, run_bit::kFinishedToday)) {
             pending = true;
         }
     }
@@ -319,13 +319,13 @@ bool Scheduler::MayRun(const AgentTaskEntry& task) const {
 
 bool Scheduler::TakePutOffRun(AgentTaskEntry& task, const ClockTime& now) const {
     const auto due = PutOffDue(task, now);
-    if (due == task.PutOffRuns.end() || !MayRun(task)) return false;
+    if (due == task.Run.PutOffs.end() || !MayRun(task)) return false;
     if (RunUnderWay(task)) return false;  // it comes once that run has ended
     // Until it has ended, the task's state is that of the put-off run's date; the clock's
     // date takes it back afterwards, with whatever ran on it meanwhile.
-    task.StateDate = due->Date;
-    task.RunFlags = SetBit(0, run_bit::kPending);  // a run of its own: it asks again
-    task.PutOffRuns.erase(due);
+    task.Run.Date = due->Date;
+    task.Run.Flags = SetBit(0, run_bit::kPending);  // a run of its own: it asks again
+    task.Run.PutOffs.erase(due);
     return true;
 }
 
@@ -333,7 +333,7 @@ void Scheduler::StartOne() {
     if (options_.TaskIntervalOn && pauseCounter_ != 0) return;
     AgentTaskEntry* chosen = nullptr;
     for (auto& task : tasks_.Entries()) {
-        const uint8_t flags = task.RunFlags;
+        const uint8_t flags = task.Run.Flags;
         if (!GetBit(flags, run_bit::kPending) || GetBit(flags, run_bit::kAwaitingConfirmation) ||
             GetBit(flags, run_bit::kFinishedToday))
             continue;
@@ -379,14 +379,14 @@ bool Scheduler::IsTaskDue(AgentTaskEntry& task, const ClockTime& reading, const 
 
     // A run still under way for an earlier date keeps this date's run for later; a second
     // of the date before, caught up after midnight, is that date's run.
-    if (task.StateDate != 0 && task.StateDate < date) return false;
-    if (task.StateDate > date) return TakeEarlierDate(task, slot);
+    if (task.Run.Date != 0 && task.Run.Date < date) return false;
+    if (task.Run.Date > date) return TakeEarlierDate(task, slot);
     // Its state may have come to this date with a put-off run of it, before the clock did.
-    if (task.LastStartDay != kNotYet || RanOn(task, date)) return false;
+    if (task.Run.LastStartDay != kNotYet || RanOn(task, date)) return false;
     if (task.TimeOn && !TimeMatches(task, slot)) return false;
-    task.LastStartDay = static_cast<uint8_t>(slot.day);
+    task.Run.LastStartDay = static_cast<uint8_t>(slot.day);
     if (!DateMatches(task, slot)) return false;
-    task.StateDate = date;
+    task.Run.Date = date;
     NoteRunDate(task, date);
     if (task.RepeatOn && RepeatInterval(task)) ArmRepeat(task, slot);
     return true;
@@ -398,8 +398,8 @@ bool Scheduler::TakeEarlierDate(AgentTaskEntry& task, const ClockTime& slot) con
     if (task.TimeOn && !TimeMatches(task, slot)) return false;
     if (!DateMatches(task, slot)) return false;
     // The state is that date's until the run has ended; the clock's date then takes it back.
-    task.RunFlags = 0;
-    task.StateDate = date;
+    task.Run.Flags = 0;
+    task.Run.Date = date;
     NoteRunDate(task, date);
     return true;
 }
@@ -471,18 +471,18 @@ void Scheduler::ArmRepeat(AgentTaskEntry& task, const ClockTime& now) const {
 }
 
 void Scheduler::FinishTaskRun(AgentTaskEntry& task) {
-    if (GetBit(task.RunFlags, run_bit::kRunNow)) {
+    if (GetBit(task.Run.Flags, run_bit::kRunNow)) {
         // A start by name leaves no sound or confirmation behind for the scheduled run.
-        uint8_t flags = task.RunFlags;
+        uint8_t flags = task.Run.Flags;
         for (unsigned bit : {run_bit::kRunNow, run_bit::kPending, run_bit::kSoundPlayed, run_bit::kConfirmed})
             flags = ResetBit(flags, bit);
-        task.RunFlags = flags;
+        task.Run.Flags = flags;
         return;
     }
-    task.RunFlags = SetBit(task.RunFlags, run_bit::kFinishedToday);
+    task.Run.Flags = SetBit(task.Run.Flags, run_bit::kFinishedToday);
     task.WatchFlags = ResetBit(task.WatchFlags, watch_bit::kInformational);
     if (options_.TaskIntervalOn) pauseCounter_ = options_.TaskIntervalSeconds;
-    if (task.RepeatActive) task.RunFlags = 0;
+    if (task.RepeatActive) task.Run.Flags = 0;
 }
 
 void Scheduler::AddReminder(const Reminder& reminder) {

@@ -15,7 +15,7 @@ namespace agent {
 using TaskId = uint32_t;
 constexpr TaskId kNoTask = 0;
 
-// Bit numbers of RunFlags.
+// Bit numbers of TaskRunState::Flags.
 namespace run_bit {
 constexpr unsigned kPending = 0;
 constexpr unsigned kSoundPlayed = 1;
@@ -31,7 +31,7 @@ constexpr unsigned kAutoClose = 0;
 constexpr unsigned kInformational = 1;
 }  // namespace watch_bit
 
-constexpr uint8_t kNotYet = 255;  // LastStartDay before the first successful test of a day
+constexpr uint8_t kNotYet = 255;  // LastStartDay before the first successful test of a date
 constexpr uint8_t kNoPostpone = 255;
 
 // Date and time modes are the task file's (rec::DateModeValue, rec::TimeModeValue). A 0,
@@ -46,6 +46,26 @@ struct PutOffRun {
     int64_t Due = 0;
 };
 
+// Where a task's scheduled run stands: the one record the scan reads and the executors,
+// the request window and a reload carry over.
+struct TaskRunState {
+    uint8_t Flags = 0;  // run_bit
+    // Day of month of the first successful due test of the date, or kNotYet.
+    uint8_t LastStartDay = kNotYet;
+    // The date (DateKey) this state belongs to; 0 until the scheduler first sees the task.
+    // It follows the clock's date once no run of the task is under way.
+    int64_t Date = 0;
+    // Dates (DateKey) whose scheduled run was due and taken, oldest first: a clock set
+    // back does not run them again.
+    std::vector<int64_t> DatesRun;
+    // The last "remind later" answer: the hour and minute the task asks again.
+    uint8_t PostponeMinute = kNoPostpone;
+    uint8_t PostponeHour = kNoPostpone;
+    // Runs put off by "remind later", at most one per date: each falls due at the first
+    // scan from its minute on and holds back no other date's run.
+    std::vector<PutOffRun> PutOffs;
+};
+
 struct AgentTaskEntry {
     TaskId Id = kNoTask;
 
@@ -56,28 +76,15 @@ struct AgentTaskEntry {
     bool AllUsers = true;
 
     // Run-time state.
-    uint8_t LastStartDay = kNotYet;
+    TaskRunState Run;
     uint8_t RepeatStarted = 0;
-    uint8_t RunFlags = 0;
     uint8_t WatchFlags = 0;
     uint8_t NextRepeatHour = 0;
     uint8_t NextRepeatMinute = 0;
     uint8_t RepeatActive = 0;
     int32_t RepeatsLeft = 0;
-    // The last "remind later" answer: the hour and minute the task asks again.
-    uint8_t PostponeMinute = kNoPostpone;
-    uint8_t PostponeHour = kNoPostpone;
-    // Runs put off by "remind later", at most one per date: each falls due at the first
-    // scan from its minute on and holds back no other date's run.
-    std::vector<PutOffRun> PutOffRuns;
     // Day number of the day the running repeat series began.
     int32_t RepeatSeriesDay = 0;
-    // The date (DateKey) the state above belongs to; 0 until the scheduler first sees the
-    // task. It follows the clock's date once no run of the task is under way.
-    int64_t StateDate = 0;
-    // Dates (DateKey) whose scheduled run was due and taken, oldest first: a clock set
-    // back does not run them again.
-    std::vector<int64_t> DatesRun;
 
     // From the task file.
     int32_t CreatedDay = 0;

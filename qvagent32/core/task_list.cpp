@@ -57,9 +57,8 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
         }
         const AgentTaskEntry& was = *carried[i];
         task.Id = was.Id;
-        task.LastStartDay = was.LastStartDay;
+        task.Run = was.Run;
         task.RepeatStarted = was.RepeatStarted;
-        task.RunFlags = was.RunFlags;
         task.WatchFlags = was.WatchFlags;
         task.NextRepeatHour = was.NextRepeatHour;
         task.NextRepeatMinute = was.NextRepeatMinute;
@@ -68,12 +67,7 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
         task.RepeatMinutes = was.RepeatMinutes;
         task.RepeatsLeft = was.RepeatsLeft;
         task.RepeatTimes = was.RepeatTimes;
-        task.PostponeMinute = was.PostponeMinute;
-        task.PostponeHour = was.PostponeHour;
-        task.PutOffRuns = was.PutOffRuns;
         task.RepeatSeriesDay = was.RepeatSeriesDay;
-        task.StateDate = was.StateDate;
-        task.DatesRun = was.DatesRun;
     }
     entries_ = std::move(loaded);
 }
@@ -81,7 +75,7 @@ void TaskList::Replace(std::vector<AgentTaskEntry> loaded) {
 namespace {
 
 void MarkRunNow(AgentTaskEntry& task) {
-    task.RunFlags = control::SetBit(control::SetBit(0, run_bit::kPending), run_bit::kRunNow);
+    task.Run.Flags = control::SetBit(control::SetBit(0, run_bit::kPending), run_bit::kRunNow);
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ std::size_t TaskList::MarkAllRunNow(std::string_view name) {
 
 bool TaskList::AnyAwaitingConfirmation() const {
     for (const auto& task : entries_) {
-        if (control::GetBit(task.RunFlags, run_bit::kAwaitingConfirmation)) return true;
+        if (control::GetBit(task.Run.Flags, run_bit::kAwaitingConfirmation)) return true;
     }
     return false;
 }

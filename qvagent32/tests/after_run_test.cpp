@@ -17,7 +17,7 @@ auto After(char action, uint8_t condition = 0, const char* chain = "") {
     };
 }
 
-bool Pending(const agent::AgentTaskEntry& task) { return control::GetBit(task.RunFlags, agent::run_bit::kPending); }
+bool Pending(const agent::AgentTaskEntry& task) { return control::GetBit(task.Run.Flags, agent::run_bit::kPending); }
 
 std::string TempFolderPath() {
     char temp[MAX_PATH + 1] = {};
@@ -109,7 +109,7 @@ TEST_F(ExecutorTest, ChainRunsOnlyOnItsCondition) {
         EXPECT_EQ(Pending(Entry("Second")), c.chained) << int(c.condition) << c.succeeded;
         EXPECT_EQ(Pending(Entry("third task")), c.chained) << int(c.condition) << c.succeeded;
         if (c.chained) {
-            EXPECT_TRUE(control::GetBit(Entry("Second").RunFlags, agent::run_bit::kRunNow));
+            EXPECT_TRUE(control::GetBit(Entry("Second").Run.Flags, agent::run_bit::kRunNow));
         }
     }
     // A chain name without a task starts nothing and says nothing.

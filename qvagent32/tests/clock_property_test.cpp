@@ -150,10 +150,10 @@ private:
             models_.emplace_back();
         }
         h_.host.run = [this](AgentTaskEntry& task) {
-            const bool confirmed = GetBit(task.RunFlags, run_bit::kConfirmed) != 0;
-            starts_.push_back({task.Name, task.StateDate, confirmed});
+            const bool confirmed = GetBit(task.Run.Flags, run_bit::kConfirmed) != 0;
+            starts_.push_back({task.Name, task.Run.Date, confirmed});
             if (task.AskBeforeRun && !confirmed) {
-                task.RunFlags = SetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
+                task.Run.Flags = SetBit(task.Run.Flags, run_bit::kAwaitingConfirmation);
                 return kRunDeferred;
             }
             h_.scheduler.FinishTaskRun(task);

@@ -122,9 +122,9 @@ TEST(ClockSequences, ARequestAnsweredAfterMidnightLeavesTheNewDatesRun) {
         std::vector<std::string> asked;
         std::vector<std::string> ran;
         h.host.run = [&](AgentTaskEntry& task) {
-            if (!GetBit(task.RunFlags, run_bit::kConfirmed)) {
+            if (!GetBit(task.Run.Flags, run_bit::kConfirmed)) {
                 asked.push_back(Format(h.host.now));
-                task.RunFlags = SetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
+                task.Run.Flags = SetBit(task.Run.Flags, run_bit::kAwaitingConfirmation);
                 return kRunDeferred;
             }
             ran.push_back(Format(h.host.now));
@@ -138,7 +138,7 @@ TEST(ClockSequences, ARequestAnsweredAfterMidnightLeavesTheNewDatesRun) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(ran, c.ran);
         // The new date's run waits for its own answer.
-        EXPECT_TRUE(GetBit(h.Task("ask").RunFlags, run_bit::kAwaitingConfirmation));
+        EXPECT_TRUE(GetBit(h.Task("ask").Run.Flags, run_bit::kAwaitingConfirmation));
     }
 }
 
@@ -227,7 +227,7 @@ TEST(ClockSequences, ALateScanCatchesUpAtMostSixtySecondsEachSecondForItsOwnDate
         for (const AgentTaskEntry& task : c.tasks) h.Add(task);
         std::vector<std::string> starts;
         h.host.run = [&](AgentTaskEntry& task) {
-            starts.push_back(Format(h.host.now) + " " + task.Name + " for " + std::to_string(task.StateDate));
+            starts.push_back(Format(h.host.now) + " " + task.Name + " for " + std::to_string(task.Run.Date));
             h.scheduler.FinishTaskRun(task);
             return kRunSucceeded;
         };
@@ -252,10 +252,10 @@ struct AskingHarness {
         task.AskBeforeRun = 1;
         h.Add(task);
         h.host.run = [this](AgentTaskEntry& t) {
-            const std::string line = Format(h.host.now) + " for " + std::to_string(t.StateDate);
-            if (!GetBit(t.RunFlags, run_bit::kConfirmed)) {
+            const std::string line = Format(h.host.now) + " for " + std::to_string(t.Run.Date);
+            if (!GetBit(t.Run.Flags, run_bit::kConfirmed)) {
                 asked.push_back(line);
-                t.RunFlags = SetBit(t.RunFlags, run_bit::kAwaitingConfirmation);
+                t.Run.Flags = SetBit(t.Run.Flags, run_bit::kAwaitingConfirmation);
                 return kRunDeferred;
             }
             ran.push_back(line);

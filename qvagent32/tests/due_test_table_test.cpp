@@ -179,11 +179,11 @@ TEST(DueTest, MarksTheDayOnlyWhenTheTimeMatched) {
     h.Add(unknown);
     h.StartAt("2026-03-05 09:59:58");
     h.TickAt("2026-03-05 09:59:59");
-    EXPECT_EQ(h.Task("exact").LastStartDay, kNotYet);    // the time failed: tested again next second
-    EXPECT_EQ(h.Task("later").LastStartDay, kNotYet);    // the date range comes first
-    EXPECT_EQ(h.Task("unknown").LastStartDay, 5);        // tested once a day, never due
+    EXPECT_EQ(h.Task("exact").Run.LastStartDay, kNotYet);    // the time failed: tested again next second
+    EXPECT_EQ(h.Task("later").Run.LastStartDay, kNotYet);    // the date range comes first
+    EXPECT_EQ(h.Task("unknown").Run.LastStartDay, 5);        // tested once a day, never due
     h.TickAt("2026-03-05 10:00:00");
-    EXPECT_EQ(h.Task("exact").LastStartDay, 5);
+    EXPECT_EQ(h.Task("exact").Run.LastStartDay, 5);
 }
 
 TEST(DueTest, WeekZeroIsStoredBackAsTheFirstWeek) {

@@ -36,7 +36,7 @@ TEST_F(ExecutorTest, MessageGoesToThePresenterAndLogsItsStart) {
     EXPECT_EQ(windows.messageTexts.second, "Line one\rLine two\r");
     EXPECT_EQ(windows.networkOnly, 1);
     EXPECT_EQ(platform.lines, (std::vector<LogLine>{{"Note", 2001, "message"}}));
-    EXPECT_TRUE(control::GetBit(Entry("Note").RunFlags, agent::run_bit::kFinishedToday));
+    EXPECT_TRUE(control::GetBit(Entry("Note").Run.Flags, agent::run_bit::kFinishedToday));
 }
 
 TEST_F(ExecutorTest, SwitchOffCallsShutDownWithTheRecordedMode) {
@@ -135,7 +135,7 @@ TEST_F(ExecutorTest, StartSoundPlaysOncePerRunAcrossTheConfirmation) {
     const auto other = AddTask("Other", alarm, {}, [&](rec::TaskMainPacket& main) { main.AskBeforeRun = 1; });
     EXPECT_EQ(executor.RunTask(task), kRunDeferred);
     EXPECT_EQ(windows.requests, std::vector<std::string>{"Ask"});
-    EXPECT_TRUE(control::GetBit(Entry("Ask").RunFlags, agent::run_bit::kAwaitingConfirmation));
+    EXPECT_TRUE(control::GetBit(Entry("Ask").Run.Flags, agent::run_bit::kAwaitingConfirmation));
     // While one request is open a second task that asks waits without a window.
     EXPECT_TRUE(executor.StartWouldWait(Entry("Other")));
     EXPECT_EQ(executor.RunTask(other), kRunDeferred);
@@ -143,7 +143,7 @@ TEST_F(ExecutorTest, StartSoundPlaysOncePerRunAcrossTheConfirmation) {
 
     // The user says yes: the confirmed task runs without a second sound.
     windows.requestOpen = false;
-    Entry("Ask").RunFlags = control::SetBit(control::ResetBit(Entry("Ask").RunFlags, 4), 2);
+    Entry("Ask").Run.Flags = control::SetBit(control::ResetBit(Entry("Ask").Run.Flags, 4), 2);
     EXPECT_EQ(executor.RunTask(task), kRunSucceeded);
     EXPECT_EQ(platform.sounds, std::vector<std::string>{sound});
     EXPECT_EQ(windows.alarms, std::vector<std::string>{"Ask"});
@@ -208,7 +208,7 @@ TEST_F(ExecutorTest, ALoadFileStartEndsOnTheLiveEntryWhenTheTasksAreReloadedMean
         const agent::AgentTaskEntry& entry = Entry(c.name);
         if (c.autoClose == 0) {
             EXPECT_EQ(host.runs[0].second, kRunNoVerdict);
-            EXPECT_FALSE(control::GetBit(entry.RunFlags, agent::run_bit::kPending));
+            EXPECT_FALSE(control::GetBit(entry.Run.Flags, agent::run_bit::kPending));
         } else {
             // The closing start is armed on the live entry.
             EXPECT_EQ(host.runs[0].second, kRunSucceeded);
@@ -238,7 +238,7 @@ TEST_F(LoadFileSleeperTest, SetsThePriorityOfTheStartedProgram) {
     EXPECT_EQ(sleeper.PriorityClass(), static_cast<DWORD>(IDLE_PRIORITY_CLASS));
     EXPECT_EQ(platform.lines, (std::vector<LogLine>{{"Low", 2001, "loading file"},
                                                     {"Low", 2004, agent::Quoted(sleeper.exeName())}}));
-    EXPECT_TRUE(control::GetBit(Entry("Low").RunFlags, agent::run_bit::kFinishedToday));
+    EXPECT_TRUE(control::GetBit(Entry("Low").Run.Flags, agent::run_bit::kFinishedToday));
 }
 
 TEST_F(LoadFileSleeperTest, UnchangedPriorityIsLoggedAndNoChoiceIsLeftAlone) {
@@ -274,7 +274,7 @@ TEST_F(LoadFileSleeperTest, AutoCloseClosesTheProgramAfterItsMinutes) {
     scheduler.Start(platform.now);
     const auto task = AddTask("Watch", LoadFile(sleeper.path(), 1, 3, 90));
     Entry("Watch").DateMode = rec::DateEveryDay;  // scheduled, not started by its time
-    Entry("Watch").LastStartDay = 10;              // already tested today
+    Entry("Watch").Run.LastStartDay = 10;              // already tested today
     ASSERT_TRUE(executor.RunTaskNow("WATCH"));
     ASSERT_TRUE(TickUntil([&] { return !host.runs.empty(); }, 3));
     EXPECT_EQ(host.runs[0].second, kRunSucceeded);
@@ -290,7 +290,7 @@ TEST_F(LoadFileSleeperTest, AutoCloseClosesTheProgramAfterItsMinutes) {
     const agent::AgentTaskEntry& entry = Entry("Watch");
     EXPECT_EQ(entry.RepeatActive, 0);
     EXPECT_EQ(entry.WatchFlags, 0);
-    EXPECT_TRUE(control::GetBit(entry.RunFlags, agent::run_bit::kFinishedToday));
+    EXPECT_TRUE(control::GetBit(entry.Run.Flags, agent::run_bit::kFinishedToday));
     // Nothing more today.
     EXPECT_FALSE(TickUntil([&] { return host.runs.size() > 2; }, 3));
 }

@@ -95,7 +95,7 @@ TEST_F(ExecutorTest, BackupWithoutTheLibraryIsLogged) {
     EXPECT_EQ(executor.RunTask(task), kRunFailed);
     EXPECT_EQ(platform.lines, (std::vector<LogLine>{{"NoLib", 24, ""}}));
     EXPECT_EQ(executor.Worker(), nullptr);
-    EXPECT_TRUE(control::GetBit(Entry("NoLib").RunFlags, agent::run_bit::kFinishedToday));
+    EXPECT_TRUE(control::GetBit(Entry("NoLib").Run.Flags, agent::run_bit::kFinishedToday));
 }
 
 TEST_F(BackupTaskTest, ALibraryThatAppearsLaterStartsTheWorker) {
@@ -188,7 +188,7 @@ TEST_F(CleanerTaskTest, ASecondCleaningTaskWaitsWhileTheFirstRuns) {
     EXPECT_EQ(executor.RunTask(first), kRunSucceeded);
     EXPECT_TRUE(nested.wouldWait);
     EXPECT_EQ(nested.results, std::vector<RunResult>{kRunDeferred});
-    EXPECT_FALSE(control::GetBit(Entry("Second").RunFlags, agent::run_bit::kFinishedToday));
+    EXPECT_FALSE(control::GetBit(Entry("Second").Run.Flags, agent::run_bit::kFinishedToday));
     EXPECT_EQ(ReadDoubleCalls(log).size(), 1u);
 
     EXPECT_EQ(executor.RunTask(second), kRunSucceeded);

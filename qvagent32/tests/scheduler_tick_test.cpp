@@ -79,11 +79,11 @@ TEST(Repeat, ASeriesWithinTheDayFinishesAndIsRestoredAtMidnight) {
     h.RunUntil("2026-03-05 13:00:01");
     EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-05 10:00:00 hourly", "2026-03-05 11:00:00 hourly",
                                                    "2026-03-05 12:00:00 hourly"}));
-    EXPECT_TRUE(GetBit(h.Task("hourly").RunFlags, run_bit::kFinishedToday));
+    EXPECT_TRUE(GetBit(h.Task("hourly").Run.Flags, run_bit::kFinishedToday));
     EXPECT_EQ(h.Task("hourly").RepeatsLeft, 0);
     h.RunUntil("2026-03-06 00:00:00");
     EXPECT_EQ(h.Task("hourly").RepeatsLeft, 3);
-    EXPECT_EQ(h.Task("hourly").RunFlags, 0);
+    EXPECT_EQ(h.Task("hourly").Run.Flags, 0);
     h.RunUntil("2026-03-06 10:00:00");
     EXPECT_TRUE(h.StartedAt("2026-03-06 10:00:00", "hourly"));
 }
@@ -106,7 +106,7 @@ TEST(Repeat, AnUnansweredConfirmationDoesNotConsumeTheRepeat) {
     bool answered = true;
     h.host.run = [&](AgentTaskEntry& task) {
         if (!answered) {
-            task.RunFlags = SetBit(task.RunFlags, run_bit::kAwaitingConfirmation);
+            task.Run.Flags = SetBit(task.Run.Flags, run_bit::kAwaitingConfirmation);
             return kRunDeferred;
         }
         h.scheduler.FinishTaskRun(task);
@@ -186,7 +186,7 @@ TEST(StartOrder, NothingStartableEndsTheTickQuietly) {
         options.Performance = performance;
         Harness h(options);
         AgentTaskEntry asking = DailyTask("asking");
-        asking.RunFlags = SetBit(SetBit(0, run_bit::kPending), run_bit::kAwaitingConfirmation);
+        asking.Run.Flags = SetBit(SetBit(0, run_bit::kPending), run_bit::kAwaitingConfirmation);
         h.Add(asking);
         h.StartAt("2026-03-05 09:59:58");
         h.RunUntil("2026-03-05 10:00:03");
@@ -208,7 +208,7 @@ TEST(RunNow, StartsAtTheNextScanWithPerformanceOn) {
     EXPECT_TRUE(h.host.starts.empty());
     h.RunUntil("2026-03-05 10:00:01.000");
     EXPECT_TRUE(h.StartedAt("2026-03-05 10:00:01", "manual"));
-    EXPECT_EQ(h.Task("manual").RunFlags, 0);
+    EXPECT_EQ(h.Task("manual").Run.Flags, 0);
 }
 
 TEST(RunNow, WithPerformanceOffOnlyRunNowStarts) {
@@ -251,12 +251,12 @@ TEST(Confirmation, AskedOnceThenStartedAfterOkWithoutANewSound) {
     h.Add(task);
     int sounds = 0;
     h.host.run = [&](AgentTaskEntry& t) {
-        if (!GetBit(t.RunFlags, run_bit::kSoundPlayed)) {
+        if (!GetBit(t.Run.Flags, run_bit::kSoundPlayed)) {
             ++sounds;
-            t.RunFlags = SetBit(t.RunFlags, run_bit::kSoundPlayed);
+            t.Run.Flags = SetBit(t.Run.Flags, run_bit::kSoundPlayed);
         }
-        if (!GetBit(t.RunFlags, run_bit::kConfirmed)) {
-            t.RunFlags = SetBit(t.RunFlags, run_bit::kAwaitingConfirmation);
+        if (!GetBit(t.Run.Flags, run_bit::kConfirmed)) {
+            t.Run.Flags = SetBit(t.Run.Flags, run_bit::kAwaitingConfirmation);
             return kRunDeferred;
         }
         h.scheduler.FinishTaskRun(t);
@@ -266,11 +266,11 @@ TEST(Confirmation, AskedOnceThenStartedAfterOkWithoutANewSound) {
     h.RunUntil("2026-03-05 10:00:20");
     EXPECT_EQ(h.host.starts.size(), 1u);  // the window is open; no retry
     AgentTaskEntry& asked = h.Task("ask");
-    asked.RunFlags = control::ResetBit(SetBit(asked.RunFlags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
+    asked.Run.Flags = control::ResetBit(SetBit(asked.Run.Flags, run_bit::kConfirmed), run_bit::kAwaitingConfirmation);
     h.RunUntil("2026-03-05 10:00:21");
     EXPECT_TRUE(h.StartedAt("2026-03-05 10:00:21", "ask"));
     EXPECT_EQ(sounds, 1);
-    EXPECT_TRUE(GetBit(h.Task("ask").RunFlags, run_bit::kFinishedToday));
+    EXPECT_TRUE(GetBit(h.Task("ask").Run.Flags, run_bit::kFinishedToday));
     EXPECT_EQ(h.host.afterRuns, (std::vector<std::string>{"ask ok"}));
 }
 
@@ -280,8 +280,8 @@ TEST(Confirmation, APostponedTaskIsDueAtItsTimePastMidnight) {
     h.StartAt("2026-03-05 23:44:58");
     h.RunUntil("2026-03-05 23:45:00");
     PostponeAskedRun(h.Task("late"), h.last, 90);  // Cancel with "remind in 90 minutes"
-    EXPECT_EQ(h.Task("late").PostponeHour, 1);
-    EXPECT_EQ(h.Task("late").PostponeMinute, 15);
+    EXPECT_EQ(h.Task("late").Run.PostponeHour, 1);
+    EXPECT_EQ(h.Task("late").Run.PostponeMinute, 15);
     h.RunUntil("2026-03-06 01:15:00");
     EXPECT_TRUE(h.StartedAt("2026-03-06 01:15:00", "late"));
 }
@@ -290,40 +290,40 @@ TEST(FinishTaskRun, Bookkeeping) {
     Harness h(WithPause(7));
     AgentTaskEntry plain = DailyTask("plain");
     plain.WatchFlags = 3;
-    plain.RunFlags = SetBit(0, run_bit::kPending);
+    plain.Run.Flags = SetBit(0, run_bit::kPending);
     h.Add(plain);
     AgentTaskEntry now = DailyTask("now");
-    now.RunFlags = 0x27;  // pending, sound played, confirmed, run now
+    now.Run.Flags = 0x27;  // pending, sound played, confirmed, run now
     h.Add(now);
     AgentTaskEntry repeating = DailyTask("repeating");
     repeating.RepeatActive = 1;
-    repeating.RunFlags = 0x03;
+    repeating.Run.Flags = 0x03;
     h.Add(repeating);
     h.StartAt("2026-03-05 10:00:00");
 
     h.scheduler.FinishTaskRun(h.Task("now"));
-    EXPECT_EQ(h.Task("now").RunFlags, 0);  // no sound or confirmation left for a later run
+    EXPECT_EQ(h.Task("now").Run.Flags, 0);  // no sound or confirmation left for a later run
     EXPECT_EQ(h.scheduler.PauseCounter(), 1);
 
     h.scheduler.FinishTaskRun(h.Task("plain"));
-    EXPECT_EQ(h.Task("plain").RunFlags, 0x81);
+    EXPECT_EQ(h.Task("plain").Run.Flags, 0x81);
     EXPECT_EQ(h.Task("plain").WatchFlags, 1);
     EXPECT_EQ(h.scheduler.PauseCounter(), 7);
 
     h.scheduler.FinishTaskRun(h.Task("repeating"));
-    EXPECT_EQ(h.Task("repeating").RunFlags, 0);
+    EXPECT_EQ(h.Task("repeating").Run.Flags, 0);
 }
 
 TEST(DayChange, ResetsFinishedTasksAndKeepsPendingOnes) {
     Harness h;
     AgentTaskEntry finished = Repeating(DailyTask("finished"), 1, 0, 4);
     finished.RepeatsLeft = 0;
-    finished.RunFlags = SetBit(0, run_bit::kFinishedToday);
-    finished.LastStartDay = 5;
+    finished.Run.Flags = SetBit(0, run_bit::kFinishedToday);
+    finished.Run.LastStartDay = 5;
     h.Add(finished);
     AgentTaskEntry pending = DailyTask("pending");
-    pending.RunFlags = SetBit(0, run_bit::kPending);
-    pending.LastStartDay = 5;
+    pending.Run.Flags = SetBit(0, run_bit::kPending);
+    pending.Run.LastStartDay = 5;
     h.Add(pending);
     h.host.waitingNames.insert("pending");
     h.StartAt("2026-03-05 23:59:58");
@@ -332,8 +332,8 @@ TEST(DayChange, ResetsFinishedTasksAndKeepsPendingOnes) {
     h.TickAt("2026-03-06 00:00:00.000");
     EXPECT_EQ(h.Task("finished").RepeatsLeft, 4);
     EXPECT_TRUE(h.StartedAt("2026-03-06 00:00:00", "finished"));
-    EXPECT_TRUE(GetBit(h.Task("pending").RunFlags, run_bit::kPending));  // a pending start survives midnight
-    EXPECT_EQ(h.Task("pending").LastStartDay, 5);  // the new date's run waits for it
+    EXPECT_TRUE(GetBit(h.Task("pending").Run.Flags, run_bit::kPending));  // a pending start survives midnight
+    EXPECT_EQ(h.Task("pending").Run.LastStartDay, 5);  // the new date's run waits for it
     h.host.waitingNames.clear();
     h.RunUntil("2026-03-06 00:00:02");
     // The start owed to the 5th, then the 6th's own.
@@ -616,7 +616,7 @@ TEST(Reload, AnOpenRequestHoldsNoReloadAndATaskDueMeanwhileStartsOnTime) {
     h.StartAt("2026-03-05 09:59:58");
     h.TickAt("2026-03-05 09:59:58.100");
     // "ask" waits for the user's answer in its request window.
-    h.Task("ask").RunFlags = SetBit(SetBit(0, run_bit::kPending), run_bit::kAwaitingConfirmation);
+    h.Task("ask").Run.Flags = SetBit(SetBit(0, run_bit::kPending), run_bit::kAwaitingConfirmation);
     const TaskId askId = h.Task("ask").Id;
     h.RunUntil("2026-03-05 09:59:59");
     h.scheduler.RequestReload();  // the main program saved a task
@@ -626,7 +626,7 @@ TEST(Reload, AnOpenRequestHoldsNoReloadAndATaskDueMeanwhileStartsOnTime) {
     EXPECT_EQ(Starts(h), (std::vector<std::string>{"2026-03-05 10:00:00 due"}));
     // The request still belongs to the same task, which keeps waiting for its answer.
     EXPECT_EQ(h.Task("ask").Id, askId);
-    EXPECT_TRUE(GetBit(h.Task("ask").RunFlags, run_bit::kAwaitingConfirmation));
+    EXPECT_TRUE(GetBit(h.Task("ask").Run.Flags, run_bit::kAwaitingConfirmation));
 }
 
 TEST(Reload, DuringAStartItComesAtTheNextTickAndTheStartEndsOnItsIdentity) {
@@ -644,7 +644,7 @@ TEST(Reload, DuringAStartItComesAtTheNextTickAndTheStartEndsOnItsIdentity) {
         EXPECT_EQ(h.host.reloads, 1);
         const AgentTaskEntry* after = h.tasks.Find(self.Id);
         EXPECT_NE(after, nullptr);
-        if (after != nullptr) EXPECT_TRUE(GetBit(after->RunFlags, run_bit::kFinishedToday));
+        if (after != nullptr) EXPECT_TRUE(GetBit(after->Run.Flags, run_bit::kFinishedToday));
         return kRunSucceeded;
     };
     h.StartAt("2026-03-05 09:59:58");

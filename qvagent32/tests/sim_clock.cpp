@@ -91,16 +91,10 @@ void RecordingHost::ReloadTasks() {
         AgentTaskEntry fresh = task;
         const AgentTaskEntry blank;
         fresh.Id = kNoTask;
-        fresh.LastStartDay = blank.LastStartDay;
+        fresh.Run = blank.Run;
         fresh.RepeatStarted = blank.RepeatStarted;
-        fresh.RunFlags = blank.RunFlags;
         fresh.WatchFlags = blank.WatchFlags;
         fresh.RepeatActive = blank.RepeatActive;
-        fresh.PostponeHour = blank.PostponeHour;
-        fresh.PostponeMinute = blank.PostponeMinute;
-        fresh.PutOffRuns = blank.PutOffRuns;
-        fresh.StateDate = blank.StateDate;
-        fresh.DatesRun = blank.DatesRun;
         loaded.push_back(fresh);
     }
     tasks->Replace(std::move(loaded));

@@ -15,15 +15,15 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     AgentTaskEntry& backup = *list.FindByName("Backup");
     const TaskId backupId = backup.Id;
     const TaskId remindId = list.FindByName("Remind")->Id;
-    backup.RunFlags = 0x81;
-    backup.LastStartDay = 5;
+    backup.Run.Flags = 0x81;
+    backup.Run.LastStartDay = 5;
     backup.RepeatsLeft = 2;
     backup.RepeatActive = 1;
     backup.NextRepeatHour = 11;
-    backup.PostponeHour = 3;
+    backup.Run.PostponeHour = 3;
     backup.RepeatSeriesDay = 77;
-    backup.StateDate = 20260305;
-    backup.DatesRun = {20260304, 20260305};
+    backup.Run.Date = 20260305;
+    backup.Run.DatesRun = {20260304, 20260305};
     backup.Enabled = false;
     backup.StartSound = "old.wav";
 
@@ -39,15 +39,15 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     AgentTaskEntry* kept = list.Find(backupId);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->Name, "BACKUP");
-    EXPECT_EQ(kept->RunFlags, 0x81);
-    EXPECT_EQ(kept->LastStartDay, 5);
+    EXPECT_EQ(kept->Run.Flags, 0x81);
+    EXPECT_EQ(kept->Run.LastStartDay, 5);
     EXPECT_EQ(kept->RepeatsLeft, 2);
     EXPECT_EQ(kept->RepeatActive, 1);
     EXPECT_EQ(kept->NextRepeatHour, 11);
-    EXPECT_EQ(kept->PostponeHour, 3);
+    EXPECT_EQ(kept->Run.PostponeHour, 3);
     EXPECT_EQ(kept->RepeatSeriesDay, 77);
-    EXPECT_EQ(kept->StateDate, 20260305);  // a clock set back after a reload runs no date twice
-    EXPECT_EQ(kept->DatesRun, (std::vector<int64_t>{20260304, 20260305}));
+    EXPECT_EQ(kept->Run.Date, 20260305);  // a clock set back after a reload runs no date twice
+    EXPECT_EQ(kept->Run.DatesRun, (std::vector<int64_t>{20260304, 20260305}));
     EXPECT_TRUE(kept->Enabled);              // from the file and the index, not carried
     EXPECT_EQ(kept->StartSound, "new.wav");  // the schedule comes from the file
     EXPECT_EQ(list.FindByName("Remind")->Id, remindId);
@@ -56,9 +56,9 @@ TEST(TaskList, AReloadKeepsIdentityAndRunStateByNameIgnoringCase) {
     const TaskId renamedId = renamed->Id;
     EXPECT_NE(renamed->Id, backupId);
     EXPECT_NE(renamed->Id, remindId);
-    EXPECT_EQ(renamed->LastStartDay, kNotYet);
-    EXPECT_EQ(renamed->RunFlags, 0);
-    EXPECT_TRUE(renamed->DatesRun.empty());
+    EXPECT_EQ(renamed->Run.LastStartDay, kNotYet);
+    EXPECT_EQ(renamed->Run.Flags, 0);
+    EXPECT_TRUE(renamed->Run.DatesRun.empty());
 
     // An identity is never handed out again.
     list.Replace({});
@@ -75,9 +75,9 @@ TEST(TaskList, LookUps) {
     EXPECT_EQ(list.FindByName("ALPHA"), nullptr);
     EXPECT_EQ(list.Find(kNoTask), nullptr);
     EXPECT_TRUE(list.MarkRunNow("beta"));
-    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+    EXPECT_EQ(list.Entries()[2].Run.Flags, 0x21);
     EXPECT_FALSE(list.AnyAwaitingConfirmation());
-    list.Entries()[2].RunFlags |= 0x10;
+    list.Entries()[2].Run.Flags |= 0x10;
     EXPECT_TRUE(list.AnyAwaitingConfirmation());
 }
 
@@ -90,10 +90,10 @@ TEST(TaskList, NamesByTheCodePagesCase) {
     EXPECT_EQ(list.FindByNameIgnoringCase("PLAIN"), &list.Entries()[1]);
     EXPECT_EQ(list.FindByNameIgnoringCase("\xFC" "BUNG"), &list.Entries()[2]);
     EXPECT_TRUE(list.MarkRunNow("PLAIN"));
-    EXPECT_EQ(list.Entries()[0].RunFlags, 0);
-    EXPECT_EQ(list.Entries()[1].RunFlags, 0x21);
+    EXPECT_EQ(list.Entries()[0].Run.Flags, 0);
+    EXPECT_EQ(list.Entries()[1].Run.Flags, 0x21);
     EXPECT_EQ(list.MarkAllRunNow("\xFC" "bung"), 1u);
-    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+    EXPECT_EQ(list.Entries()[2].Run.Flags, 0x21);
 
     // A reload that changes only the case of a letter keeps the task's identity and state;
     // two tasks that differ only in case each keep their own.
@@ -104,5 +104,5 @@ TEST(TaskList, NamesByTheCodePagesCase) {
     EXPECT_EQ(list.Entries()[0].Id, upper);
     EXPECT_EQ(list.Entries()[1].Id, plain);
     EXPECT_EQ(list.Entries()[2].Id, kept);
-    EXPECT_EQ(list.Entries()[2].RunFlags, 0x21);
+    EXPECT_EQ(list.Entries()[2].Run.Flags, 0x21);
 }

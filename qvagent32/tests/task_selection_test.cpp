@@ -161,10 +161,10 @@ TEST(EntryFromMainPacket, CopiesTheScheduleFields) {
     EXPECT_EQ(t.Path, std::string(kMine) + "Load.tsk");
     EXPECT_FALSE(t.AllUsers);
     EXPECT_TRUE(t.Enabled);
-    EXPECT_EQ(t.LastStartDay, kNotYet);
-    EXPECT_EQ(t.PostponeHour, kNoPostpone);
-    EXPECT_EQ(t.PostponeMinute, kNoPostpone);
-    EXPECT_EQ(t.RunFlags, 0);
+    EXPECT_EQ(t.Run.LastStartDay, kNotYet);
+    EXPECT_EQ(t.Run.PostponeHour, kNoPostpone);
+    EXPECT_EQ(t.Run.PostponeMinute, kNoPostpone);
+    EXPECT_EQ(t.Run.Flags, 0);
     EXPECT_EQ((std::vector<int>{t.CreatedDay, t.CreatedMonth, t.CreatedHour, t.CreatedMinute, t.CreatedSecond}),
               (std::vector<int>{4, 5, 6, 7, 8}));
     EXPECT_EQ((std::vector<int>{t.StartDay, t.StartMonth, t.StartYear, t.EndDateOn, t.EndDay, t.EndMonth, t.EndYear}),

@@ -36,7 +36,7 @@ void FinishAlarm() {
     AlarmState& state = Alarm();
     WindowContext& context = Windows();
     if (context.tasks != nullptr) {
-        if (AgentTaskEntry* task = context.tasks->Find(state.task)) task->RunFlags = 0;
+        if (AgentTaskEntry* task = context.tasks->Find(state.task)) task->Run.Flags = 0;
     }
     if (state.timer != 0) KillTimer(nullptr, state.timer);
     state.timer = 0;

@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         LoadTasks({{"Wake up", 6}});
-        Task("Wake up").RunFlags = 0x81;
+        Task("Wake up").Run.Flags = 0x81;
     }
     void TearDown() override {
         if (AlarmWindow() != nullptr) SendMessageA(AlarmWindow(), WM_CLOSE, 0, 0);
@@ -77,7 +77,7 @@ TEST_F(AlarmWindowTest, RingsByDeviceUntilTheEndThenFinishes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
         system_.calls.clear();
-        Task("Wake up").RunFlags = 0x81;
+        Task("Wake up").Run.Flags = 0x81;
         SetClock(7, 0, 0);
         agent::ui::ShowAlarmWindow("Wake up", Alarm(7, 0, 7, 0, 7, c.device));
         ASSERT_NE(nullptr, AlarmWindow());
@@ -92,7 +92,7 @@ TEST_F(AlarmWindowTest, RingsByDeviceUntilTheEndThenFinishes) {
         agent::ui::AlarmSecond();
         EXPECT_EQ(nullptr, AlarmWindow());
         EXPECT_EQ("stop", system_.calls.back());
-        EXPECT_EQ(0, Task("Wake up").RunFlags);
+        EXPECT_EQ(0, Task("Wake up").Run.Flags);
     }
 }
 
@@ -131,16 +131,16 @@ TEST_F(AlarmWindowTest, ButtonOrCloseFinishesAndASecondAlarmOnlyComesUp) {
     agent::ui::Click(first, ids::kAlarmInterrupt);
     EXPECT_EQ(nullptr, AlarmWindow());
     EXPECT_FALSE(IsWindow(first));
-    EXPECT_EQ(0, Task("Wake up").RunFlags);
+    EXPECT_EQ(0, Task("Wake up").Run.Flags);
     EXPECT_EQ("stop", system_.calls.back());
 
     // The next alarm opens a window of its own, and closing it finishes it too.
-    Task("Wake up").RunFlags = 0x81;
+    Task("Wake up").Run.Flags = 0x81;
     agent::ui::ShowAlarmWindow("Wake up", Alarm(7, 0, 8, 0, 0, 2));
     ASSERT_NE(nullptr, AlarmWindow());
     SendMessageA(AlarmWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(nullptr, AlarmWindow());
-    EXPECT_EQ(0, Task("Wake up").RunFlags);
+    EXPECT_EQ(0, Task("Wake up").Run.Flags);
 }
 
 }  // namespace

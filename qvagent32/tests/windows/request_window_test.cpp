@@ -20,7 +20,7 @@ protected:
         LoadTasks({{"Other", 1}, {"Switch off", 4}});
         Task("Other").DateMode = rec::DateNotAutoStart;
         // As the executor leaves it: due, asked, sound played.
-        Task("Switch off").RunFlags = Bit(0) | Bit(1) | Bit(4);
+        Task("Switch off").Run.Flags = Bit(0) | Bit(1) | Bit(4);
         Task("Switch off").WatchFlags = Bit(1);
     }
     void TearDown() override {
@@ -81,9 +81,9 @@ TEST_F(RequestWindowTest, OkConfirmsAndTheNextTickRunsTheTask) {
     EXPECT_FALSE(agent::ui::RequestWindowOpen());
     EXPECT_EQ(nullptr, FindWindowA("TQVRequest", nullptr));
     const agent::AgentTaskEntry& task = Task("Switch off");
-    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), task.RunFlags);
-    EXPECT_EQ(255, task.PostponeHour);
-    EXPECT_EQ(255, task.PostponeMinute);
+    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), task.Run.Flags);
+    EXPECT_EQ(255, task.Run.PostponeHour);
+    EXPECT_EQ(255, task.Run.PostponeMinute);
     // The scheduler starts it now that it is confirmed.
     scheduler_->Options().TaskIntervalOn = false;
     agent::ClockTime now = clock_;
@@ -98,9 +98,9 @@ TEST_F(RequestWindowTest, CancelSkipsTodaysRun) {
     agent::ui::Click(RequestWindow(), ids::kRequestCancel);
     EXPECT_EQ(nullptr, RequestWindow());
     const agent::AgentTaskEntry& task = Task("Switch off");
-    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2) | Bit(7), task.RunFlags);
+    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2) | Bit(7), task.Run.Flags);
     EXPECT_EQ(0, task.WatchFlags);
-    EXPECT_EQ(255, task.PostponeHour);
+    EXPECT_EQ(255, task.Run.PostponeHour);
     scheduler_->Options().TaskIntervalOn = false;
     agent::ClockTime now = clock_;
     scheduler_->Start(now);
@@ -118,7 +118,7 @@ TEST_F(RequestWindowTest, CancelWithRemindPostponesByTheTypedMinutes) {
     const Case cases[] = {{23, 45, "90", 1, 15}, {10, 0, "30", 10, 30}, {10, 0, "x", 10, 0}, {23, 59, "1", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        Task("Switch off").RunFlags = Bit(0) | Bit(1) | Bit(4) | Bit(5);
+        Task("Switch off").Run.Flags = Bit(0) | Bit(1) | Bit(4) | Bit(5);
         Task("Switch off").WatchFlags = 0;
         SetClock(c.hour, c.minute, 30);
         Open();
@@ -128,9 +128,9 @@ TEST_F(RequestWindowTest, CancelWithRemindPostponesByTheTypedMinutes) {
         agent::ui::Click(RequestWindow(), ids::kRequestCancel);
         EXPECT_EQ(nullptr, RequestWindow());
         const agent::AgentTaskEntry& task = Task("Switch off");
-        EXPECT_EQ(c.wantHour, task.PostponeHour);
-        EXPECT_EQ(c.wantMinute, task.PostponeMinute);
-        EXPECT_EQ(Bit(5), task.RunFlags);  // bits 0..4 cleared
+        EXPECT_EQ(c.wantHour, task.Run.PostponeHour);
+        EXPECT_EQ(c.wantMinute, task.Run.PostponeMinute);
+        EXPECT_EQ(Bit(5), task.Run.Flags);  // bits 0..4 cleared
         EXPECT_EQ(Bit(1), task.WatchFlags);
     }
 }
@@ -141,7 +141,7 @@ TEST_F(RequestWindowTest, ThePostponedTaskIsAskedAgainAtItsTime) {
     SetWindowTextA(Item(ids::kRequestMinutes), "2");
     agent::ui::Click(RequestWindow(), ids::kRequestCancel);
     agent::AgentTaskEntry& task = Task("Switch off");
-    task.LastStartDay = 12;  // its own start of the day is used up
+    task.Run.LastStartDay = 12;  // its own start of the day is used up
     task.Enabled = true;
     scheduler_->Options().TaskIntervalOn = false;
     agent::ClockTime now = clock_;
@@ -172,7 +172,7 @@ TEST_F(RequestWindowTest, CountdownAnswersWithTheDefaultAndSoundsByDevice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
-        Task("Switch off").RunFlags = Bit(0) | Bit(4);
+        Task("Switch off").Run.Flags = Bit(0) | Bit(4);
         agent::AgentOptions& options = agent::Agent().options;
         options.SetByte(538, 1);
         options.SetByte(539, c.defaultOk ? 1 : 0);
@@ -191,7 +191,7 @@ TEST_F(RequestWindowTest, CountdownAnswersWithTheDefaultAndSoundsByDevice) {
         if (!c.soundsPerSecond.empty()) EXPECT_EQ(c.soundsPerSecond.front(), system_.calls.front());
         agent::ui::RequestSecond();
         EXPECT_EQ(nullptr, RequestWindow());
-        const uint8_t flags = Task("Switch off").RunFlags;
+        const uint8_t flags = Task("Switch off").Run.Flags;
         EXPECT_EQ(c.defaultOk ? Bit(0) | Bit(2) : Bit(0) | Bit(2) | Bit(7), flags);
     }
 }
@@ -214,7 +214,7 @@ TEST_F(RequestWindowTest, TheRemindBoxStopsTheCountdownAndSoundsAreOff) {
     EXPECT_TRUE(IsWindowEnabled(Item(ids::kRequestOk)));
     agent::ui::RequestSecond();
     EXPECT_EQ(nullptr, RequestWindow());
-    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), Task("Switch off").RunFlags);
+    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), Task("Switch off").Run.Flags);
 }
 
 TEST_F(RequestWindowTest, WithoutAutoRunNothingCountsAndClosingCancels) {
@@ -224,7 +224,7 @@ TEST_F(RequestWindowTest, WithoutAutoRunNothingCountsAndClosingCancels) {
     EXPECT_EQ("OK", TextOf(Item(ids::kRequestOk)));
     SendMessageA(RequestWindow(), WM_CLOSE, 0, 0);
     EXPECT_EQ(nullptr, RequestWindow());
-    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2) | Bit(7), Task("Switch off").RunFlags);
+    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2) | Bit(7), Task("Switch off").Run.Flags);
 }
 
 TEST_F(RequestWindowTest, AnAnswerAfterAReloadReachesTheTaskByItsIdentity) {
@@ -237,9 +237,9 @@ TEST_F(RequestWindowTest, AnAnswerAfterAReloadReachesTheTaskByItsIdentity) {
     loaded[2].Kind = 4;
     tasks_.Replace(std::move(loaded));
     agent::ui::Click(RequestWindow(), ids::kRequestOk);
-    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), Task("Switch off").RunFlags);
-    EXPECT_EQ(0, Task("Other").RunFlags);
-    EXPECT_EQ(0, Task("New first").RunFlags);
+    EXPECT_EQ(Bit(0) | Bit(1) | Bit(2), Task("Switch off").Run.Flags);
+    EXPECT_EQ(0, Task("Other").Run.Flags);
+    EXPECT_EQ(0, Task("New first").Run.Flags);
 }
 
 }  // namespace
