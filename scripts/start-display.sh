@@ -9,7 +9,7 @@
 display_opens_for_suite() {
   local why
   why=$("${isolate[@]}" xdpyinfo -display "$DISPLAY" 2>&1 >/dev/null) && return 0
-  why=$(grep -v '^$' <<<"$why" | sed 's/^xdpyinfo: *//' | tr '\n' ' ' | sed 's/[ .]*$//')
+  why=$(grep -v '^$' <<<"$why" | sed -e 's/^xdpyinfo: *//' -e 's/[ .]*$//' | paste -sd ';' | sed 's/;/; /g')
   if [ ${#isolate[@]} -gt 0 ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
     say "the display $DISPLAY opens on this machine's network but not from the suite's own network" \
       "(its X server has no Unix socket in /tmp/.X11-unix there); unset DISPLAY for a virtual display" \
