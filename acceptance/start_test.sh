@@ -51,7 +51,7 @@ cleanup() {
   set +e
   for pid in $(marked); do kill -KILL "$pid" 2>/dev/null || true; done
   for pid in "${x_servers[@]}"; do kill "$pid" 2>/dev/null; done
-  for prefix in "$work"/build/wineprefix "$work"/broken "$work"/build/wineprefix-b; do
+  for prefix in "$work"/build/wineprefix "$work"/broken "$work"/refused "$work"/build/wineprefix-b; do
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
   for pid in "${terminal_pid[@]}"; do kill "$pid" 2>/dev/null; done
@@ -143,11 +143,13 @@ $(describe $(marked))"
 
 # A start without a terminal, from the test's folder: run_start <name> [<VAR=value>...]
 # [<wrapper command>...]; its output goes to $work/<name>.out, its exit status to status.
+# Its prefix is in the test's folder, unless one is given.
 run_start() {
   local name=$1
   shift
   status=0
-  (cd "$work" && "${user_env[@]}" "$mark" "$@" timeout 300 "$root/scripts/start" >"$work/$name.out" 2>&1) ||
+  (cd "$work" && "${user_env[@]}" "$mark" SUITE_PREFIX=refused "$@" timeout 300 "$root/scripts/start" \
+    >"$work/$name.out" 2>&1) ||
     status=$?
 }
 # A display number with no X server and no lock file of one.
