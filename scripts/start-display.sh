@@ -12,8 +12,8 @@ display_opens_for_suite() {
   why=$(grep -v '^$' <<<"$why" | sed -e 's/^xdpyinfo: *//' -e 's/[ .]*$//' | paste -sd ';' | sed 's/;/; /g')
   if [ ${#isolate[@]} -gt 0 ] && xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
     say "the display $DISPLAY opens on this machine's network but not from the suite's own network" \
-      "(its X server has no Unix socket in /tmp/.X11-unix there); unset DISPLAY for a virtual display" \
-      "with VNC, or use scripts/start --lan" >&2
+      "(its X server has no socket file in /tmp/.X11-unix, only an abstract socket, which stays in this" \
+      "machine's network); unset DISPLAY for a virtual display with VNC, or use scripts/start --lan" >&2
   elif grep -qiE 'authori[sz]|cookie|protocol specified' <<<"$why"; then
     say "the display $DISPLAY refuses the user $(id -un) without its cookie ($why);" \
       "start as the display's own user, or give the cookie to this start, as from that user's terminal:" \

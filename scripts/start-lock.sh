@@ -50,8 +50,8 @@ prefix_lock_take() {
       "Ctrl+C in its terminal ends it. This start stops here and leaves it running" >&2
     exit 1
   fi
-  # The start that holds it was killed: what it started ends by itself when it sees its
-  # start gone, within seconds.
+  # The start that holds it was killed: each process it started was sent SIGTERM as it
+  # died, so what it started ends by itself, within seconds.
   local waited=$SECONDS
   say "an earlier start on this prefix was killed; waiting up to 20 s for what it started to end"
   if flock -w 20 8; then
