@@ -3,20 +3,28 @@
 # nowhere), so that a failed step can show why.
 : "${SUITE_STEP_LOG:=/dev/null}"
 
-# After a failed step: its name, how long it took (from the start second $2), the last
-# lines of the log and where the log is.
+# Each step's output follows a heading line of its own in the log, so that a failed step
+# shows its own last lines and no earlier step's.
+suite_step_begins() {
+  echo "== $1 ($(date +%T))" >>"$SUITE_STEP_LOG"
+  SUITE_STEP_LINE=$(wc -l <"$SUITE_STEP_LOG" 2>/dev/null || echo 0)
+}
+
+# After a failed step: its name, how long it took (from the start second $2), what went
+# wrong when known ($3), the last lines of the step's output and where the log is.
 suite_step_failed() {
-  echo "start: $1 ... failed ($((SECONDS - $2)) s); the last lines of its output:" >&2
-  tail -n 12 "$SUITE_STEP_LOG" | sed 's/^/    /' >&2
+  echo "start: $1 ... failed ($((SECONDS - $2)) s)${3:+: $3}; the last lines of its output:" >&2
+  tail -n +"$((${SUITE_STEP_LINE:-0} + 1))" "$SUITE_STEP_LOG" | tail -n 12 | sed 's/^/    /' >&2
   echo "start: the whole output is in $SUITE_STEP_LOG" >&2
 }
 
-# Starts Xvfb on a free display unless told to use the current one.
+# Starts Xvfb on a free display, through the command in the array with_start when there
+# is one.
 suite_start_display() {
   local fd_file
   fd_file=$(mktemp)
   # Xvfb picks a free display itself and writes its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >>"$SUITE_STEP_LOG" 2>&1 &
+  "${with_start[@]}" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" >>"$SUITE_STEP_LOG" 2>&1 &
   SUITE_XVFB_PID=$!
   for _ in $(seq 100); do
     if [ -s "$fd_file" ]; then
