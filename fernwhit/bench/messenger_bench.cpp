@@ -19,6 +19,7 @@
 #include "protocol/wire.h"
 #include "records/registry_names.h"
 #include "testing/file_text.h"
+#include "testing/process_memory.h"
 #include "tests/core_test_support.h"
 
 #include <windows.h>
@@ -83,6 +84,7 @@ int Drain(uint8_t type, DWORD waitMilliseconds) {
 // Under Wine another process's times and memory are not reported; the messenger's own
 // Linux process is read instead (found by its command line and its loopback setting).
 std::string unixProcess;  // "Z:\\proc\\<pid>\\"
+std::string unixPid;      // "<pid>"
 
 // The youngest Linux process running this program file (its full path).
 bool FindUnixProcess(const std::string& program) {
@@ -110,6 +112,7 @@ bool FindUnixProcess(const std::string& program) {
         if (started > youngest) {
             youngest = started;
             unixProcess = folder;
+            unixPid = name;
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -133,12 +136,7 @@ double ProcessorSeconds() {
     return (std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr)) / 100.0;
 }
 
-double MemoryMegabytes() {
-    const std::string status = ::testing_support::FileText(unixProcess + "status");
-    const std::size_t at = status.find("RssAnon:");
-    if (at == std::string::npos) return 0;
-    return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
-}
+double MemoryMegabytes() { return ::testing_support::AnonymousMegabytes(unixPid); }
 
 // The users keep answering, spread evenly over the refresh period, for `seconds`. The
 // round goes on where the last call left it: were it to start again at the first user on
@@ -235,61 +233,6 @@ std::string LongestText() {
 // view finds no place to wrap it. (Under this Wine a word of many different letters and
 // digits happens to cost the view far less; one letter repeated shows the full cost.)
 std::string OneLineText() { return std::string(wire::kMaxMessageTextLength, 'x'); }
-
-// Words of `letters` letters between blanks, no line break, the longest text long.
-std::string WordsText(std::size_t letters) {
-    std::string text;
-    while (text.size() < wire::kMaxMessageTextLength) {
-        text.append(std::min(letters, wire::kMaxMessageTextLength - text.size()), 'w');
-        if (text.size() < wire::kMaxMessageTextLength) text += ' ';
-    }
-    return text;
-}
-
-// Ordinary prose without a line break: words of 1 to 12 letters, now and then a comma or
-// a full stop, the longest text long.
-std::string ProseText() {
-    static const char* const words[] = {"the", "messenger", "shows", "a", "long", "paragraph", "of", "ordinary",
-                                        "words", "without", "any", "line", "break", "in", "its", "view", "and",
-                                        "keeps", "every", "character", "it", "was", "sent", "quite", "unchanged"};
-    std::string text;
-    uint32_t seed = 777;
-    while (text.size() < wire::kMaxMessageTextLength) {
-        seed = seed * 1103515245u + 12345u;
-        std::string word = words[(seed >> 16) % (sizeof words / sizeof words[0])];
-        if ((seed >> 8) % 13 == 0) word += (seed >> 4) % 2 ? "," : ".";
-        text += word + " ";
-    }
-    text.resize(wire::kMaxMessageTextLength);
-    return text;
-}
-
-// Characters a view keeps apart from the letters around them: control characters (NUL,
-// which ends a text, and the line breaks left out), soft hyphens and the bytes this code
-// page leaves undefined, in turn.
-std::string ControlsText() {
-    std::string cycle;
-    for (int c = 1; c < 32; ++c)
-        if (c != '\n' && c != '\r' && c != '\t') cycle += static_cast<char>(c);
-    for (int c : {0xAD, 0x81, 0x8D, 0x8F, 0x90, 0x9D}) cycle += static_cast<char>(c);
-    std::string text;
-    while (text.size() < wire::kMaxMessageTextLength) text += cycle[text.size() % cycle.size()];
-    return text;
-}
-
-struct TextKind {
-    const char* name;
-    std::string text;
-};
-
-std::vector<TextKind> TextKinds() {
-    return {{"prose", ProseText()},
-            {"words30", WordsText(30)},
-            {"words1000", WordsText(1000)},
-            {"linefeeds", std::string(wire::kMaxMessageTextLength, '\n')},
-            {"tabs", std::string(wire::kMaxMessageTextLength, '\t')},
-            {"controls", ControlsText()}};
-}
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
@@ -606,6 +549,7 @@ bool StartMessengerProcess(const std::string& program) {
     si.cb = sizeof si;
     std::string command = "\"" + program + "\"";
     unixProcess.clear();
+    unixPid.clear();
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) return false;
     for (int i = 0; i < 500 && !FindUnixProcess(program); ++i) Sleep(10);
     return true;
@@ -676,7 +620,7 @@ void StartWithSavedInbox(const std::string& program, const std::string& title) {
 
 // One text kind: one message at a time, a start with the inbox they left, a flood and a
 // crowd of distinct senders, each from a messenger started afresh.
-void RunTextKind(const std::string& program, const TextKind& kind, int count, int floodSeconds, int crowd) {
+void RunTextKind(const std::string& program, const fernwhit::testing_support::TextKind& kind, int count, int floodSeconds, int crowd) {
     std::printf("==== %s (%zu chars) ====\n", kind.name, kind.text.size());
     ClearSavedFiles();
     stalled = false;
@@ -753,7 +697,7 @@ int main(int argc, char** argv) {
         const int floodSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
         const int crowd = argc > 6 ? std::max(1, std::atoi(argv[6])) : 200;
         StopMessenger();
-        for (const TextKind& kind : TextKinds())
+        for (const fernwhit::testing_support::TextKind& kind : fernwhit::testing_support::TextKinds())
             if (which == "all" || which == kind.name) RunTextKind(program, kind, count, floodSeconds, crowd);
         closesocket(peer);
         WSACleanup();
