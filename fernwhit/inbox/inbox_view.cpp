@@ -109,7 +109,8 @@ void AddRolledOverNote(MessengerUi& ui) {
 // first entry after the failure is followed by a note saying so; true when that note is due.
 bool RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
     MessengerWindowState& w = ui.window;
-    if (w.inboxCost + adding <= kInboxLimit) return false;
+    // An empty view takes any one entry, however much it costs.
+    if (w.inboxCost == 0 || w.inboxCost + adding <= kInboxLimit) return false;
     const std::string folder = HistoryFolder(ui);
     const std::string path = folder + HistoryFileName(FirstFreeHistoryNumber(folder, FileThere));
     if (!ReplaceFileWith(path, StreamOut(w.inbox))) {
@@ -272,7 +273,7 @@ FileShown StreamFileIn(MessengerUi& ui, const std::string& path) {
     const TextLoad load = ReadFileBytes(path, kLongestRichTextFile, rtf);
     if (load == TextLoad::Failed) return FileShown::Missing;
     const RichTextShape shape = ScanRichText(rtf);
-    if (load == TextLoad::FirstPart || shape.cost > kInboxLimit || shape.longestParagraph > kLongestLoadedParagraph) {
+    if (load == TextLoad::FirstPart || shape.cost > kLoadableCost || shape.longestParagraph > kLongestLoadedParagraph) {
         WriteDebugLog(ui, "File too long to be shown (" + std::to_string(shape.cost) + " characters, a paragraph of " +
                               std::to_string(shape.longestParagraph) + "): " + path);
         return FileShown::TooLong;
@@ -405,7 +406,9 @@ void ResetInboxView(MessengerUi& ui) {
     if (ui.window.shownHistoryCommand == 0 || ui.window.inbox == nullptr) return;
     ui.window.shownHistoryCommand = 0;
     EmptyInboxView(ui);
-    if (!ui.window.messageFileLeft) StreamFileIn(ui, MessageFilePath(ui, {}));
+    const std::string path = MessageFilePath(ui, {});
+    // A current file that cannot be shown again is kept from being written over.
+    if (!ui.window.messageFileLeft && StreamFileIn(ui, path) == FileShown::TooLong) ui.window.messageFileLeft = true;
     SetReturnItem(ui, false);
 }
 

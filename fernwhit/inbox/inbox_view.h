@@ -24,6 +24,10 @@ bool WriteMessageFile(MessengerUi& ui, const std::string& folder = {});
 // A rich-text file longer than this is never read into the view.
 constexpr std::size_t kLongestRichTextFile = 8 * kInboxLimit;
 
+// The most a file shown in the view may cost it (ViewCost): what the densest message file
+// the view takes costs, 250,000 bytes of "\par " or "\tab ", each 5 bytes costing 8.
+constexpr std::size_t kLoadableCost = kInboxLimit / 5 * kSeparateCharacterCost;
+
 enum class FileShown { Shown, Missing, TooLong };
 
 // The file's rich text into the view, which then shows its end; a file the view cannot
