@@ -198,6 +198,17 @@ struct Process {
 
 HWND MessengerWindow() { return FindWindowA(links::kMessengerClass, links::kMessengerCaption); }
 
+// The text of a control of the messenger's window, asked across the process.
+std::string TextOf(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length)) return {};
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 10000, &got);
+    text.resize(got);
+    return text;
+}
+
 // The visible messenger window, as the agent's "show" brings it.
 HWND ShowVisibleWindow() {
     DWORD_PTR result = 0;
@@ -371,6 +382,24 @@ TEST_F(MessengerTest, AnswersChecksConfirmsMessagesAndDropsOversizedDatagrams) {
     // The same message again is not confirmed twice.
     peer_->Send(wire::kPacketText, "hello Ann", "Ann", 4242, true);
     EXPECT_FALSE(peer_->Expect(wire::kPacketDelivered, 500));
+}
+
+// Busy notices claiming to come from the messenger itself are not shown (and so bring
+// nothing forward); the same notices from the peer are. (Sources this computer cannot send
+// from on loopback, its own and reserved ones, are the core's tests.)
+TEST_F(MessengerTest, BusyNoticesClaimingItsOwnAddressAreNotShown) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    const auto notice = [](uint8_t type, uint32_t claimed, const std::string& text) {
+        return fernwhit::testing_support::PeerPacket(type, "Mallory", claimed, text, "Ann");
+    };
+    peer_->SendRaw(notice(wire::kPacketBusy, kMessengerAddress, "busy claiming the own address"));
+    peer_->SendRaw(notice(wire::kPacketBusyText, kMessengerAddress, "busy text claiming the own address"));
+    peer_->SendRaw(notice(wire::kPacketBusy, kPeerAddress, "busy from the peer"));
+    HWND inbox = GetDlgItem(window, ids::kIdInbox);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(inbox).find("busy from the peer") != std::string::npos; }));
+    const std::string shown = TextOf(inbox);
+    EXPECT_EQ(shown.find("own address"), std::string::npos) << shown;
 }
 
 TEST_F(MessengerTest, AgentRequestsGoOutAsOneDatagramEach) {
@@ -843,7 +872,7 @@ TEST_F(OutboxFileTest, OneLineOfThreeHundredThousandCharactersLoadsWithinSeconds
 // The messenger's Unix process, its anonymous memory sampled from a thread of its own.
 class MemoryPeak {
 public:
-    explicit MemoryPeak(DWORD windowsProcess) : process_(windowsProcess) {
+    MemoryPeak() {
         const std::string program = ProgramFolder() + "fernwhit.exe";
         for (int i = 0; i < 500 && pid_.empty(); ++i) {
             pid_ = ::testing_support::UnixProcessWith(program);
@@ -875,7 +904,6 @@ private:
         }
         return 0;
     }
-    DWORD process_;
     std::string pid_;
     HANDLE thread_ = nullptr;
     std::atomic<bool> stop_{false};
@@ -904,16 +932,7 @@ protected:
         for (int n = 1; n <= 20; ++n) DeleteFileA((folder_ + "history" + std::to_string(n) + ".rtf").c_str());
     }
     HWND Window() { return FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow"); }
-    std::string InboxText() {
-        HWND inbox = GetDlgItem(Window(), ids::kIdInbox);
-        DWORD_PTR length = 0;
-        if (!SendMessageTimeoutA(inbox, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length)) return {};
-        std::string text(length + 1, '\0');
-        DWORD_PTR got = 0;
-        SendMessageTimeoutA(inbox, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 10000, &got);
-        text.resize(got);
-        return text;
-    }
+    std::string InboxText() { return TextOf(GetDlgItem(Window(), ids::kIdInbox)); }
     int HistoryFiles() {
         int n = 0;
         while (GetFileAttributesA((folder_ + "history" + std::to_string(n + 1) + ".rtf").c_str()) != INVALID_FILE_ATTRIBUTES)
@@ -944,7 +963,7 @@ TEST_F(SavedInboxTest, EveryKindOfTextIsTakenInAndShownAgainAtTheNextStartInBoun
         ASSERT_TRUE(StartAndTimeTheWindow(20000));
         std::string before;
         {
-            MemoryPeak memory(messenger_.info.dwProcessId);
+            MemoryPeak memory;
             ASSERT_TRUE(memory.Found());
             std::vector<DWORD> took;
             // Enough of them to fill most of a view: the next one would roll over.
@@ -961,7 +980,7 @@ TEST_F(SavedInboxTest, EveryKindOfTextIsTakenInAndShownAgainAtTheNextStartInBoun
         const int histories = HistoryFiles();
         ASSERT_TRUE(Exit());
         const std::optional<DWORD> started = StartAndTimeTheWindow(10000);
-        MemoryPeak memory(messenger_.info.dwProcessId);
+        MemoryPeak memory;
         ASSERT_TRUE(started) << "no answer within 10 s on its own saved inbox";
         EXPECT_LT(*started, 5000u);
         // The inbox as it was (its line breaks may come back as carriage returns and line
@@ -999,7 +1018,7 @@ TEST_F(SavedInboxTest, ASavedInboxOfParagraphsTooLongToShowIsLeftWholeInAHistory
         const std::string saved = RichTextOfParagraphs(paragraphs);
         WriteAt(folder_ + "inbox.rtf", 0, saved, CREATE_ALWAYS);
         const std::optional<DWORD> started = StartAndTimeTheWindow(10000);
-        MemoryPeak memory(messenger_.info.dwProcessId);
+        MemoryPeak memory;
         ASSERT_TRUE(started) << "no answer within 10 s";
         EXPECT_LT(*started, 5000u);
         EXPECT_EQ(ReadAt(folder_ + "history1.rtf", 0, saved.size() + 1).first, saved);
