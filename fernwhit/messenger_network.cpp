@@ -4,6 +4,7 @@
 
 #include <iphlpapi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,18 @@ std::optional<uint32_t> ResolveHostName(const std::string& name) {
     uint32_t networkOrder = 0;
     std::memcpy(&networkOrder, host->h_addr_list[0], 4);
     return ntohl(networkOrder);
+}
+
+void ReadOwnAddressesAgain(MessengerState& state) {
+    if (!state.networkStarted || !state.core) return;
+    std::vector<LocalSubnet> now = LocalSubnets();
+    std::vector<LocalSubnet>& known = state.core->localSubnets;
+    const auto same = [](const LocalSubnet& a, const LocalSubnet& b) { return a.address == b.address && a.mask == b.mask; };
+    if (now.size() == known.size() && std::equal(now.begin(), now.end(), known.begin(), same)) return;
+    std::string list;
+    for (const LocalSubnet& subnet : now) list += " " + wire::DottedAddress(subnet.address);
+    WriteDebugLog(state, "Own addresses now:" + list);
+    known = std::move(now);
 }
 
 bool OpenNetwork(MessengerState& state) {

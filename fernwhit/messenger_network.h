@@ -19,6 +19,9 @@ uint32_t LocalAddress(std::string& hostName);
 std::optional<uint32_t> ResolveHostName(const std::string& name);
 // The address and mask of every interface.
 std::vector<LocalSubnet> LocalSubnets();
+// The interfaces' addresses read again: an address the computer gained or lost since the
+// last reading is known (or no longer known) as its own. Logged when they changed.
+void ReadOwnAddressesAgain(MessengerState& state);
 bool SendDatagram(MessengerState& state, uint32_t address, const std::vector<uint8_t>& datagram);
 // Reads one datagram and hands it to the core with its source address.
 void ReceivePacket(MessengerState& state);

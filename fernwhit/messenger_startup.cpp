@@ -23,6 +23,7 @@ constexpr const char kInstanceMutex[] = "Fernwhit messenger instance";
 constexpr const char kDataSubfolder[] = "Corvel Corp\\Fernwhit\\";
 constexpr const char kOwnDataFolder[] = "Fernwhit\\";
 constexpr UINT kTickMilliseconds = 500;
+constexpr unsigned kOwnAddressTicks = 8;  // the own addresses are read again this often
 
 std::string WithBackslash(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
@@ -108,7 +109,11 @@ void TellAgentFailed(const MessengerState& state, links::MessengerFailure failur
 
 void CALLBACK MessengerTick(HWND, UINT, UINT_PTR, DWORD) {
     MessengerState& state = Messenger();
-    if (state.timer != kNoTimer && !state.cleanedUp && state.core) state.core->Tick();
+    if (state.timer == kNoTimer || state.cleanedUp || !state.core) return;
+    // Windows 95 and 98 tell a program of no address change: the addresses are read
+    // again every few seconds instead.
+    if (++state.addressTicks % kOwnAddressTicks == 0) ReadOwnAddressesAgain(state);
+    state.core->Tick();
 }
 
 uint64_t RandomSeed() {

@@ -65,6 +65,7 @@ struct MessengerState {
     SOCKET sendSocket = INVALID_SOCKET;
     SOCKET receiveSocket = INVALID_SOCKET;
     bool networkStarted = false;
+    unsigned addressTicks = 0;  // ticks counted towards the next reading of the own addresses
     bool cleanedUp = false;
     // The messenger window, its inbox and small windows (messenger_window_bridge.cpp
     // points it at the options, lists and folders above).

@@ -258,7 +258,8 @@ void SaveWindowFilesForExit(MessengerState& state) {
     if (ui.window.window == nullptr) return;
     ResetInboxView(ui);
     WriteMessageFile(ui);
-    if (ui.settings().AutoSaveOutbox != 0) SaveOutboxFile(ui, ui.dataFolder + inbox_literal::kOutboxFile);
+    const std::string outbox = ui.dataFolder + inbox_literal::kOutboxFile;
+    if (ui.settings().AutoSaveOutbox != 0 && !SaveOutboxFile(ui, outbox)) WriteDebugLog(ui, "Outbox file not written: " + outbox);
 }
 
 void DestroyMessengerWindow(MessengerState& state) {

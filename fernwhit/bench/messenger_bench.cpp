@@ -4,10 +4,13 @@
 // its memory after 100 and 10,000 received messages, what a message costs the window and
 // its memory across inbox roll-overs, short ones beside ones of the longest text, and the
 // longest text as one unbroken line: one at a time, as a flood (with the window's answer
-// times meanwhile) and from a crowd of distinct senders. Not a test: run it by hand
+// times meanwhile) and from a crowd of distinct senders; and the same for other kinds of
+// text (prose without a line break, words of 30 and of 1,000 letters, line feeds, tabs,
+// control characters), each with a start on the inbox it left. Not a test: run it by hand
 // (scripts/bench-messenger), it prints its figures.
 //
-//   messenger_bench [fernwhit.exe [crowd|memory|inbox [messages]|oneline [messages [flood seconds]]]]
+//   messenger_bench [fernwhit.exe [crowd|memory|inbox [messages]|oneline [messages [flood seconds]]
+//                                 |kinds [kind|all [messages [flood seconds [senders]]]]]]
 #include "control/control.hpp"
 #include "core/users_table.h"
 #include "links/links.h"
@@ -16,6 +19,7 @@
 #include "protocol/wire.h"
 #include "records/registry_names.h"
 #include "testing/file_text.h"
+#include "testing/process_memory.h"
 #include "tests/core_test_support.h"
 
 #include <windows.h>
@@ -80,6 +84,7 @@ int Drain(uint8_t type, DWORD waitMilliseconds) {
 // Under Wine another process's times and memory are not reported; the messenger's own
 // Linux process is read instead (found by its command line and its loopback setting).
 std::string unixProcess;  // "Z:\\proc\\<pid>\\"
+std::string unixPid;      // "<pid>"
 
 // The youngest Linux process running this program file (its full path).
 bool FindUnixProcess(const std::string& program) {
@@ -107,6 +112,7 @@ bool FindUnixProcess(const std::string& program) {
         if (started > youngest) {
             youngest = started;
             unixProcess = folder;
+            unixPid = name;
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -130,12 +136,7 @@ double ProcessorSeconds() {
     return (std::strtod(fields[11].c_str(), nullptr) + std::strtod(fields[12].c_str(), nullptr)) / 100.0;
 }
 
-double MemoryMegabytes() {
-    const std::string status = ::testing_support::FileText(unixProcess + "status");
-    const std::size_t at = status.find("RssAnon:");
-    if (at == std::string::npos) return 0;
-    return std::strtod(status.c_str() + at + 8, nullptr) / 1024.0;
-}
+double MemoryMegabytes() { return ::testing_support::AnonymousMegabytes(unixPid); }
 
 // The users keep answering, spread evenly over the refresh period, for `seconds`. The
 // round goes on where the last call left it: were it to start again at the first user on
@@ -239,6 +240,10 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())))];
 }
 
+// A messenger that takes no message in for this long has stopped answering (or crashed).
+constexpr double kGiveUpSeconds = 60;
+bool stalled = false;
+
 // One stretch of an inbox run: up to a roll-over, or 100 messages when none comes.
 struct Stretch {
     int messages = 0;
@@ -267,6 +272,13 @@ std::vector<Stretch> SendThroughInbox(int count, const std::string& text) {
                 Send(wire::kPacketCheck, "checker", " ");
                 again = Now() + 30;
             }
+            if (Now() - start > kGiveUpSeconds) break;
+        }
+        if (Now() - start > kGiveUpSeconds) {
+            std::printf("  message %d not taken in within %.0f s: the run ends here\n", i + 1, kGiveUpSeconds);
+            stalled = true;
+            now.processorSeconds = ProcessorSeconds() - now.processorStart;
+            break;
         }
         now.milliseconds.push_back((Now() - start) * 1000);
         const double after = MemoryMegabytes();
@@ -450,13 +462,13 @@ double SettledMemory() {
 
 // The one-line text as fast as the socket takes it, for `seconds`: memory peaks and lows
 // for every 30 s, and the window's answer times to WM_NULL meanwhile.
-void FloodOneLine(const std::string& text, int seconds) {
+void FloodOneLine(const std::string& text, int seconds, const std::string& title = "the one-line text") {
     RoundTrips trips;
     trips.window = FindWindowA("TFernwhitWindow", nullptr);
     MemoryWatch watch;
     HANDLE timer = CreateThread(nullptr, 0, TimeRoundTrips, &trips, 0, nullptr);
     HANDLE watcher = CreateThread(nullptr, 0, WatchMemory, &watch, 0, nullptr);
-    std::printf("flood of the one-line text for %d s, as fast as the socket takes it:\n", seconds);
+    std::printf("flood of %s for %d s, as fast as the socket takes it:\n", title.c_str(), seconds);
     const double start = Now();
     int sent = 0;
     for (int part = 0; part * 30 < seconds; ++part) {
@@ -491,7 +503,7 @@ void FloodOneLine(const std::string& text, int seconds) {
 
 // `peers` distinct senders, each a message of the text asking to be added, one after each
 // answer; memory before, highest meanwhile and after.
-void CrowdOfSenders(const std::string& text, int peers, double startMemory) {
+void CrowdOfSenders(const std::string& text, int peers, double startMemory, const std::string& title = "the one-line text") {
     MemoryWatch watch;
     HANDLE watcher = CreateThread(nullptr, 0, WatchMemory, &watch, 0, nullptr);
     const double before = SettledMemory();
@@ -503,11 +515,19 @@ void CrowdOfSenders(const std::string& text, int peers, double startMemory) {
         sendto(peer, reinterpret_cast<const char*>(b.data()), static_cast<int>(b.size()), 0,
                reinterpret_cast<const sockaddr*>(&target), sizeof target);
         Send(wire::kPacketCheck, "checker", " ");
+        const double sent = Now();
         for (double again = Now() + 30; Drain(wire::kPacketCheckAnswer, 5) == 0;) {
             if (Now() >= again) {
                 Send(wire::kPacketCheck, "checker", " ");
                 again = Now() + 30;
             }
+            if (Now() - sent > kGiveUpSeconds) break;
+        }
+        if (Now() - sent > kGiveUpSeconds) {
+            std::printf("  crowd: sender %d not taken in within %.0f s: the crowd ends here\n", i + 1, kGiveUpSeconds);
+            stalled = true;
+            peers = i + 1;
+            break;
         }
     }
     const double processor = ProcessorSeconds() - start, took = Now() - wall;
@@ -517,11 +537,114 @@ void CrowdOfSenders(const std::string& text, int peers, double startMemory) {
     watch.stop = true;
     WaitForSingleObject(watcher, 5000);
     CloseHandle(watcher);
-    std::printf("crowd of %d distinct senders of the one-line text (add me): %.1f s, processor %.1f ms per message; "
+    std::printf("crowd of %d distinct senders of %s (add me): %.1f s, processor %.1f ms per message; "
                 "memory before %.1f MB, peak %.1f MB, after %.1f MB, at rest 10 s later %.1f MB (%+.1f MB from the "
                 "start of the one-line part); users listed %d\n",
-                peers, took, processor * 1000 / peers, before, watch.peak.load(), after, rest, rest - startMemory,
+                peers, title.c_str(), took, processor * 1000 / peers, before, watch.peak.load(), after, rest, rest - startMemory,
                 UsersListed());
+}
+
+bool StartMessengerProcess(const std::string& program) {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string command = "\"" + program + "\"";
+    unixProcess.clear();
+    unixPid.clear();
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) return false;
+    for (int i = 0; i < 500 && !FindUnixProcess(program); ++i) Sleep(10);
+    return true;
+}
+
+// Asks the messenger to end (it saves its inbox), and ends it when it does not.
+void StopMessenger() {
+    if (HWND hidden = FindWindowA(links::kMessengerClass, links::kMessengerCaption)) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(hidden, WM_DESTROY, 0, 0, SMTO_NORMAL, 30000, &result);
+    }
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+        std::printf("  the messenger did not end within 30 s: ended\n");
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 10000);
+    }
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    process = PROCESS_INFORMATION{};
+}
+
+// The saved inbox, outbox and history files gone: the next start begins empty.
+void ClearSavedFiles() {
+    const std::string folder = DataFolder();
+    DeleteFileA((folder + "inbox.rtf").c_str());
+    DeleteFileA((folder + "outbox.txt").c_str());
+    for (int n = 1; n <= 200; ++n) DeleteFileA((folder + "history" + std::to_string(n) + ".rtf").c_str());
+}
+
+// A start with the inbox just saved: when the window answers, when a check is answered,
+// and the memory meanwhile.
+void StartWithSavedInbox(const std::string& program, const std::string& title) {
+    const uint64_t saved = FileSize(DataFolder() + "inbox.rtf");
+    const int histories = HistoryFiles();
+    const double start = Now();
+    if (!StartMessengerProcess(program)) {
+        std::printf("cannot start %s\n", program.c_str());
+        return;
+    }
+    MemoryWatch watch;
+    HANDLE watcher = CreateThread(nullptr, 0, WatchMemory, &watch, 0, nullptr);
+    double windowAt = -1, checkAt = -1;
+    for (double again = 0; Now() - start < 90 && (windowAt < 0 || checkAt < 0);) {
+        if (windowAt < 0) {
+            if (HWND window = FindWindowA("TFernwhitWindow", nullptr)) {
+                DWORD_PTR result = 0;
+                if (SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &result)) windowAt = Now() - start;
+            }
+        }
+        if (Now() >= again) {
+            Send(wire::kPacketCheck, "checker", " ");
+            again = Now() + 1;
+        }
+        if (checkAt < 0 && Drain(wire::kPacketCheckAnswer, 50) > 0) checkAt = Now() - start;
+        if (checkAt >= 0) Sleep(20);
+    }
+    Sleep(2000);
+    watch.stop = true;
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    std::printf("start with a saved inbox of %s (%llu bytes, %d history files before): window answers %s, check "
+                "answered %s, peak %.1f MB, then %.1f MB; history files after %d\n",
+                title.c_str(), static_cast<unsigned long long>(saved), histories,
+                windowAt < 0 ? "never (90 s)" : (std::to_string(static_cast<int>(windowAt * 1000)) + " ms").c_str(),
+                checkAt < 0 ? "never (90 s)" : (std::to_string(static_cast<int>(checkAt * 1000)) + " ms").c_str(),
+                watch.peak.load(), MemoryMegabytes(), HistoryFiles());
+}
+
+// One text kind: one message at a time, a start with the inbox they left, a flood and a
+// crowd of distinct senders, each from a messenger started afresh.
+void RunTextKind(const std::string& program, const fernwhit::testing_support::TextKind& kind, int count, int floodSeconds, int crowd) {
+    std::printf("==== %s (%zu chars) ====\n", kind.name, kind.text.size());
+    ClearSavedFiles();
+    stalled = false;
+    StartMessengerProcess(program);
+    for (int i = 0; i < 100 && !FindWindowA("TFernwhitWindow", nullptr); ++i) Sleep(100);
+    const double startMemory = SettledMemory();
+    const std::vector<Stretch> run = SendThroughInbox(count, kind.text);
+    PrintInboxRuns(std::string(kind.name) + " one at a time", run, "", {});
+    StopMessenger();
+    StartWithSavedInbox(program, std::string(kind.name) + " messages");
+    StopMessenger();
+    ClearSavedFiles();
+    stalled = false;
+    StartMessengerProcess(program);
+    for (int i = 0; i < 100 && !FindWindowA("TFernwhitWindow", nullptr); ++i) Sleep(100);
+    SettledMemory();
+    FloodOneLine(kind.text, floodSeconds, kind.name);
+    StopMessenger();
+    ClearSavedFiles();
+    stalled = false;
+    StartMessengerProcess(program);
+    for (int i = 0; i < 100 && !FindWindowA("TFernwhitWindow", nullptr); ++i) Sleep(100);
+    CrowdOfSenders(kind.text, crowd, startMemory, kind.name);
+    StopMessenger();
 }
 
 }  // namespace
@@ -557,10 +680,7 @@ int main(int argc, char** argv) {
     target.sin_port = htons(port);
     target.sin_addr.s_addr = inet_addr(kMessengerIp);
 
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    std::string command = "\"" + program + "\"";
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process)) {
+    if (!StartMessengerProcess(program)) {
         std::printf("cannot start %s\n", program.c_str());
         return 1;
     }
@@ -569,6 +689,20 @@ int main(int argc, char** argv) {
     if (!FindUnixProcess(program))
         std::printf("the messenger's process is not found under Z:\\proc: no processor or memory figures\n");
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    if (part == "kinds") {
+        // "kinds [name|all [messages [flood seconds [crowd]]]]"
+        const std::string which = argc > 3 ? argv[3] : "all";
+        const int count = argc > 4 ? std::max(1, std::atoi(argv[4])) : 60;
+        const int floodSeconds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 30;
+        const int crowd = argc > 6 ? std::max(1, std::atoi(argv[6])) : 200;
+        StopMessenger();
+        for (const fernwhit::testing_support::TextKind& kind : fernwhit::testing_support::TextKinds())
+            if (which == "all" || which == kind.name) RunTextKind(program, kind, count, floodSeconds, crowd);
+        closesocket(peer);
+        WSACleanup();
+        return 0;
+    }
 
     // The debug log: a small one, then one at its cap.
     if (part.empty() || inboxOnly) {

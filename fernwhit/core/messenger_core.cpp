@@ -362,6 +362,7 @@ void MessengerCore::HandleNotice(const wire::ParsedPacket& p, uint32_t source) {
             return;
         }
         case wire::kPacketBusy: {
+            if (IsOwnAddress(p.senderAddress) || IsNoPeerSource(source)) return;
             if (s.MessageSound) host_.PlayMessengerSound(SoundKind::Message);
             InboxEntry e;
             e.text = p.text;
@@ -373,6 +374,7 @@ void MessengerCore::HandleNotice(const wire::ParsedPacket& p, uint32_t source) {
             return;
         }
         case wire::kPacketBusyText: {
+            if (IsOwnAddress(p.senderAddress) || IsNoPeerSource(source)) return;
             if (!s.ShowBusyAnswersToAll && EqualsIgnoringCase(host_.AddressBoxText(), messenger::kAllUsersWord))
                 return;
             if (s.MessageSound) host_.PlayMessengerSound(SoundKind::Message);

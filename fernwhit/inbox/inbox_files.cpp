@@ -38,6 +38,9 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 }  // namespace
 
 bool ReplaceFileWith(const std::string& path, const std::string& bytes) {
+    // A file marked read-only is never written over (the system would let a rename replace it).
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return false;
     const std::string temp = path + ".new";
     {
         FileHandle file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -70,8 +73,8 @@ std::string ControlText(HWND control) {
     return std::string(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
-TextLoad ReadTextFile(const std::string& path, std::size_t limit, std::string& text) {
-    text.clear();
+TextLoad ReadFileBytes(const std::string& path, std::size_t limit, std::string& bytes) {
+    bytes.clear();
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.h == INVALID_HANDLE_VALUE) return TextLoad::Failed;
@@ -79,19 +82,29 @@ TextLoad ReadTextFile(const std::string& path, std::size_t limit, std::string& t
     if (!GetFileSizeEx(file.h, &size) || size.QuadPart < 0) return TextLoad::Failed;
     const bool longer = static_cast<uint64_t>(size.QuadPart) > limit;
     const std::size_t wanted = longer ? limit : static_cast<std::size_t>(size.QuadPart);
-    std::vector<char> buffer(wanted + 1, '\0');
+    bytes.resize(wanted);
     std::size_t done = 0;
     while (done < wanted) {
         DWORD read = 0;
-        if (!ReadFile(file.h, buffer.data() + done, static_cast<DWORD>(wanted - done), &read, nullptr)) {
+        if (!ReadFile(file.h, &bytes[done], static_cast<DWORD>(wanted - done), &read, nullptr)) {
+            bytes.clear();
             return TextLoad::Failed;
         }
         if (read == 0) break;
         done += read;
     }
+    bytes.resize(done);
+    return longer ? TextLoad::FirstPart : TextLoad::Whole;
+}
+
+TextLoad ReadTextFile(const std::string& path, std::size_t limit, std::string& text) {
+    const TextLoad load = ReadFileBytes(path, limit, text);
+    if (load == TextLoad::Failed) return load;
     // An edit control holds text up to its first NUL.
-    text.assign(buffer.data(), std::find(buffer.data(), buffer.data() + done, '\0'));
-    return longer || text.size() < done ? TextLoad::FirstPart : TextLoad::Whole;
+    const std::size_t nul = text.find('\0');
+    if (nul == std::string::npos) return load;
+    text.resize(nul);
+    return TextLoad::FirstPart;
 }
 
 bool SaveRichText(const std::string& path, HWND control) {

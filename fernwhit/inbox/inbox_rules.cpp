@@ -1,7 +1,9 @@
 #include "inbox/inbox_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace fernwhit {
 
@@ -80,28 +82,134 @@ std::vector<EntrySegment> EntrySegments(const MessengerSettingsRecord& settings,
     return segments;
 }
 
-std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit) {
-    const auto isBreak = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// A character the view keeps in a record of its own.
+bool IsSeparateCharacter(unsigned char c) {
+    return c < 0x20 || c == 0xAD || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Where the row from `at` ends within a paragraph ending at `end`, given what fits.
+std::size_t RowEnd(const std::string& text, std::size_t at, std::size_t end, std::size_t fits) {
+    const std::size_t full = at + std::clamp<std::size_t>(fits, 1, end - at);
+    if (full >= end) return end;
+    // A word ending at the row's edge keeps its row; a few blanks after it hang past the
+    // edge (a long run of them is cut into rows like a word).
+    if (IsBlank(text[full])) {
+        constexpr std::size_t kHangingBlanks = 16;
+        std::size_t after = full;
+        while (after < end && after - full <= kHangingBlanks && IsBlank(text[after])) ++after;
+        if (after - full <= kHangingBlanks) return after;
+    }
+    // Else the row ends after its last blank that follows something else.
+    for (std::size_t k = full; k-- > at + 1;) {
+        if (IsBlank(text[k]) && !IsBlank(text[k - 1])) return k + 1;
+    }
+    return full;
+}
+
+}  // namespace
+
+std::string BreakIntoRows(const std::string& text, std::size_t longest, const RowFit& fit) {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + text.size() / 32);
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = at;
-        while (end < text.size() && !isBreak(text[end])) ++end;
+        while (end < text.size() && !IsLineBreak(text[end])) ++end;
         if (end - at > longest) {
-            for (std::size_t piece = at; piece < end;) {
-                if (piece != at) out += '\n';
-                const std::size_t row = std::clamp<std::size_t>(fit(text.data() + piece, end - piece), 1, end - piece);
-                out.append(text, piece, row);
-                piece += row;
+            for (std::size_t row = at; row < end;) {
+                if (row != at) out += '\n';
+                const std::size_t rowEnd = RowEnd(text, row, end, fit(text.data() + row, end - row));
+                out.append(text, row, rowEnd - row);
+                row = rowEnd;
             }
         } else {
             out.append(text, at, end - at);
         }
-        while (end < text.size() && isBreak(text[end])) out += text[end++];
+        while (end < text.size() && IsLineBreak(text[end])) out += text[end++];
         at = end;
     }
     return out;
+}
+
+std::size_t ViewCost(const std::string& text) {
+    std::size_t cost = 0;
+    for (char c : text) cost += IsSeparateCharacter(static_cast<unsigned char>(c)) ? kSeparateCharacterCost : 1;
+    return cost;
+}
+
+RichTextShape ScanRichText(const std::string& rtf) {
+    RichTextShape shape;
+    std::size_t paragraph = 0;
+    const auto character = [&](unsigned char c) {
+        shape.cost += IsSeparateCharacter(c) ? kSeparateCharacterCost : 1;
+        ++paragraph;
+        shape.longestParagraph = std::max(shape.longestParagraph, paragraph);
+    };
+    const auto paragraphEnd = [&] {
+        shape.cost += kSeparateCharacterCost;
+        paragraph = 0;
+    };
+    // Groups of tables and other destinations hold no text of the view.
+    std::vector<bool> skipped{false};
+    bool groupStart = false;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            skipped.push_back(skipped.back());
+            groupStart = true;
+            continue;
+        }
+        const bool first = groupStart;
+        groupStart = false;
+        if (c == '}') {
+            if (skipped.size() > 1) skipped.pop_back();
+            continue;
+        }
+        if (c == '\r' || c == '\n') continue;
+        if (c != '\\') {
+            if (!skipped.back()) character(static_cast<unsigned char>(c));
+            continue;
+        }
+        if (++i >= rtf.size()) break;
+        const char symbol = rtf[i];
+        if (std::isalpha(static_cast<unsigned char>(symbol))) {
+            std::size_t wordEnd = i;
+            while (wordEnd < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[wordEnd]))) ++wordEnd;
+            const std::string word = rtf.substr(i, wordEnd - i);
+            if (wordEnd < rtf.size() && rtf[wordEnd] == '-') ++wordEnd;
+            while (wordEnd < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[wordEnd]))) ++wordEnd;
+            if (wordEnd < rtf.size() && rtf[wordEnd] == ' ') ++wordEnd;
+            i = wordEnd - 1;
+            if (first && (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
+                          word == "pict" || word == "object")) {
+                skipped.back() = true;
+            } else if (skipped.back()) {
+            } else if (word == "par" || word == "line" || word == "sect" || word == "page") {
+                paragraphEnd();
+            } else if (word == "tab") {
+                character('\t');
+            } else if (word == "emdash" || word == "endash" || word == "bullet" || word == "lquote" ||
+                       word == "rquote" || word == "ldblquote" || word == "rdblquote") {
+                character('-');
+            }
+        } else if (symbol == '\'') {
+            const std::string hex = rtf.substr(i + 1, 2);
+            i += hex.size();
+            if (!skipped.back()) character(static_cast<unsigned char>(std::strtoul(hex.c_str(), nullptr, 16)));
+        } else if (symbol == '*') {
+            if (first) skipped.back() = true;
+        } else if (symbol == '\r' || symbol == '\n') {
+            if (!skipped.back()) paragraphEnd();
+        } else if (!skipped.back()) {
+            character(symbol == '-' ? 0xAD : static_cast<unsigned char>(symbol));
+        }
+    }
+    return shape;
 }
 
 std::size_t LongestLine(const std::string& text) {
@@ -111,6 +219,16 @@ std::size_t LongestLine(const std::string& text) {
         longest = std::max(longest, line);
     }
     return longest;
+}
+
+std::size_t LongestLineAfterReplacing(const std::string& text, std::size_t from, std::size_t to,
+                                      const std::string& adding) {
+    to = std::min(to, text.size());
+    from = std::min(from, to);
+    std::size_t start = from, end = to;
+    while (start > 0 && !IsLineBreak(text[start - 1])) --start;
+    while (end < text.size() && !IsLineBreak(text[end])) ++end;
+    return LongestLine(text.substr(start, from - start) + adding + text.substr(to, end - to));
 }
 
 bool PendingEntries::Add(const InboxEntry& entry) {

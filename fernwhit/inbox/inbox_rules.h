@@ -34,6 +34,10 @@ constexpr const char kCutSuffix[] = " (...)";
 constexpr const char kSystemLabel[] = "Fernwhit";
 constexpr const char kCurrentFileCaption[] = "Current file";
 constexpr const char kRolledOverNote[] = "Earlier messages were moved to a history file.";
+constexpr const char kHistoryNotWrittenNote[] =
+    "No history file could be written; the messages stay in this view until one can be:";
+constexpr const char kInboxNotSavedNote[] = "The inbox could not be saved, so this history file is not shown:";
+constexpr const char kFileTooLongNote[] = "This file is too long to be shown here; open it with another program:";
 constexpr const char kOutboxCutNote[] = "The outbox holds only the first part of this file:";
 constexpr const char kOutboxPartSavedNote[] = "The outbox held only the first part of this file, which is all this file keeps of it:";
 }  // namespace inbox_literal
@@ -86,19 +90,39 @@ struct EntrySegment {
 std::vector<EntrySegment> EntrySegments(const messenger::MessengerSettingsRecord& settings, const InboxEntry& entry,
                                         const LocalTime& time);
 
-// A word longer than this (characters other than blanks and control characters, with
-// nothing between them where a line may end) goes into the view already broken into
-// lines: the view would wrap it itself one row at a time, each row costing time and
-// memory in proportion to the whole word, which a text of one unbroken line (7,531
-// characters) turns into seconds and hundreds of megabytes.
-constexpr std::size_t kLongestUnbrokenWord = 1000;
+// A paragraph (a line between line breaks) longer than this goes into the view already
+// cut into rows: the view wraps a paragraph anew at every change, each row costing time
+// and memory in proportion to the whole paragraph, which a text of one long paragraph
+// (7,531 characters of prose, or of one word) turns into seconds and hundreds of
+// megabytes. Shorter paragraphs are left for the view to wrap.
+constexpr std::size_t kLongestWrappedParagraph = 300;
 
 // How many of the characters fill one row of the view (at least one is taken).
 using RowFit = std::function<std::size_t(const char* characters, std::size_t count)>;
 
-// The text with a line feed after each row's worth of every word longer than `longest`;
-// every other character as it was.
-std::string BreakLongWords(const std::string& text, std::size_t longest, const RowFit& fit);
+// The text with a line feed after each row of every paragraph longer than `longest`: a
+// row ends after its last blank, or, for a word longer than a row, where the row is full.
+// Every other character stays as it was.
+std::string BreakIntoRows(const std::string& text, std::size_t longest, const RowFit& fit);
+
+// What a text costs the view, in characters: each one counts once, and each the view
+// keeps apart from its neighbours (line breaks, tabs and the other control characters,
+// soft hyphens, bytes the code page leaves undefined) counts as this many, for the
+// records the view keeps for each of them.
+constexpr std::size_t kSeparateCharacterCost = 8;
+std::size_t ViewCost(const std::string& text);
+
+// The shape of a rich-text file as the view would hold it: its cost (as above) and its
+// longest paragraph, in characters; the file's markup costs nothing.
+struct RichTextShape {
+    std::size_t cost = 0;
+    std::size_t longestParagraph = 0;
+};
+RichTextShape ScanRichText(const std::string& rtf);
+
+// A saved file whose paragraphs are longer than this is not shown: the view would take
+// seconds for each of them (files of this program hold rows no wider than a screen).
+constexpr std::size_t kLongestLoadedParagraph = 1000;
 
 // The outbox editor wraps a line anew at every change, in time that grows with the square
 // of the line's length: a text with a longer line is shown unwrapped.
@@ -106,6 +130,11 @@ constexpr std::size_t kLongestWrappedOutboxLine = 2000;
 
 // The length of the text's longest line (between line breaks, blanks included).
 std::size_t LongestLine(const std::string& text);
+
+// The longest line the text's lines around [from, to) become once those characters are
+// replaced by `adding` (a paste or a typed character); the text's other lines are not read.
+std::size_t LongestLineAfterReplacing(const std::string& text, std::size_t from, std::size_t to,
+                                      const std::string& adding);
 
 // Entries that arrive while the window does not exist, oldest first.
 class PendingEntries {

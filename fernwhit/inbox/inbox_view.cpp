@@ -64,15 +64,18 @@ DWORD CALLBACK WriteBlock(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done
     return 0;
 }
 
+// Rich text read into the view from memory.
 struct ReadState {
-    HANDLE file;
+    const std::string* text;
+    std::size_t at;
 };
 
 DWORD CALLBACK ReadBlock(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
     auto* state = reinterpret_cast<ReadState*>(cookie);
-    DWORD read = 0;
-    if (!ReadFile(state->file, buffer, static_cast<DWORD>(size), &read, nullptr)) return 1;
-    *done = static_cast<LONG>(read);
+    const std::size_t count = std::min(state->text->size() - state->at, static_cast<std::size_t>(std::max<LONG>(size, 0)));
+    std::copy_n(state->text->data() + state->at, count, buffer);
+    state->at += count;
+    *done = static_cast<LONG>(count);
     return 0;
 }
 
@@ -101,19 +104,28 @@ void AddRolledOverNote(MessengerUi& ui) {
 }
 
 // A view about to pass its limit is moved whole to the next history file first, so no
-// entry is cut off or refused by a full control.
-void RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
-    const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthA(ui.window.inbox));
-    if (length + adding <= kInboxLimit) return;
+// entry is cut off or refused by a full control. When no history file can be written (a
+// full disk), the messages stay in the view, which then grows past its limit, and the
+// first entry after the failure is followed by a note saying so; true when that note is due.
+bool RollOverWhenFull(MessengerUi& ui, std::size_t adding) {
+    MessengerWindowState& w = ui.window;
+    // An empty view takes any one entry, however much it costs.
+    if (w.inboxCost == 0 || w.inboxCost + adding <= kInboxLimit) return false;
     const std::string folder = HistoryFolder(ui);
-    const int n = FirstFreeHistoryNumber(folder, FileThere);
-    if (!ReplaceFileWith(folder + HistoryFileName(n), StreamOut(ui.window.inbox))) {
-        WriteDebugLog(ui, "History file not written: " + folder + HistoryFileName(n));
-        return;
+    const std::string path = folder + HistoryFileName(FirstFreeHistoryNumber(folder, FileThere));
+    if (!ReplaceFileWith(path, StreamOut(w.inbox))) {
+        const bool first = w.historyNotWritten.empty();
+        if (first) WriteDebugLog(ui, "History file not written, the messages stay in the view: " + path);
+        w.historyNotWritten = path;
+        const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthA(w.inbox));
+        SendMessageA(w.inbox, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(std::max(kInboxLimit, length + adding + 1024)));
+        return first;
     }
+    w.historyNotWritten.clear();
     EmptyInboxView(ui);
     AddRolledOverNote(ui);
     FillHistoryMenu(ui);
+    return false;
 }
 
 // The font the view shows message text in (SetInboxCharFormat's, not bold).
@@ -180,6 +192,7 @@ void EmptyInboxView(MessengerUi& ui) {
     const bool wasLastFocused = w.lastFocusedEdit == old;
     DestroyWindow(old);
     w.inbox = CreateInboxView(ui);
+    w.inboxCost = 0;
     if (wasLastFocused) w.lastFocusedEdit = w.inbox != nullptr ? w.inbox : w.outbox;
     if (w.inbox == nullptr) {
         WriteDebugLog(ui, "Inbox view not made again");
@@ -196,6 +209,7 @@ void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, 
     MoveCaretToEnd(ui.window.inbox);
     SetInboxCharFormat(ui, bold, height, colour);
     SendMessageA(ui.window.inbox, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ui.window.inboxCost += ViewCost(text);
 }
 
 void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
@@ -217,21 +231,22 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
     {
         const RowMeasure rows(ui);
         const RowFit fit = [&rows](const char* characters, std::size_t count) { return rows.Fit(characters, count); };
-        for (auto& segment : segments) segment.text = BreakLongWords(segment.text, kLongestUnbrokenWord, fit);
+        for (auto& segment : segments) segment.text = BreakIntoRows(segment.text, kLongestWrappedParagraph, fit);
     }
     std::size_t adding = 0;
-    // A line feed may take two characters in the view.
-    for (const auto& segment : segments) {
-        adding += segment.text.size() + static_cast<std::size_t>(std::count(segment.text.begin(), segment.text.end(), '\n'));
-    }
+    for (const auto& segment : segments) adding += ViewCost(segment.text);
     // Measured on the current file's view, not on a history file being shown.
     ResetInboxView(ui);
-    RollOverWhenFull(ui, adding);
+    const bool notWrittenNote = RollOverWhenFull(ui, adding);
     {
         // A view that is drawn after every run takes longer the more it holds.
         const RedrawPaused paused(ui.window.inbox);
         for (const auto& segment : segments) {
             AppendInboxText(ui, segment.text, segment.colour, s.FontSize, segment.bold);
+        }
+        if (notWrittenNote) {
+            AppendInboxText(ui, std::string(inbox_literal::kHistoryNotWrittenNote) + " " + ui.window.historyNotWritten + "\n\n",
+                            SystemColour(EntryKind::Failure), s.FontSize, true);
         }
     }
     SendMessageA(ui.window.inbox, WM_VSCROLL, SB_BOTTOM, 0);
@@ -241,24 +256,36 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
 bool WriteMessageFile(MessengerUi& ui, const std::string& folder) {
     if (ui.window.inbox == nullptr) return false;
     const std::string path = MessageFilePath(ui, folder);
+    if (folder.empty() && ui.window.messageFileLeft) {
+        WriteDebugLog(ui, "Message file left as it was, the view not saved: " + path);
+        return false;
+    }
     if (ReplaceFileWith(path, StreamOut(ui.window.inbox))) return true;
+    WriteDebugLog(ui, "Message file not written: " + path);
     if (ui.agentWindow != nullptr) {
         PostMessageA(ui.agentWindow, links::WM_LINKCOMMAND, links::CmdMessengerFailed, links::MessengerInboxNotSaved);
     }
     return false;
 }
 
-bool StreamFileIn(MessengerUi& ui, const std::string& path) {
-    ReadState state{CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (state.file == INVALID_HANDLE_VALUE) return false;
+FileShown StreamFileIn(MessengerUi& ui, const std::string& path) {
+    std::string rtf;
+    const TextLoad load = ReadFileBytes(path, kLongestRichTextFile, rtf);
+    if (load == TextLoad::Failed) return FileShown::Missing;
+    const RichTextShape shape = ScanRichText(rtf);
+    if (load == TextLoad::FirstPart || shape.cost > kLoadableCost || shape.longestParagraph > kLongestLoadedParagraph) {
+        WriteDebugLog(ui, "File too long to be shown (" + std::to_string(shape.cost) + " characters, a paragraph of " +
+                              std::to_string(shape.longestParagraph) + "): " + path);
+        return FileShown::TooLong;
+    }
+    ReadState state{&rtf, 0};
     EDITSTREAM stream{};
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(&state);
     stream.pfnCallback = ReadBlock;
     SendMessageA(ui.window.inbox, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
     SendMessageA(ui.window.inbox, WM_VSCROLL, SB_BOTTOM, 0);
-    CloseHandle(state.file);
-    return true;
+    ui.window.inboxCost = shape.cost;
+    return FileShown::Shown;
 }
 
 void LoadOutboxFile(MessengerUi& ui, const std::string& path) {
@@ -294,18 +321,22 @@ bool SaveOutboxFile(MessengerUi& ui, const std::string& path) {
 void StartInbox(MessengerUi& ui) {
     const std::string path = MessageFilePath(ui, {});
     if (!FileThere(path)) return;
-    if (ctl_GetFileSize(path.c_str()) > static_cast<int32_t>(kInboxLimit)) {
-        const std::string folder = HistoryFolder(ui);
-        const int n = FirstFreeHistoryNumber(folder, FileThere);
-        if (MoveFileExA(path.c_str(), (folder + HistoryFileName(n)).c_str(), MOVEFILE_COPY_ALLOWED)) {
-            SetWindowTextA(ui.window.inbox, "");
-            AddRolledOverNote(ui);
-            FillHistoryMenu(ui);
-            return;
-        }
-        WriteDebugLog(ui, "Message file not moved to " + folder + HistoryFileName(n));
+    // A file the view cannot show in bounded time and memory (larger than the view holds,
+    // or of longer paragraphs than it wraps quickly) goes to the next history file, where
+    // the user still has it.
+    if (ctl_GetFileSize(path.c_str()) <= static_cast<int32_t>(kInboxLimit) && StreamFileIn(ui, path) == FileShown::Shown)
+        return;
+    const std::string folder = HistoryFolder(ui);
+    const std::string history = folder + HistoryFileName(FirstFreeHistoryNumber(folder, FileThere));
+    if (MoveFileExA(path.c_str(), history.c_str(), MOVEFILE_COPY_ALLOWED)) {
+        WriteDebugLog(ui, "Message file moved to " + history);
+        AddRolledOverNote(ui);
+        FillHistoryMenu(ui);
+        return;
     }
-    StreamFileIn(ui, path);
+    // Left where it is, and not written over at exit.
+    WriteDebugLog(ui, "Message file not moved to " + history + ", left as it is and not shown");
+    ui.window.messageFileLeft = true;
 }
 
 void FillHistoryMenu(MessengerUi& ui) {
@@ -343,17 +374,29 @@ void SetReturnItem(MessengerUi& ui, bool historyShown) {
 void ShowHistoryFile(MessengerUi& ui, int command) {
     char caption[256] = {};
     if (GetMenuStringA(ui.window.historyMenu, command, caption, 255, MF_BYCOMMAND) < 2) return;
-    if (ui.window.shownHistoryCommand == 0) WriteMessageFile(ui);
-    EmptyInboxView(ui);
     const std::string path = HistoryFolder(ui) + caption;
-    if (FileThere(path)) {
+    // The current file's messages are in the view only: they stay there unless saved.
+    if (ui.window.shownHistoryCommand == 0 && !WriteMessageFile(ui)) {
+        InboxEntry unsaved;
+        unsaved.text = std::string(inbox_literal::kInboxNotSavedNote) + " " + path;
+        unsaved.addressee = messenger::kAllUsersWord;
+        unsaved.kind = EntryKind::Failure;
+        AddInboxEntry(ui, unsaved);
+        return;
+    }
+    EmptyInboxView(ui);
+    const FileShown shown = StreamFileIn(ui, path);
+    if (shown == FileShown::Shown) {
         ui.window.shownHistoryCommand = command;
-        StreamFileIn(ui, path);
         SetReturnItem(ui, true);
         return;
     }
+    // The current file back in the view.
+    ui.window.shownHistoryCommand = command;
+    ResetInboxView(ui);
     InboxEntry missing;
-    missing.text = ui.Text(ids::text::kFileNotFound) + " " + caption;
+    missing.text = shown == FileShown::TooLong ? std::string(inbox_literal::kFileTooLongNote) + " " + path
+                                               : ui.Text(ids::text::kFileNotFound) + " " + caption;
     missing.addressee = messenger::kAllUsersWord;
     missing.kind = EntryKind::Failure;
     AddInboxEntry(ui, missing);
@@ -364,7 +407,8 @@ void ResetInboxView(MessengerUi& ui) {
     ui.window.shownHistoryCommand = 0;
     EmptyInboxView(ui);
     const std::string path = MessageFilePath(ui, {});
-    if (FileThere(path)) StreamFileIn(ui, path);
+    // A current file that cannot be shown again is kept from being written over.
+    if (!ui.window.messageFileLeft && StreamFileIn(ui, path) == FileShown::TooLong) ui.window.messageFileLeft = true;
     SetReturnItem(ui, false);
 }
 

@@ -21,8 +21,18 @@ void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, 
 // reported to the agent.
 bool WriteMessageFile(MessengerUi& ui, const std::string& folder = {});
 
-// The file's rich text into the view, which then shows its end.
-bool StreamFileIn(MessengerUi& ui, const std::string& path);
+// A rich-text file longer than this is never read into the view.
+constexpr std::size_t kLongestRichTextFile = 8 * kInboxLimit;
+
+// The most a file shown in the view may cost it (ViewCost): what the densest message file
+// the view takes costs, 250,000 bytes of "\par " or "\tab ", each 5 bytes costing 8.
+constexpr std::size_t kLoadableCost = kInboxLimit / 5 * kSeparateCharacterCost;
+
+enum class FileShown { Shown, Missing, TooLong };
+
+// The file's rich text into the view, which then shows its end; a file the view cannot
+// show in bounded time and memory is left alone (and the log says so).
+FileShown StreamFileIn(MessengerUi& ui, const std::string& path);
 
 // The file's text into the outbox, at most as much as the outbox holds; the user is told
 // in the inbox when the file was longer.
@@ -33,8 +43,8 @@ void LoadOutboxFile(MessengerUi& ui, const std::string& path);
 // from another file, it is written with a last line saying which file it holds part of.
 bool SaveOutboxFile(MessengerUi& ui, const std::string& path);
 
-// At window creation: an oversized message file goes to the next history file, a
-// smaller one is shown.
+// At window creation: a message file the view cannot show (oversized, or of paragraphs
+// too long) goes to the next history file, any other is shown.
 void StartInbox(MessengerUi& ui);
 
 // Fills the histories pop-up from the history folder.

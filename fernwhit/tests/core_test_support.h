@@ -6,6 +6,7 @@
 #include "messenger/messenger_constants.h"
 #include "protocol/wire.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -121,6 +122,63 @@ inline std::vector<uint8_t> PeerPacket(uint8_t type, const std::string& name, ui
     std::vector<uint8_t> b = wire::BuildPacket(c, s, wire::LocalTime{1, 1, 2024, 0, 0, 0}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
     wire::Mask(b.data(), b.size());
     return b;
+}
+
+// ---- Kinds of message text a view must show in bounded time and memory ----------------
+
+// Words of `letters` letters between blanks, no line break, the longest text long.
+inline std::string WordsText(std::size_t letters) {
+    std::string text;
+    while (text.size() < wire::kMaxMessageTextLength) {
+        text.append(std::min(letters, wire::kMaxMessageTextLength - text.size()), 'w');
+        if (text.size() < wire::kMaxMessageTextLength) text += ' ';
+    }
+    return text;
+}
+
+// Ordinary prose without a line break: words of 1 to 12 letters, now and then a comma or
+// a full stop, the longest text long.
+inline std::string ProseText() {
+    static const char* const words[] = {"the", "messenger", "shows", "a", "long", "paragraph", "of", "ordinary",
+                                        "words", "without", "any", "line", "break", "in", "its", "view", "and",
+                                        "keeps", "every", "character", "it", "was", "sent", "quite", "unchanged"};
+    std::string text;
+    uint32_t seed = 777;
+    while (text.size() < wire::kMaxMessageTextLength) {
+        seed = seed * 1103515245u + 12345u;
+        std::string word = words[(seed >> 16) % (sizeof words / sizeof words[0])];
+        if ((seed >> 8) % 13 == 0) word += (seed >> 4) % 2 ? "," : ".";
+        text += word + " ";
+    }
+    text.resize(wire::kMaxMessageTextLength);
+    return text;
+}
+
+// Characters a view keeps apart from the letters around them: control characters (NUL,
+// which ends a text, and the line breaks left out), soft hyphens and the bytes this code
+// page leaves undefined, in turn.
+inline std::string ControlsText() {
+    std::string cycle;
+    for (int c = 1; c < 32; ++c)
+        if (c != '\n' && c != '\r' && c != '\t') cycle += static_cast<char>(c);
+    for (int c : {0xAD, 0x81, 0x8D, 0x8F, 0x90, 0x9D}) cycle += static_cast<char>(c);
+    std::string text;
+    while (text.size() < wire::kMaxMessageTextLength) text += cycle[text.size() % cycle.size()];
+    return text;
+}
+
+struct TextKind {
+    const char* name;
+    std::string text;
+};
+
+inline std::vector<TextKind> TextKinds() {
+    return {{"prose", ProseText()},
+            {"words30", WordsText(30)},
+            {"words1000", WordsText(1000)},
+            {"linefeeds", std::string(wire::kMaxMessageTextLength, '\n')},
+            {"tabs", std::string(wire::kMaxMessageTextLength, '\t')},
+            {"controls", ControlsText()}};
 }
 
 }  // namespace fernwhit::testing_support

@@ -93,41 +93,113 @@ TEST(InboxEntry, HeadingMarkColoursAndSystemKinds) {
     EXPECT_EQ(seg.back().text, "\nhi (...)\n\n");
 }
 
-TEST(InboxEntry, OnlyWordsLongerThanTheLimitAreBrokenIntoRows) {
+TEST(InboxEntry, ParagraphsLongerThanTheLimitAreCutIntoRowsAtTheirBlanks) {
     struct Case {
         const char* what;
         std::string text, broken;
     };
-    const std::string x1000(1000, 'x'), x1001(1001, 'x'), x7531(7531, 'x');
+    // Rows of ten characters, paragraphs of at most twenty left whole.
+    const RowFit ten = [](const char*, std::size_t) { return std::size_t{10}; };
+    const std::string x21(21, 'x'), x30(30, 'x');
     const Case cases[] = {
         {"empty", "", ""},
-        {"short words and line breaks kept", "a b\r\nc\td", "a b\r\nc\td"},
-        {"a word of the limit itself", x1000, x1000},
-        {"one character past the limit", x1001, x1000.substr(0, 300) + "\n" + x1000.substr(0, 300) + "\n" +
-                                                   x1000.substr(0, 300) + "\n" + x1000.substr(0, 101)},
-        {"between blanks, the blanks kept", "  " + x1001 + " y ", "  " + std::string(300, 'x') + "\n" +
-                                                                   std::string(300, 'x') + "\n" + std::string(300, 'x') +
-                                                                   "\n" + std::string(101, 'x') + " y "},
-        {"after a line feed, high characters count as letters", "a\n" + std::string(1001, '\xE9'),
-         "a\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" + std::string(300, '\xE9') + "\n" +
-             std::string(101, '\xE9')},
+        {"short paragraphs and their breaks kept", "a b\r\nc\td\n\n\r", "a b\r\nc\td\n\n\r"},
+        {"a paragraph of the limit itself", "aaaa bbbb cccc dddd", "aaaa bbbb cccc dddd"},
+        {"prose: each row ends after its last blank", "aaaa bbbb cccc dddd eeee",
+         "aaaa bbbb \ncccc dddd \neeee"},
+        {"a word ending at the row's edge keeps it, the blanks after it hang",
+         "aaaaaaaaaa  bbbbbbbbbb cc", "aaaaaaaaaa  \nbbbbbbbbbb \ncc"},
+        {"a word longer than a row is cut where the row is full", "ab " + x21,
+         "ab \n" + x21.substr(0, 10) + "\n" + x21.substr(0, 10) + "\nx"},
+        {"blanks at the start are no place to end a row", "  " + x21, "  " + std::string(8, 'x') + "\n" +
+                                                                        std::string(10, 'x') + "\nxxx"},
+        {"tabs are blanks", "aaaa\tbbbb\tcccc\tdddd\teeee", "aaaa\tbbbb\t\ncccc\tdddd\t\neeee"},
+        {"a long run of blanks is cut like a word", "a" + std::string(29, ' '),
+         "a \n" + std::string(10, ' ') + "\n" + std::string(18, ' ')},
+        {"each paragraph on its own, line breaks kept", "s\r\n" + x30 + "\n\nt",
+         "s\r\n" + x30.substr(0, 10) + "\n" + x30.substr(0, 10) + "\n" + x30.substr(0, 10) + "\n\nt"},
+        {"high characters count as letters", "a\n" + std::string(21, '\xE9'),
+         "a\n" + std::string(10, '\xE9') + "\n" + std::string(10, '\xE9') + "\n\xE9"},
     };
-    const RowFit threeHundred = [](const char*, std::size_t) { return std::size_t{300}; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(BreakLongWords(c.text, 1000, threeHundred), c.broken);
+        EXPECT_EQ(BreakIntoRows(c.text, 20, ten), c.broken);
     }
     // A row too narrow for one character still takes one.
-    EXPECT_EQ(BreakLongWords(x1001.substr(0, 3), 2, [](const char*, std::size_t) { return std::size_t{0}; }),
-              "x\nx\nx");
-    // The longest text as one line: every row whole, nothing lost, nothing added but the
-    // line feeds.
-    const std::string broken =
-        BreakLongWords(x7531, kLongestUnbrokenWord, [](const char*, std::size_t) { return std::size_t{80}; });
-    EXPECT_EQ(std::count(broken.begin(), broken.end(), '\n'), 94);
-    std::string joined = broken;
-    joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
-    EXPECT_EQ(joined, x7531);
+    EXPECT_EQ(BreakIntoRows("xxx", 2, [](const char*, std::size_t) { return std::size_t{0}; }), "x\nx\nx");
+    // Every kind of long text: every row whole and no wider than the view but for a few
+    // hanging blanks, nothing lost,
+    // nothing added but the line feeds.
+    std::string prose, words1000;
+    for (int i = 0; prose.size() < 7531; ++i) prose += std::string(1 + i % 9, 'p') + (i % 7 ? " " : ", ");
+    for (int i = 0; words1000.size() < 7531; ++i) words1000 += std::string(1000, 'w') + " ";
+    for (const std::string& text : {std::string(7531, 'x'), prose.substr(0, 7531), words1000.substr(0, 7531),
+                                    std::string(7531, ' '), std::string(7531, '\t')}) {
+        const std::string broken = BreakIntoRows(text, kLongestWrappedParagraph, [](const char*, std::size_t) {
+            return std::size_t{80};
+        });
+        std::size_t row = 0, longest = 0;
+        for (char c : broken) {
+            row = c == '\n' ? 0 : row + 1;
+            longest = std::max(longest, row);
+        }
+        EXPECT_LE(longest, 80u + 16u);  // the blanks after a full row hang past its edge
+        EXPECT_GE(std::count(broken.begin(), broken.end(), '\n'), 7531 / (80 + 16));
+        std::string joined = broken;
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        EXPECT_EQ(joined, text);
+    }
+}
+
+TEST(InboxEntry, WhatATextCostsTheViewCountsItsSeparateCharacters) {
+    EXPECT_EQ(ViewCost(""), 0u);
+    EXPECT_EQ(ViewCost("plain text"), 10u);
+    EXPECT_EQ(ViewCost(std::string(7531, '\n')), 7531 * kSeparateCharacterCost);
+    for (char c : {'\t', '\r', '\x01', '\x1F', '\xAD', '\x81', '\x8D', '\x8F', '\x90', '\x9D'})
+        EXPECT_EQ(ViewCost(std::string(1, c)), kSeparateCharacterCost) << int(static_cast<unsigned char>(c));
+    for (char c : {' ', 'a', '\xE9', '\x80', '\xFF'}) EXPECT_EQ(ViewCost(std::string(1, c)), 1u);
+}
+
+TEST(InboxEntry, RichTextIsMeasuredAsTheViewWouldHoldIt) {
+    struct Case {
+        const char* what;
+        std::string rtf;
+        std::size_t cost, longest;
+    };
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}"
+                             "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\cf1\\f0\\fs20 ";
+    const Case cases[] = {
+        {"tables and markup cost nothing", head + "}", 0, 0},
+        {"letters, escapes and symbols", head + "ab\\'e9\\\\\\{\\}c\\par\n}", 7 + kSeparateCharacterCost, 7},
+        {"paragraphs end at par and line", head + "abc\\par def\\line gh\\par}", 8 + 3 * kSeparateCharacterCost, 3},
+        {"tabs, soft hyphens, control and undefined bytes count apart",
+         head + "a\\tab b\\-c\\'01\\'81\\par}", 3 + 5 * kSeparateCharacterCost, 7},
+        {"an ignorable destination holds no text", head + "{\\*\\generator Msftedit;}x\\par}",
+         1 + kSeparateCharacterCost, 1},
+        {"a long paragraph", head + std::string(5000, 'x') + "\\par}", 5000 + kSeparateCharacterCost, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RichTextShape shape = ScanRichText(c.rtf);
+        EXPECT_EQ(shape.cost, c.cost);
+        EXPECT_EQ(shape.longestParagraph, c.longest);
+    }
+}
+
+TEST(OutboxLines, TheLongestLineAfterAPasteOrAKeyIsReadAroundTheSelection) {
+    const std::string text = "first\r\n" + std::string(1990, 'a') + "\r\nlast";
+    const std::size_t middle = 7 + 1000;
+    EXPECT_EQ(LongestLineAfterReplacing(text, middle, middle, std::string(10, 'b')), 2000u);
+    EXPECT_EQ(LongestLineAfterReplacing(text, middle, middle, std::string(11, 'b')), 2001u);
+    // The selection is replaced, line breaks and all.
+    EXPECT_EQ(LongestLineAfterReplacing(text, 2, text.size() - 2, "x"), 5u);
+    EXPECT_EQ(LongestLineAfterReplacing(text, 5, 7, ""), 1995u);
+    // A paste of many lines: its own longest, or its ends joined to the line around.
+    EXPECT_EQ(LongestLineAfterReplacing(text, 0, 0, std::string(3000, 'c') + "\r\n"), 3000u);
+    EXPECT_EQ(LongestLineAfterReplacing(text, text.size(), text.size(), "\r\n" + std::string(10, 'd')), 10u);
+    EXPECT_EQ(LongestLineAfterReplacing(text, text.size(), text.size(), std::string(300000, 'e')), 300004u);
+    // Positions past the end are the end.
+    EXPECT_EQ(LongestLineAfterReplacing("ab", 9, 12, "c"), 3u);
 }
 
 TEST(PendingEntriesList, HoldsFiveHundredInArrivalOrderAndDropsTheRest) {

@@ -288,6 +288,46 @@ TEST(MessengerReceive, RepliesGoToTheSourceNotToTheClaimedAddress) {
     EXPECT_EQ(a.core.users[2].address, kC);
 }
 
+TEST(MessengerReceive, BusyNoticesFromNoPeerSourcesAreNeitherShownNorBroughtForward) {
+    // Ann's own addresses (loopback among them, as the system lists it), an address no
+    // host can have, or a notice claiming to come from Ann herself: no entry, no sound, no
+    // window brought forward.
+    std::vector<LocalSubnet> subnets = kAnnsSubnets;
+    subnets.push_back({Ip(127, 0, 0, 1), Ip(255, 0, 0, 0)});
+    struct Source {
+        const char* what;
+        uint32_t source, claimed;
+    };
+    const Source refused[] = {
+        {"own address", kA, kBob},
+        {"own second address", kASecond, kBob},
+        {"own address on another subnet", kAOtherSubnet, kBob},
+        {"own loopback address", Ip(127, 0, 0, 1), kBob},
+        {"this network 0/8", Ip(0, 0, 0, 1), kBob},
+        {"reserved 240/4", Ip(240, 0, 0, 1), kBob},
+        {"limited broadcast", kBroadcastAddress, kBob},
+        {"a peer claiming Ann's address", kBob, kA},
+    };
+    for (uint8_t type : {wire::kPacketBusy, wire::kPacketBusyText}) {
+        for (const Source& r : refused) {
+            SCOPED_TRACE(std::string(type == wire::kPacketBusy ? "busy " : "busy with text ") + r.what);
+            Node a("Ann", kA, 1);
+            a.core.localSubnets = subnets;
+            a.core.options.settings.MessageSound = 1;
+            const auto notice = PeerPacket(type, "Mallory", r.claimed, "In a meeting", "Ann", 9);
+            a.core.OnDatagram(notice.data(), notice.size(), r.source);
+            EXPECT_TRUE(a.host.entries.empty());
+            EXPECT_TRUE(a.host.sounds.empty());
+        }
+        // From a peer, the same notice is shown.
+        Node a("Ann", kA, 1);
+        a.core.localSubnets = subnets;
+        const auto notice = PeerPacket(type, "Bob", kBob, "In a meeting", "Ann", 9);
+        a.core.OnDatagram(notice.data(), notice.size(), kBob);
+        EXPECT_EQ(a.host.entries.size(), 1u);
+    }
+}
+
 TEST(MessengerReceive, NoAnswerToABroadcastMulticastOwnOrReservedSource) {
     // A forged source address that reaches many hosts (or this one) must not make this
     // messenger answer them or list them; a message from one of its own addresses, or

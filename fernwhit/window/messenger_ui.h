@@ -103,6 +103,12 @@ struct MessengerWindowState {
     HMENU thirdPopup = nullptr;
     HWND lastFocusedEdit = nullptr;
     int shownHistoryCommand = 0;  // 0: the current message file is shown
+    // What the view's text costs it (ViewCost), counted as entries come and files load.
+    std::size_t inboxCost = 0;
+    // The history file the last roll-over could not write; empty once one is written.
+    std::string historyNotWritten;
+    // The message file could be neither shown nor moved aside at start: never written over.
+    bool messageFileLeft = false;
     // The file the outbox holds only the first part of, and that part as loaded; the
     // file is empty when the outbox holds a whole file or what the user typed.
     std::string outboxPartFile;

@@ -7,6 +7,7 @@
 #include "links/links.h"
 #include "messenger/messenger_constants.h"
 #include "options/name_lists.h"
+#include "window/outbox_lines.h"
 #include "window/small_windows.h"
 #include "window/user_images.h"
 #include "window/window_commands.h"
@@ -94,6 +95,7 @@ HWND CreateOutbox(MessengerUi& ui, bool wrap) {
     if (outbox != nullptr) {
         SendMessageA(outbox, EM_SETLIMITTEXT, kOutboxLimit, 0);
         SendMessageA(outbox, WM_SETFONT, reinterpret_cast<WPARAM>(ui.window.messageFont), FALSE);
+        WatchOutboxLines(ui, outbox);
     }
     return outbox;
 }
@@ -304,6 +306,8 @@ LRESULT OnCommand(MessengerUi& ui, WPARAM wParam, LPARAM lParam) {
         if ((control == w.inbox || control == w.outbox) && code == EN_SETFOCUS) {
             w.lastFocusedEdit = control;
             UpdateEditMenu(ui);
+        } else if (control == w.outbox && code == EN_CHANGE) {
+            CheckOutboxLines(ui);
         } else if (code == BN_CLICKED) {
             OnButton(ui, id);
         }
@@ -401,6 +405,11 @@ bool CreateMessengerWindow(MessengerUi& ui) {
     INITCOMMONCONTROLSEX common{sizeof common, ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
     CreateChildren(ui);
+    // Laid out before anything fills the view: a view still at its first size of a few
+    // pixels would wrap every paragraph of a saved inbox into rows of a letter or two.
+    RECT client{};
+    GetClientRect(w.window, &client);
+    LayoutMessengerWindow(ui, client.right, client.bottom);
     BuildPhrasesMenu(ui);
     FillHistoryMenu(ui);
 
@@ -410,7 +419,6 @@ bool CreateMessengerWindow(MessengerUi& ui) {
     // After the inbox, which streams its file in over whatever the view held.
     if (s.AutoSaveOutbox != 0) LoadOutboxFile(ui, ui.dataFolder + inbox_literal::kOutboxFile);
 
-    RECT client{};
     GetClientRect(w.window, &client);
     LayoutMessengerWindow(ui, client.right, client.bottom);
     ShowWindow(w.window, SW_SHOW);

@@ -9,9 +9,12 @@
 #include "messenger/settings_record.h"
 #include "protocol/wire.h"
 #include "records/registry_names.h"
+#include "testing/file_text.h"
 #include "testing/loopback_ports.h"
+#include "testing/process_memory.h"
 #include "testing/process_windows.h"
 #include "testing/real_input.h"
+#include "testing/stopped_process.h"
 #include "tests/core_test_support.h"
 #include "window/window_ids.h"
 
@@ -21,8 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -191,6 +198,17 @@ struct Process {
 };
 
 HWND MessengerWindow() { return FindWindowA(links::kMessengerClass, links::kMessengerCaption); }
+
+// The text of a control of the messenger's window, asked across the process.
+std::string TextOf(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &length)) return {};
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 10000, &got);
+    text.resize(got);
+    return text;
+}
 
 // The visible messenger window, as the agent's "show" brings it.
 HWND ShowVisibleWindow() {
@@ -365,6 +383,24 @@ TEST_F(MessengerTest, AnswersChecksConfirmsMessagesAndDropsOversizedDatagrams) {
     // The same message again is not confirmed twice.
     peer_->Send(wire::kPacketText, "hello Ann", "Ann", 4242, true);
     EXPECT_FALSE(peer_->Expect(wire::kPacketDelivered, 500));
+}
+
+// Busy notices claiming to come from the messenger itself are not shown (and so bring
+// nothing forward); the same notices from the peer are. (Sources this computer cannot send
+// from on loopback, its own and reserved ones, are the core's tests.)
+TEST_F(MessengerTest, BusyNoticesClaimingItsOwnAddressAreNotShown) {
+    HWND window = ShowVisibleWindow();
+    ASSERT_NE(window, nullptr);
+    const auto notice = [](uint8_t type, uint32_t claimed, const std::string& text) {
+        return fernwhit::testing_support::PeerPacket(type, "Mallory", claimed, text, "Ann");
+    };
+    peer_->SendRaw(notice(wire::kPacketBusy, kMessengerAddress, "busy claiming the own address"));
+    peer_->SendRaw(notice(wire::kPacketBusyText, kMessengerAddress, "busy text claiming the own address"));
+    peer_->SendRaw(notice(wire::kPacketBusy, kPeerAddress, "busy from the peer"));
+    HWND inbox = GetDlgItem(window, ids::kIdInbox);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(inbox).find("busy from the peer") != std::string::npos; }));
+    const std::string shown = TextOf(inbox);
+    EXPECT_EQ(shown.find("own address"), std::string::npos) << shown;
 }
 
 TEST_F(MessengerTest, AgentRequestsGoOutAsOneDatagramEach) {
@@ -721,18 +757,20 @@ protected:
     void SetUp() override {
         WSADATA data;
         WSAStartup(MAKEWORD(1, 1), &data);
-        UseLoopbackPorts();
-        messenger::MessengerSettingsRecord settings = AnnsSettings();
-        settings.AutoSaveOutbox = 1;
-        StoreSettings(settings);
+        port_ = UseLoopbackPorts();
+        settings_ = AnnsSettings();
+        settings_.AutoSaveOutbox = 1;
+        settings_.MessageSound = 0;
+        StoreSettings(settings_);
         ctl::RegKey shell(HKEY_CURRENT_USER, rec::reg::kUserShellFoldersKey, false);
-        const std::string folder = shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit";
+        folder_ = shell.ReadString("AppData") + "\\Corvel Corp\\Fernwhit\\";
         CreateDirectoryA((shell.ReadString("AppData") + "\\Corvel Corp").c_str(), nullptr);
-        CreateDirectoryA(folder.c_str(), nullptr);
-        outbox_ = folder + "\\outbox.txt";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        outbox_ = folder_ + "outbox.txt";
     }
     void TearDown() override {
         messenger_.Close();
+        SetFileAttributesA(outbox_.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(outbox_.c_str());
         WSACleanup();
     }
@@ -766,6 +804,9 @@ protected:
     // caption's length instead.
     LRESULT OutboxLength() { return SendMessageA(Outbox(), WM_GETTEXTLENGTH, 0, 0); }
 
+    uint16_t port_ = 0;
+    messenger::MessengerSettingsRecord settings_{};
+    std::string folder_;  // the data folder, with its backslash
     std::string outbox_;
     Process messenger_;
 };
@@ -855,6 +896,311 @@ TEST_F(OutboxFileTest, OneLineOfThreeHundredThousandCharactersLoadsWithinSeconds
     EXPECT_EQ(OutboxLength(), 300000);
     ASSERT_TRUE(Exit());
     EXPECT_TRUE(ReadAt(outbox_, 0, 400000).first == line);
+}
+
+
+// ---- bounded time and memory for any text, saved files, the outbox's lines ---------------
+
+// The messenger's Unix process, its anonymous memory sampled from a thread of its own.
+class MemoryPeak {
+public:
+    MemoryPeak() {
+        const std::string program = ProgramFolder() + "fernwhit.exe";
+        for (int i = 0; i < 500 && pid_.empty(); ++i) {
+            pid_ = ::testing_support::UnixProcessWith(program);
+            if (pid_.empty()) Sleep(10);
+        }
+        thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+    }
+    ~MemoryPeak() { Stop(); }
+    MemoryPeak(const MemoryPeak&) = delete;
+    MemoryPeak& operator=(const MemoryPeak&) = delete;
+    bool Found() const { return !pid_.empty(); }
+    double Stop() {
+        stop_ = true;
+        if (thread_ != nullptr) {
+            WaitForSingleObject(thread_, 5000);
+            CloseHandle(thread_);
+            thread_ = nullptr;
+        }
+        return peak_;
+    }
+
+private:
+    static DWORD WINAPI Watch(void* self) {
+        auto* watch = static_cast<MemoryPeak*>(self);
+        while (!watch->stop_) {
+            const double now = ::testing_support::AnonymousMegabytes(watch->pid_);
+            if (now > watch->peak_) watch->peak_ = now;
+            Sleep(5);
+        }
+        return 0;
+    }
+    std::string pid_;
+    HANDLE thread_ = nullptr;
+    std::atomic<bool> stop_{false};
+    std::atomic<double> peak_{0};
+};
+
+// Any text, as the user's own messenger keeps it: its window, its saved inbox, its
+// history files and its log, in the test's prefix.
+class SavedInboxTest : public OutboxFileTest {
+protected:
+    static constexpr double kMemoryBound = 128;  // megabytes, at any moment
+
+    void SetUp() override {
+        OutboxFileTest::SetUp();
+        RemoveSavedFiles();
+        peer_ = std::make_unique<Peer>(static_cast<uint16_t>(port_ + 1), port_);
+        ASSERT_TRUE(peer_->bound());
+    }
+    void TearDown() override {
+        OutboxFileTest::TearDown();
+        peer_.reset();
+        RemoveSavedFiles();
+    }
+    void RemoveSavedFiles() {
+        for (const char* name : {"inbox.rtf", "log.txt"}) DeleteFileA((folder_ + name).c_str());
+        for (int n = 1; n <= 20; ++n) DeleteFileA((folder_ + "history" + std::to_string(n) + ".rtf").c_str());
+    }
+    HWND Window() { return FindProcessWindow(messenger_.info.dwProcessId, "TFernwhitWindow"); }
+    std::string InboxText() { return TextOf(GetDlgItem(Window(), ids::kIdInbox)); }
+    int HistoryFiles() {
+        int n = 0;
+        while (GetFileAttributesA((folder_ + "history" + std::to_string(n + 1) + ".rtf").c_str()) != INVALID_FILE_ATTRIBUTES)
+            ++n;
+        return n;
+    }
+    static std::string WithoutBreaks(std::string text) {
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+        return text;
+    }
+    // A message from the peer, taken in once a check sent after it is answered.
+    bool Receive(const std::string& text, int32_t id, DWORD milliseconds = 20000) {
+        peer_->Send(wire::kPacketText, text, "Ann", id);
+        peer_->Send(wire::kPacketCheck, " ");
+        return peer_->Expect(wire::kPacketCheckAnswer, milliseconds).has_value();
+    }
+    std::unique_ptr<Peer> peer_;
+};
+
+// Ann's messenger takes messages of every kind of text, one at a time, each within the
+// bound; ended and started again on the inbox it saved, its window answers within seconds,
+// its memory stays under the bound, and the messages are all shown again.
+TEST_F(SavedInboxTest, EveryKindOfTextIsTakenInAndShownAgainAtTheNextStartInBoundedTimeAndMemory) {
+    int32_t id = 100;
+    for (const auto& kind : fernwhit::testing_support::TextKinds()) {
+        SCOPED_TRACE(kind.name);
+        RemoveSavedFiles();
+        ASSERT_TRUE(StartAndTimeTheWindow(20000));
+        std::string before;
+        {
+            MemoryPeak memory;
+            ASSERT_TRUE(memory.Found());
+            std::vector<DWORD> took;
+            // Enough of them to fill most of a view: the next one would roll over.
+            for (int i = 0; i < 8; ++i) {
+                const DWORD start = GetTickCount();
+                ASSERT_TRUE(Receive(kind.text, ++id)) << "message " << i << " not taken in within 20 s";
+                took.push_back(GetTickCount() - start);
+            }
+            std::sort(took.begin(), took.end());
+            EXPECT_LT(took[took.size() / 2], 150u) << "median milliseconds a message";
+            EXPECT_LT(memory.Stop(), kMemoryBound);
+            before = InboxText();
+        }
+        const int histories = HistoryFiles();
+        ASSERT_TRUE(Exit());
+        const std::optional<DWORD> started = StartAndTimeTheWindow(10000);
+        MemoryPeak memory;
+        ASSERT_TRUE(started) << "no answer within 10 s on its own saved inbox";
+        EXPECT_LT(*started, 5000u);
+        // The inbox as it was (its line breaks may come back as carriage returns and line
+        // feeds), and no further history file.
+        const std::string after = InboxText();
+        EXPECT_TRUE(WithoutBreaks(after) == WithoutBreaks(before))
+            << after.size() << " characters shown, " << before.size() << " before";
+        EXPECT_EQ(HistoryFiles(), histories) << ::testing_support::FileText(folder_ + "log.txt").substr(0, 2000);
+        EXPECT_LT(memory.Stop(), kMemoryBound);
+        ASSERT_TRUE(Exit());
+    }
+}
+
+// The rich text a view of long paragraphs saves, as earlier versions of the program left it.
+std::string RichTextOfParagraphs(const std::vector<std::string>& paragraphs) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\\pard\\f0\\fs20 ";
+    for (const std::string& paragraph : paragraphs) rtf += "\\b Bob\\b0 \\par " + paragraph + "\\par\\par\n";
+    return rtf + "}";
+}
+
+// A saved inbox of paragraphs too long for the view to show within the bound (as earlier
+// versions saved them) never stops the start: the file goes whole to a history file, the
+// log says so, and the window answers within seconds in bounded memory.
+TEST_F(SavedInboxTest, ASavedInboxOfParagraphsTooLongToShowIsLeftWholeInAHistoryFile) {
+    const std::string prose = fernwhit::testing_support::ProseText();
+    const std::string words = fernwhit::testing_support::WordsText(1000);
+    const std::vector<std::vector<std::string>> files = {
+        std::vector<std::string>(10, prose),
+        std::vector<std::string>(6, words),
+        std::vector<std::string>(40, prose.substr(0, 1500)),
+    };
+    for (const auto& paragraphs : files) {
+        SCOPED_TRACE(std::to_string(paragraphs.size()) + " paragraphs of " + std::to_string(paragraphs[0].size()));
+        RemoveSavedFiles();
+        const std::string saved = RichTextOfParagraphs(paragraphs);
+        WriteAt(folder_ + "inbox.rtf", 0, saved, CREATE_ALWAYS);
+        const std::optional<DWORD> started = StartAndTimeTheWindow(10000);
+        MemoryPeak memory;
+        ASSERT_TRUE(started) << "no answer within 10 s";
+        EXPECT_LT(*started, 5000u);
+        EXPECT_EQ(ReadAt(folder_ + "history1.rtf", 0, saved.size() + 1).first, saved);
+        EXPECT_NE(::testing_support::FileText(folder_ + "log.txt").find("history1.rtf"), std::string::npos);
+        EXPECT_NE(InboxText().find("history file"), std::string::npos);
+        EXPECT_LT(memory.Stop(), kMemoryBound);
+        ASSERT_TRUE(Exit());
+    }
+}
+
+// A line of 300,000 characters pasted into the outbox, by every way there is to paste, or
+// a character typed at the end of a line as long as the outbox wraps: the window keeps
+// answering, and the outbox holds it all, scrolling sideways.
+TEST_F(SavedInboxTest, APastedOrTypedLongLineKeepsTheWindowAnswering) {
+    struct Way {
+        const char* what;
+        std::function<void(HWND window)> paste;
+    };
+    const Way ways[] = {
+        {"Ctrl+V", [](HWND) { Press('V', true); }},
+        {"Shift+Insert", [](HWND) { real_input::Press({VK_SHIFT, VK_INSERT}); }},
+        {"Edit > Paste", [](HWND window) { PostMessageA(window, WM_COMMAND, ids::kCmdPaste, 0); }},
+    };
+    const auto putOnClipboard = [](const std::string& text) {
+        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+        GlobalUnlock(memory);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_TEXT, memory);
+        CloseClipboard();
+    };
+    const auto answers = [this](DWORD milliseconds) {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(Window(), WM_NULL, 0, 0, SMTO_NORMAL, milliseconds, &result) != 0;
+    };
+    const auto sideways = [this] { return (GetWindowLongA(Outbox(), GWL_STYLE) & ES_AUTOHSCROLL) != 0; };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        putOnClipboard(std::string(300000, 'x'));
+        ASSERT_TRUE(StartAndTimeTheWindow(20000));
+        SetForegroundWindow(Window());
+        Click(Outbox());
+        const DWORD start = GetTickCount();
+        way.paste(Window());
+        ASSERT_TRUE(WaitFor([&] { return OutboxLength() == 300000; }, 10000)) << OutboxLength();
+        EXPECT_TRUE(answers(2000));
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_TRUE(sideways());
+        messenger_.Close();
+    }
+    // Typed: a line as long as a wrapping outbox takes, then one character more.
+    putOnClipboard(std::string(2000, 'y'));
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    SetForegroundWindow(Window());
+    Click(Outbox());
+    Press('V', true);
+    ASSERT_TRUE(WaitFor([&] { return OutboxLength() == 2000; }));
+    EXPECT_FALSE(sideways());
+    Press(VK_END, true);
+    Type("z");
+    ASSERT_TRUE(WaitFor([&] { return OutboxLength() == 2001; }));
+    EXPECT_TRUE(sideways());
+    char last[4] = {};
+    std::vector<char> text(2002);
+    SendMessageA(Outbox(), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    std::memcpy(last, text.data() + 1998, 3);
+    EXPECT_STREQ(last, "yyz");
+    EXPECT_TRUE(answers(2000));
+}
+
+// A saved outbox marked read-only stays as it is, mark and all, though the outbox changed.
+TEST_F(SavedInboxTest, AReadOnlyOutboxFileIsNeverReplaced) {
+    const std::string kept = "kept as it is\r\n";
+    WriteAt(outbox_, 0, kept, CREATE_ALWAYS);
+    ASSERT_TRUE(SetFileAttributesA(outbox_.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    SetForegroundWindow(Window());
+    Click(Outbox());
+    Press(VK_END, true);
+    Type("changed");
+    ASSERT_TRUE(WaitFor([&] { return OutboxLength() == static_cast<LRESULT>(kept.size() + 7); }));
+    ASSERT_TRUE(Exit());
+    EXPECT_EQ(ReadAt(outbox_, 0, 100).first, kept);
+    const DWORD attributes = GetFileAttributesA(outbox_.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// Starts a Unix command (Wine runs one as it runs a Windows program, but does not wait for
+// it: what it did is read from the system instead).
+bool StartUnix(std::string command) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return false;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return true;
+}
+
+bool Mounted(const std::string& unixPath) {
+    return ::testing_support::FileText("Z:\\proc\\mounts").find(" " + unixPath + " ") != std::string::npos;
+}
+
+// The history folder on a disk that is full (a small file system of the test's own, filled
+// up): the roll-over cannot write its history file, and no message is lost without a word.
+// The messages stay in the view, which says so, and they are saved with it at exit.
+TEST_F(SavedInboxTest, AFullDiskAtRollOverLosesNoMessageAndSaysSo) {
+    char unique[64];
+    std::snprintf(unique, sizeof unique, "/tmp/fernwhit-full-%lu-%lu", GetCurrentProcessId(), GetTickCount());
+    const std::string disk = unique;
+    std::string windowsDisk = "Z:" + disk;
+    for (char& c : windowsDisk)
+        if (c == '/') c = '\\';
+    ASSERT_TRUE(CreateDirectoryA(windowsDisk.c_str(), nullptr));
+    StartUnix("Z:\\bin\\mount -t tmpfs -o size=64k tmpfs " + disk);
+    if (!WaitFor([&] { return Mounted(disk); }, 5000)) {
+        RemoveDirectoryA(windowsDisk.c_str());
+        GTEST_SKIP() << "a small file system cannot be mounted here (not run as root)";
+    }
+    struct Unmount {
+        std::string disk, windowsDisk;
+        ~Unmount() {
+            StartUnix("Z:\\bin\\umount " + disk);
+            WaitFor([&] { return !Mounted(disk); }, 5000);
+            RemoveDirectoryA(windowsDisk.c_str());
+        }
+    } unmount{disk, windowsDisk};
+    // Filled to the last block.
+    WriteAt(windowsDisk + "\\filler", 0, std::string(64 * 1024, 'f'), CREATE_ALWAYS);
+    settings_.AutoSaveInbox = 1;
+    messenger::SetFieldText(settings_.HistoryFolder, windowsDisk);
+    StoreSettings(settings_);
+
+    ASSERT_TRUE(StartAndTimeTheWindow(20000));
+    const std::string text = fernwhit::testing_support::ProseText();
+    std::vector<std::string> marks;
+    // Past the view's limit twice over.
+    for (int i = 0; i < 70; ++i) {
+        marks.push_back("message number " + std::to_string(1000 + i));
+        ASSERT_TRUE(Receive(marks.back() + " " + text.substr(0, 7000), 300 + i)) << i;
+    }
+    const std::string shown = InboxText();
+    for (const std::string& mark : marks) EXPECT_NE(shown.find(mark), std::string::npos) << mark << " not shown";
+    EXPECT_NE(shown.find("No history file could be written"), std::string::npos);
+    EXPECT_NE(::testing_support::FileText(folder_ + "log.txt").find("History file not written"), std::string::npos);
+    ASSERT_TRUE(Exit());
+    const std::string saved = ::testing_support::FileText(folder_ + "inbox.rtf");
+    for (const std::string& mark : marks) EXPECT_NE(saved.find(mark), std::string::npos) << mark << " not saved";
 }
 
 }  // namespace
