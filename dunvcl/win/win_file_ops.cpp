@@ -240,8 +240,8 @@ private:
                                                                                               : kTargetSwappedText);
         if (status < 0) return std::nullopt;
         if (!IsIn(target, name)) {
-            TakeBackStrayName(target, name, info.nNumberOfLinks);
-            return Fail(kTargetSwappedText);
+            const std::optional<std::string> left = TakeBackStrayName(target, name, info.nNumberOfLinks);
+            return Fail(std::string(kTargetSwappedText) + (left ? "; a second name of the file is left as " + *left : ""));
         }
         // Its old name goes; a read-only mark, which keeps a name from going, is lifted for
         // that moment and set again.
@@ -261,7 +261,9 @@ private:
     // After a link that did not reach the held target: the name it made goes again. Made
     // in the target, it names another file that a folder on this file's way led to in
     // that instant; made elsewhere (the target's name led there), it names this file.
-    void TakeBackStrayName(const HeldFolder& target, const std::string& name, DWORD links) const {
+    // Nothing once the name went; otherwise where it was made, as far as the system says.
+    std::optional<std::string> TakeBackStrayName(const HeldFolder& target, const std::string& name,
+                                                 DWORD links) const {
         const suite::OwnedHandle there(target.Open(name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile).h);
         BY_HANDLE_FILE_INFORMATION info{};
         uint64_t id = 0;
@@ -269,10 +271,10 @@ private:
             info.nNumberOfLinks > 1) {
             FILE_DISPOSITION_INFO disposition{TRUE};
             if (SetInfoCall() != nullptr) SetInfoCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
-            return;
+            return std::nullopt;
         }
         const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
-        if (!targetPath) return;
+        if (!targetPath) return LinkCount() > links ? std::optional<std::string>(name) : std::nullopt;
         const std::string stray = WithTrailingSlash(*targetPath) + name;
         // The path leads there again only while the swap lasts; until then it leads to
         // the held target, which lacks the name.
@@ -286,6 +288,7 @@ private:
                         binding_.id);
             Sleep(0);
         }
+        return LinkCount() > links ? std::optional<std::string>(stray) : std::nullopt;
     }
 
     DWORD LinkCount() const {
