@@ -248,7 +248,9 @@ private:
         const DWORD attributes = info.dwFileAttributes;
         const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         if (readOnly) SetAttributesIn(target, name, attributes & ~FILE_ATTRIBUTE_READONLY);
-        const bool gone = Delete();
+        // Its count of names, asked through the new one, tells that the old one went
+        // without a reading of the folder it left.
+        const bool gone = StartDelete() && (LinksIn(target, name) == info.nNumberOfLinks || FinishDelete());
         if (readOnly) SetAttributesIn(target, name, attributes);
         // A name another program holds goes once it lets go.
         if (gone || pending_) return true;
@@ -294,6 +296,17 @@ private:
     DWORD LinkCount() const {
         BY_HANDLE_FILE_INFORMATION info{};
         return GetFileInformationByHandle(h_.get(), &info) ? info.nNumberOfLinks : 0;
+    }
+
+    // How many names this file has, asked through `name` in `folder`; 0 when that is not
+    // this file.
+    DWORD LinksIn(const HeldFolder& folder, const std::string& name) const {
+        const suite::OwnedHandle h(folder.Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0).h);
+        BY_HANDLE_FILE_INFORMATION info{};
+        uint64_t id = 0;
+        return h && IdentityOf(h.get(), id) && id == binding_.id && GetFileInformationByHandle(h.get(), &info)
+                   ? info.nNumberOfLinks
+                   : 0;
     }
 
     void SetAttributesIn(const HeldFolder& folder, const std::string& name, DWORD attributes) const {
