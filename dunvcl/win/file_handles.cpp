@@ -13,12 +13,23 @@ SetInfoFn SetInfoCall() {
 }
 
 std::optional<uint64_t> IdentityAt(const std::string& path) {
-    const FileHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    const suite::OwnedHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     uint64_t id = 0;
     if (!h || !IdentityOf(h.get(), id)) return std::nullopt;
     return id;
+}
+
+std::string ErrorText(DWORD error) {
+    char text[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
+    if (n == 0) return "system error " + std::to_string(error);
+    std::string result(text, n);
+    if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
+    return result;
 }
 
 bool PumpData(HANDLE from, HANDLE to) {

@@ -50,7 +50,7 @@ std::string OwnFolder() {
 }
 
 DWORD LinkCount(const std::string& path) {
-    const FileHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    const suite::OwnedHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
@@ -72,7 +72,7 @@ Hold MakeHold(HANDLE file, const std::string& path, uint64_t identity,
         DeleteFileA(keep.c_str());
         return Hold::Swapped;
     }
-    const FileHandle out(CreateFileA(keep.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const suite::OwnedHandle out(CreateFileA(keep.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return Hold::None;
     if (PumpData(file, out.get())) {
         SetFileTime(out.get(), &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime);
@@ -88,11 +88,11 @@ Hold MakeHold(HANDLE file, const std::string& path, uint64_t identity,
 bool PutBack(const HeldFolder& folder, const std::string& name, const std::string& keep, const std::string& path,
              const BY_HANDLE_FILE_INFORMATION& data) {
     {
-        const FileHandle from(CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        const suite::OwnedHandle from(CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         const RelativeOpen made =
             folder.Open(name, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES | DELETE, kCreateNew, kAsFile, 0);
-        const FileHandle to(made.h);
+        const suite::OwnedHandle to(made.h);
         if (from && to && SetInfoCall() != nullptr) {
             if (PumpData(from.get(), to.get())) {
                 FILE_BASIC_INFO basic{};
@@ -127,7 +127,7 @@ bool RecycleBinTakes(const std::string& path) {
 }
 
 bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFolder, std::string& reason) {
-    FileHandle owned(file);
+    suite::OwnedHandle owned(file);
     file = nullptr;
     const auto fail = [&reason](const char* why) {
         reason = why;
@@ -153,7 +153,7 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFo
     }
     const auto inFolder = [&] {
         const RelativeOpen opened = heldFolder->Open(parts.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
-        const FileHandle h(opened.h);
+        const suite::OwnedHandle h(opened.h);
         uint64_t id = 0;
         return h && IdentityOf(h.get(), id) && id == identity;
     };
