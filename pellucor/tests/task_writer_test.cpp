@@ -187,6 +187,68 @@ TEST_F(CoreTest, ARenameThatCannotRemoveTheOldFileSaysSoAndChangesNothing) {
     }
 }
 
+// A task of the other task folder holds the name, listed or beyond the task limit: a
+// rename from the list (and a new task) onto it is refused with the listed tasks' word,
+// and neither file nor value changes.
+TEST_F(CoreTest, ANameOfTheOtherFoldersTaskIsTakenListedOrNot) {
+    FakeAgent agent;
+    pell::TheApp().options.maxTasks = 1;  // personal tasks come first: the common ones are beyond it
+    const struct Case {
+        const char* label;
+        bool fromPersonal;  // the renamed task's folder; the name is taken in the other
+        bool rename;
+    } cases[] = {
+        {"personal renamed onto an unlisted common task", true, true},
+        {"common renamed onto a personal task", false, true},
+        {"a new personal task onto an unlisted common task", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes_.clear();
+        const std::string& folder = c.fromPersonal ? personal_ : common_;
+        const std::string& other = c.fromPersonal ? common_ : personal_;
+        WriteTask(folder, "Mover");
+        const std::vector<unsigned char> taken = WriteTask(other, "Taken");
+        SetIndexValue("mover", "1\rMover ran");
+        SetIndexValue("taken", "0\rTaken ran");
+        pell::LoadAllTask();
+        TaskDraft draft = Draft("Taken");
+        draft.allUsers = !c.fromPersonal;
+        EXPECT_FALSE(PutTask(draft, c.rename, c.rename ? folder + "Mover.tsk" : std::string()));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "The task with such name already exists");
+        EXPECT_FALSE(Exists(folder + "Taken.tsk"));
+        EXPECT_TRUE(Exists(folder + "Mover.tsk"));
+        EXPECT_EQ(ReadFileBytes(other + "Taken.tsk"), taken);
+        EXPECT_EQ(IndexValue("mover"), "1\rMover ran");
+        EXPECT_EQ(IndexValue("taken"), "0\rTaken ran");
+        DeleteFileA((folder + "Mover.tsk").c_str());
+        DeleteFileA((other + "Taken.tsk").c_str());
+    }
+    EXPECT_TRUE(agent.Commands().empty());
+}
+
+// A task moved to where the folders' order puts it beyond the task limit is saved and
+// keeps its value, and the user is told why it is not in the list.
+TEST_F(CoreTest, ATaskSavedBeyondTheTaskLimitIsSaidSo) {
+    FakeAgent agent;
+    pell::TheApp().options.maxTasks = 2;
+    WriteTask(personal_, "First");
+    WriteTask(personal_, "Second");
+    WriteTask(personal_, "Third");
+    SetIndexValue("first", "0\rFirst ran");
+    pell::LoadAllTask();
+    TaskDraft draft = Draft("First");
+    draft.allUsers = true;  // to the common folder, listed after both personal ones left
+    ASSERT_TRUE(PutTask(draft, true, personal_ + "First.tsk"));
+    EXPECT_TRUE(Exists(common_ + "First.tsk"));
+    EXPECT_FALSE(Exists(personal_ + "First.tsk"));
+    EXPECT_EQ(IndexValue("first"), "0\rFirst ran");
+    EXPECT_EQ(pell::FindTaskByName("First"), nullptr);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The quantity of tasks has reached the maximal limit (2)");
+}
+
 TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
     pell::TheApp().options.maxTasks = 2;
     WriteTask(personal_, "one");
