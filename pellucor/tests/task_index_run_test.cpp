@@ -10,6 +10,7 @@
 #include "testing/real_input.h"
 #include "testing/registry_text.h"
 #include "tests/program_run.h"
+#include "tests/temp_tree.h"
 #include "wizard_ids.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace program_run;
+using pelltest::RemoveTree;
 
 constexpr const char* kIndexKey = "Software\\Corvel Corporation\\Bellomiron\\Task";
 constexpr const char* kMachineOptionsKey = "Software\\Corvel Corporation\\Bellomiron\\Options";
@@ -73,12 +75,12 @@ std::string CurrentUser() {
     return user.str();
 }
 
-// A task of its own folder: a personal one is the current user's, a common one everyone's.
-rec::TaskFile SwitchOffTask(bool personal) {
-    rec::TaskFile task{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindSwitchOff), {}};
-    task.main.Kind = rec::KindSwitchOff;
+// A task of its kind that never starts by itself: a personal one is the current user's,
+// a common one everyone's.
+rec::TaskFile Task(int32_t kind, bool personal) {
+    rec::TaskFile task{rec::TaskMainPacket(), *rec::EmptyKindPacket(kind), {}};
+    task.main.Kind = kind;
     task.main.DateMode = rec::DateNotAutoStart;
-    task.main.EveryN = 1;
     task.main.StartDay = 1;
     task.main.StartMonth = 1;
     task.main.StartYear = 2026;
@@ -86,31 +88,14 @@ rec::TaskFile SwitchOffTask(bool personal) {
     return task;
 }
 
+rec::TaskFile SwitchOffTask(bool personal) { return Task(rec::KindSwitchOff, personal); }
+
 void WriteTask(const std::string& path, const rec::TaskFile& task) {
     const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(task);
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
-}
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(folder + name + "\\");
-            } else {
-                SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA((folder + name).c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
 }
 
 class TaskIndexRunTest : public ::testing::Test {
@@ -154,15 +139,20 @@ protected:
         for (const std::string& name : names) values[name] = IndexValue(name);
         return values;
     }
-    // Opens the file as the shell's edit verb does, gives the task a new name on the
-    // schedule page and goes on to the kind page, clicking as a user does.
-    static HWND RenameThroughVerb(ProgramRun& run, const std::string& path, const std::string& newName) {
+    // Opens the file as the shell's edit verb does and gives the task a new name on the
+    // schedule page, which comes back.
+    static HWND ScheduleWithNewName(ProgramRun& run, const std::string& path, const std::string& newName) {
         if (!run.Start("\"" + path + "\"")) return nullptr;
         HWND schedule = run.FindVisible("TQVDate");
-        if (schedule == nullptr) return nullptr;
-        HWND name = VisibleDescendant(schedule, IDC_NAME);
+        HWND name = schedule != nullptr ? VisibleDescendant(schedule, IDC_NAME) : nullptr;
         if (name == nullptr) return nullptr;
         SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(newName.c_str()));
+        return schedule;
+    }
+    // The same, going on to the kind page with a click as a user does.
+    static HWND RenameThroughVerb(ProgramRun& run, const std::string& path, const std::string& newName) {
+        HWND schedule = ScheduleWithNewName(run, path, newName);
+        if (schedule == nullptr) return nullptr;
         real_input::ClickCentre(GetDlgItem(schedule, IDC_WIZ_NEXT));
         return run.FindVisible("TQVSwitchTask");
     }
@@ -269,12 +259,8 @@ TEST_F(TaskIndexRunTest, ARenameOntoATaskOfTheOtherFolderIsRefusedListedOrNot) {
         const auto before = Values({"mover", "taken"});
 
         ProgramRun run;
-        ASSERT_TRUE(run.Start("\"" + folder + "Mover.tsk\""));
-        HWND schedule = run.FindVisible("TQVDate");
+        HWND schedule = ScheduleWithNewName(run, folder + "Mover.tsk", "Taken");
         ASSERT_NE(schedule, nullptr);
-        HWND name = VisibleDescendant(schedule, IDC_NAME);
-        ASSERT_NE(name, nullptr);
-        SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Taken"));
         HWND box = FinishToBox(run, schedule);
         ASSERT_NE(box, nullptr) << "no word";
         EXPECT_EQ(BoxText(box), "The task with such name already exists");
@@ -434,13 +420,7 @@ TEST_F(TaskIndexRunTest, ABackupTaskSavedUnchangedKeepsItsAgeFilter) {
     const std::string target = root_ + "target\\";
     CreateDirectoryA(source.c_str(), nullptr);
     CreateDirectoryA(target.c_str(), nullptr);
-    rec::TaskFile task{rec::TaskMainPacket(), *rec::EmptyKindPacket(rec::KindBackup), {}};
-    task.main.Kind = rec::KindBackup;
-    task.main.DateMode = rec::DateNotAutoStart;
-    task.main.StartDay = 1;
-    task.main.StartMonth = 1;
-    task.main.StartYear = 2026;
-    rec::SetFieldText(task.main.Owner, CurrentUser());
+    rec::TaskFile task = Task(rec::KindBackup, true);
     auto& backup = std::get<rec::BackupTaskRecord>(task.kind);
     rec::SetFieldText(backup.SourceFolder, source);
     rec::SetFieldText(backup.TargetFolder, target);

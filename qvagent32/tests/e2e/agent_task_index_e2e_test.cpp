@@ -88,27 +88,21 @@ TEST(AgentTaskIndex, ATaskFolderOnADriveThatIsAwayCostsNoValue) {
     Print("started with the drive away", Values(names));
     EXPECT_EQ(Values(names), before);
 
+    // A reload runs on a tick of the scheduler; the index is read once it is over.
+    auto reloadAndCheck = [&](const char* when) {
+        SendCommand(agent, links::CmdReloadTasks, links::LinkTag);
+        Sleep(500);
+        SendCommand(agent, links::CmdTaskStatesChanged, links::LinkTag);
+        Print(when, Values(names));
+        EXPECT_EQ(Values(names), before) << when;
+    };
     ASSERT_TRUE(drive.Back());
     SendCommand(agent, links::CmdOptionsChanged, links::LinkTag);
-    SendCommand(agent, links::CmdReloadTasks, links::LinkTag);
-    Sleep(500);  // the reload runs on a tick of the scheduler
-    SendCommand(agent, links::CmdTaskStatesChanged, links::LinkTag);
-    Print("options read and reloaded with the drive back", Values(names));
-    EXPECT_EQ(Values(names), before);
-
+    reloadAndCheck("options read and reloaded with the drive back");
     ASSERT_TRUE(drive.Away());
-    SendCommand(agent, links::CmdReloadTasks, links::LinkTag);
-    Sleep(500);
-    SendCommand(agent, links::CmdTaskStatesChanged, links::LinkTag);
-    Print("reloaded with the drive away", Values(names));
-    EXPECT_EQ(Values(names), before);
-
+    reloadAndCheck("reloaded with the drive away");
     ASSERT_TRUE(drive.Back());
-    SendCommand(agent, links::CmdReloadTasks, links::LinkTag);
-    Sleep(500);
-    SendCommand(agent, links::CmdTaskStatesChanged, links::LinkTag);
-    Print("reloaded with the drive back", Values(names));
-    EXPECT_EQ(Values(names), before);
+    reloadAndCheck("reloaded with the drive back");
     profile.StopAgent();
 }
 
