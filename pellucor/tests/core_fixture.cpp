@@ -10,7 +10,6 @@
 #include "resource.h"
 #include "task_list_view.h"
 #include "testing/registry_text.h"
-#include "tests/temp_tree.h"
 
 #include <commctrl.h>
 
@@ -93,16 +92,11 @@ void FakeAgent::Clear() {
 
 void CoreTest::SetUp() {
     EnsureForms();
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "pellucor_core_" + std::to_string(GetCurrentProcessId()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-    RemoveTree(root_);
-    CreateDirectoryA(root_.c_str(), nullptr);
-    personal_ = root_ + "My Task\\";
-    common_ = root_ + "Common Task\\";
-    CreateDirectoryA(personal_.c_str(), nullptr);
-    CreateDirectoryA(common_.c_str(), nullptr);
+    const TaskFolderTree tree = MakeTaskFolderTree("pellucor_core_" + std::to_string(GetCurrentProcessId()) + "_" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = tree.root;
+    personal_ = tree.personal;
+    common_ = tree.common;
     RegDeleteKeyA(HKEY_CURRENT_USER, kIndexPath);
 
     pell::App& app = pell::TheApp();
@@ -151,26 +145,14 @@ void CoreTest::TearDown() {
 }
 
 rec::TaskFile CoreTest::SampleTask(int32_t kind, const std::string& path) {
-    rec::TaskFile file{rec::TaskMainPacket(), *rec::EmptyKindPacket(kind), {}};
-    file.main.Kind = kind;
-    file.main.DateMode = rec::DateEveryDay;
+    rec::TaskFile file = TaskStartingOn(kind, rec::DateEveryDay, 2005);
     file.main.EveryN = 1;
-    file.main.StartDay = 1;
-    file.main.StartMonth = 1;
-    file.main.StartYear = 2005;
     file.main.TimeOn = 1;
     file.main.TimeMode = 1;
     file.main.TimeHour = 9;
     file.main.TimeMinute = 5;
     if (auto* load = std::get_if<rec::LoadFileTaskRecord>(&file.kind)) std::strcpy(load->FilePath, path.c_str());
     return file;
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
 }
 
 std::vector<unsigned char> CoreTest::WriteTask(const std::string& folder, const std::string& name, int32_t kind,
@@ -244,20 +226,6 @@ void CoreTest::Pump() {
         DispatchMessageA(&message);
     }
 }
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    return bytes;
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;

@@ -10,7 +10,7 @@
 #include "testing/real_input.h"
 #include "testing/registry_text.h"
 #include "tests/program_run.h"
-#include "tests/temp_tree.h"
+#include "tests/test_files.h"
 #include "wizard_ids.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@
 namespace {
 
 using namespace program_run;
+using pelltest::Exists;
+using pelltest::ReadFileBytes;
 using pelltest::RemoveTree;
 
 constexpr const char* kIndexKey = "Software\\Corvel Corporation\\Bellomiron\\Task";
@@ -51,20 +53,6 @@ void SetIndexValue(const std::string& name, const std::string& data) {
     RegCloseKey(key);
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::vector<unsigned char> FileBytes(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    return bytes;
-}
-
 bool WaitFor(const std::function<bool()>& done, DWORD milliseconds = 8000) {
     return WaitServing(milliseconds, done);
 }
@@ -78,12 +66,7 @@ std::string CurrentUser() {
 // A task of its kind that never starts by itself: a personal one is the current user's,
 // a common one everyone's.
 rec::TaskFile Task(int32_t kind, bool personal) {
-    rec::TaskFile task{rec::TaskMainPacket(), *rec::EmptyKindPacket(kind), {}};
-    task.main.Kind = kind;
-    task.main.DateMode = rec::DateNotAutoStart;
-    task.main.StartDay = 1;
-    task.main.StartMonth = 1;
-    task.main.StartYear = 2026;
+    rec::TaskFile task = pelltest::TaskStartingOn(kind, rec::DateNotAutoStart, 2026);
     if (personal) rec::SetFieldText(task.main.Owner, CurrentUser());
     return task;
 }
@@ -91,25 +74,17 @@ rec::TaskFile Task(int32_t kind, bool personal) {
 rec::TaskFile SwitchOffTask(bool personal) { return Task(rec::KindSwitchOff, personal); }
 
 void WriteTask(const std::string& path, const rec::TaskFile& task) {
-    const std::vector<unsigned char> bytes = *rec::EncodeTaskFile(task);
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    pelltest::WriteFileBytes(path, *rec::EncodeTaskFile(task));
 }
 
 class TaskIndexRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        root_ = std::string(temp) + "pellucor_index_" + std::to_string(GetCurrentProcessId()) + "\\";
-        RemoveTree(root_);
-        CreateDirectoryA(root_.c_str(), nullptr);
-        personal_ = root_ + "My Task\\";
-        common_ = root_ + "Common Task\\";
-        CreateDirectoryA(personal_.c_str(), nullptr);
-        CreateDirectoryA(common_.c_str(), nullptr);
+        const pelltest::TaskFolderTree tree =
+            pelltest::MakeTaskFolderTree("pellucor_index_" + std::to_string(GetCurrentProcessId()));
+        root_ = tree.root;
+        personal_ = tree.personal;
+        common_ = tree.common;
         UsePersonalFolder(personal_);
         HKEY machine = nullptr;
         RegCreateKeyA(HKEY_LOCAL_MACHINE, kMachineOptionsKey, &machine);
@@ -255,7 +230,7 @@ TEST_F(TaskIndexRunTest, ARenameOntoATaskOfTheOtherFolderIsRefusedListedOrNot) {
         if (!c.listed) WriteTask(personal_ + "Filler.tsk", SwitchOffTask(true));
         SetIndexValue("mover", "1\rMover ran");
         SetIndexValue("taken", "0\rTaken ran");
-        const std::vector<unsigned char> taken = FileBytes(other + "Taken.tsk");
+        const std::vector<unsigned char> taken = ReadFileBytes(other + "Taken.tsk");
         const auto before = Values({"mover", "taken"});
 
         ProgramRun run;
@@ -275,7 +250,7 @@ TEST_F(TaskIndexRunTest, ARenameOntoATaskOfTheOtherFolderIsRefusedListedOrNot) {
         EXPECT_EQ(after, before);
         EXPECT_TRUE(Exists(folder + "Mover.tsk"));
         EXPECT_FALSE(Exists(folder + "Taken.tsk"));
-        EXPECT_EQ(FileBytes(other + "Taken.tsk"), taken);
+        EXPECT_EQ(ReadFileBytes(other + "Taken.tsk"), taken);
         DeleteFileA((folder + "Mover.tsk").c_str());
         DeleteFileA((other + "Taken.tsk").c_str());
         DeleteFileA((personal_ + "Filler.tsk").c_str());
@@ -293,17 +268,12 @@ TEST_F(TaskIndexRunTest, ARenameWhoseOldFileAnotherProgramHoldsChangesNothing) {
         WriteTask(personal_ + "Held.tsk", SwitchOffTask(true));
         // A file of that name that is not listed (not a task file this version reads):
         // replacing it is asked.
-        if (replaceAsked) {
-            HANDLE file = CreateFileA((personal_ + "Spare.tsk").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-            DWORD written = 0;
-            WriteFile(file, "not a task file", 15, &written, nullptr);
-            CloseHandle(file);
-        }
+        if (replaceAsked) pelltest::WriteFileBytes(personal_ + "Spare.tsk", {'n', 'o', 't', ' ', 'a', ' ', 't', 'a', 's', 'k'});
         SetIndexValue("held", "0\rHeld ran");
         // A value without a file goes with any start's rebuild: only the unlisted file has one.
         if (replaceAsked) SetIndexValue("spare", "1\rSpare ran");
-        const std::vector<unsigned char> held = FileBytes(personal_ + "Held.tsk");
-        const std::vector<unsigned char> spare = FileBytes(personal_ + "Spare.tsk");
+        const std::vector<unsigned char> held = ReadFileBytes(personal_ + "Held.tsk");
+        const std::vector<unsigned char> spare = ReadFileBytes(personal_ + "Spare.tsk");
         const auto before = Values({"held", "spare"});
         HANDLE holder = CreateFileA((personal_ + "Held.tsk").c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
@@ -333,8 +303,8 @@ TEST_F(TaskIndexRunTest, ARenameWhoseOldFileAnotherProgramHoldsChangesNothing) {
         std::printf("[ index ] held old file, %s: held=%s spare=%s -> held=%s spare=%s\n",
                     replaceAsked ? "replace asked" : "free name", Shown(before.at("held")).c_str(),
                     Shown(before.at("spare")).c_str(), Shown(after.at("held")).c_str(), Shown(after.at("spare")).c_str());
-        EXPECT_EQ(FileBytes(personal_ + "Held.tsk"), held) << "the task is there once the holder let go";
-        EXPECT_EQ(FileBytes(personal_ + "Spare.tsk"), spare);
+        EXPECT_EQ(ReadFileBytes(personal_ + "Held.tsk"), held) << "the task is there once the holder let go";
+        EXPECT_EQ(ReadFileBytes(personal_ + "Spare.tsk"), spare);
         EXPECT_EQ(after, before);
         DeleteFileA((personal_ + "Held.tsk").c_str());
         DeleteFileA((personal_ + "Spare.tsk").c_str());
@@ -431,7 +401,7 @@ TEST_F(TaskIndexRunTest, ABackupTaskSavedUnchangedKeepsItsAgeFilter) {
     backup.AgeBy = 1;
     const std::string path = personal_ + "Aged.tsk";
     WriteTask(path, task);
-    const std::vector<unsigned char> before = FileBytes(path);
+    const std::vector<unsigned char> before = ReadFileBytes(path);
 
     ProgramRun run;
     ASSERT_TRUE(run.Start("\"" + path + "\""));
@@ -442,7 +412,7 @@ TEST_F(TaskIndexRunTest, ABackupTaskSavedUnchangedKeepsItsAgeFilter) {
     ASSERT_NE(page, nullptr);
     real_input::ClickCentre(GetDlgItem(page, IDC_WIZ_NEXT));
     ASSERT_TRUE(run.Ended());
-    const std::vector<unsigned char> after = FileBytes(path);
+    const std::vector<unsigned char> after = ReadFileBytes(path);
     ASSERT_EQ(after.size(), before.size());
     const rec::TaskFileDecode decoded = rec::DecodeTaskFile(after.data(), after.size());
     ASSERT_TRUE(decoded.ok());
