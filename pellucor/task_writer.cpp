@@ -2,6 +2,7 @@
 
 #include "control/control.hpp"
 #include "field_ranges.h"
+#include "handles/file_by_handle.h"
 #include "handles/owned_handle.h"
 #include "link_hub.h"
 #include "links/links.h"
@@ -15,6 +16,7 @@
 #include "task_name.h"
 #include "task_table.h"
 #include "ui.h"
+#include "writer_temp_name.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,15 +69,6 @@ bool NameTakenInOtherFolder(const std::string& name, const std::string& folder, 
     return false;
 }
 
-using SetFileInformationCall = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
-
-// Systems before Vista have no such call: the file is then deleted by name.
-SetFileInformationCall SetFileInformation() {
-    static const auto call = reinterpret_cast<SetFileInformationCall>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle")));
-    return call;
-}
-
 // The file a rename replaces, held for this program alone from before the new file is
 // written until it goes. A file another program has open (even sharing it for deletion,
 // as indexers and backup readers do) cannot be held so, and the rename stops before
@@ -95,30 +88,23 @@ public:
     // It can go (or is gone already).
     bool Removable() const { return (handle_ && !readOnly_) || gone_; }
 
-    enum class Removal {
-        Gone,     // the name is gone
-        Kept,     // the file is there as it was: the delete was refused
-        Pending,  // marked for deletion, held by someone after all: it goes when they close it
-    };
-    Removal Remove() {
-        if (!handle_) return gone_ ? Removal::Gone : Removal::Kept;
-        if (const SetFileInformationCall call = SetFileInformation()) {
-            FILE_DISPOSITION_INFO disposition = {TRUE};
-            const bool marked = call(handle_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
-            handle_.Reset();
-            if (!marked) return Removal::Kept;
-        } else {
+    // True once the task's old name is free. The file first leaves the name for one of the
+    // writer's temporary names, then is marked to go: a holder that opened it without
+    // reading it (that the open above cannot see) keeps only that temporary file a while,
+    // never the task. False when the file is still there under its name, as it was.
+    bool Remove() {
+        if (!handle_) return gone_;
+        if (!suite::SetFileInformationCall()) {
             handle_.Reset();
             DeleteFileA(path_.c_str());
+            return !FileExists(path_);
         }
-        if (!FileExists(path_)) return Removal::Gone;
-        // Still named: a file the system kept opens again; one whose delete waits for
-        // another holder does not.
-        suite::OwnedHandle again(CreateFileA(path_.c_str(), FILE_READ_ATTRIBUTES,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (again) return Removal::Kept;
-        return FileExists(path_) ? Removal::Pending : Removal::Gone;
+        const std::size_t slash = path_.find_last_of('\\');
+        const std::string aside = path_.substr(0, slash + 1) + WriterTempName(GetCurrentProcessId(), 0x80000000u | GetTickCount());
+        if (!suite::RenameByHandle(handle_.get(), aside)) return false;
+        suite::MarkForDeletion(handle_.get());
+        handle_.Reset();
+        return !FileExists(path_);
     }
 
 private:
@@ -198,15 +184,13 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
         return false;
     }
     if (renames) {
-        const RenamedFile::Removal removal = renamed->Remove();
-        if (removal == RenamedFile::Removal::Kept) {
+        if (!renamed->Remove()) {
             // The old file stays, so the new one goes again: one task is left, with its state.
             DeleteFileA(target.c_str());
             ShowError(owner, Text(kMsgCannotRemove) + " " + editPath);
             return false;
         }
-        // Only the task folders' files have index values. An old file that goes only once
-        // its last holder lets go leaves the task under its new name, with its state.
+        // Only the task folders' files have index values.
         if (!app.editOutsideTaskFolders) CarryIndexValue(TaskNameOfFile(editPath), draft.name);
     }
     if (replacesItself) TakeNameCase(target, draft.name + ".tsk");

@@ -1,5 +1,7 @@
 #include "win/win_file_ops.h"
 
+#include "handles/file_by_handle.h"
+
 #include "core/paths.h"
 #include "win/bind_proc.h"
 #include "win/cleaner_texts.h"
@@ -101,16 +103,7 @@ public:
             path_ = to;
             return true;
         }
-        const std::string target = "\\??\\" + to;
-        const int chars = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
-        if (chars <= 0) return false;
-        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<std::size_t>(chars) * sizeof(WCHAR));
-        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        info->ReplaceIfExists = FALSE;
-        info->RootDirectory = nullptr;
-        MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, info->FileName, chars);
-        info->FileNameLength = static_cast<DWORD>((chars - 1) * sizeof(WCHAR));
-        if (!SetInfoCall()(h_, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return false;
+        if (!suite::RenameByHandle(h_, to)) return false;
         path_ = to;
         return true;
     }

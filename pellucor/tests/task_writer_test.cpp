@@ -249,6 +249,31 @@ TEST_F(CoreTest, ATaskSavedBeyondTheTaskLimitIsSaidSo) {
     EXPECT_EQ(boxes_[0].text, "The quantity of tasks has reached the maximal limit (2)");
 }
 
+// A holder that opened the old file without reading it (for its attributes only, sharing
+// everything) cannot be seen before the delete: whatever the system makes of it, the task
+// is never lost, and its value stays with the name whose file is there.
+TEST_F(CoreTest, ARenameWhoseOldFileIsHeldForItsAttributesKeepsTheTask) {
+    FakeAgent agent;
+    const std::string path = personal_ + "Watched.tsk";
+    const std::vector<unsigned char> old = WriteTask(personal_, "Watched");
+    SetIndexValue("watched", "0\rWatched ran");
+    pell::LoadAllTask();
+    HANDLE holder = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const bool renamed = PutTask(Draft("Seen"), true, path);
+    CloseHandle(holder);
+    const bool oldThere = Exists(path);
+    const bool newThere = Exists(personal_ + "Seen.tsk");
+    std::printf("[ index ] attribute holder: renamed=%d old=%d new=%d watched=%s seen=%s\n", renamed, oldThere, newThere,
+                IndexValue("watched").c_str(), IndexValue("seen").c_str());
+    EXPECT_TRUE(oldThere || newThere) << "the task is gone";
+    if (oldThere) EXPECT_EQ(ReadFileBytes(path), old);
+    if (oldThere) EXPECT_EQ(IndexValue("watched"), "0\rWatched ran");
+    if (newThere) EXPECT_EQ(IndexValue("seen"), "0\rWatched ran");
+    EXPECT_EQ(FilesIn(personal_).size(), 1u) << "one task file, nothing else, once the holder let go";
+}
+
 TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
     pell::TheApp().options.maxTasks = 2;
     WriteTask(personal_, "one");
