@@ -91,6 +91,10 @@ struct App {
     std::string editPath;
     // The edited file was opened from outside the task folders: it has no index value.
     bool editOutsideTaskFolders = false;
+    // The folder of a task file opened by its path (the shell's edit verb), made absolute:
+    // where the task is saved again for the current user. The options' task folders stay
+    // the ones whose tasks the task index names. Empty in any other run.
+    std::string verbFolder;
     int lastClockMinute = 100;
     int lastStatusBarWidth = -1;
     std::string windowsFolder;

@@ -82,31 +82,24 @@ void EditTaskFile(const std::string& path) {
     App& app = TheApp();
     app.commandMode = true;
     EnableMain(false);
-    const std::size_t slash = path.find_last_of('\\');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::vector<std::string> taskFolders = TaskFolders();
-    app.options.personalFolder = folder;
+    // The path as given, made absolute, decides whether the file lies in a task folder;
+    // the options' task folders are left as they are.
+    const std::string given = AbsolutePath(path);
+    const std::size_t slash = given.find_last_of('\\');
+    const std::string folder = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+    app.editOutsideTaskFolders = !IsTaskFolder(folder);
+    app.verbFolder = folder;
     if (app.optionsArea.setTaskFolder) app.optionsArea.setTaskFolder(folder);
-    // The table of that folder only; the task index belongs to the task folders.
-    LoadAllTask(IndexWrite::Leave);
+    // The table of that folder, to find the task in it; the task index is only read.
+    RefreshTaskList(folder, IndexWrite::Leave);
     ctl::Out256 longName;
-    std::string fullPath = path;
-    if (const std::optional<ctl::Lp> given = ctl::Lp::ForPath(path)) {
-        ctl_ShortToLongPath(longName.get(), given->get());
-        if (!longName.str().empty()) fullPath = longName.str();
-    }
-    app.editPath = fullPath;
-    const std::size_t nameStart = fullPath.find_last_of('\\');
-    const std::string fileFolder = nameStart == std::string::npos ? std::string() : fullPath.substr(0, nameStart + 1);
-    app.editOutsideTaskFolders = std::none_of(taskFolders.begin(), taskFolders.end(), [&](const std::string& taskFolder) {
-        return SameTaskName(taskFolder, fileFolder);
-    });
-    const std::string fileName = nameStart == std::string::npos ? fullPath : fullPath.substr(nameStart + 1);
+    if (const std::optional<ctl::Lp> argument = ctl::Lp::ForPath(path)) ctl_ShortToLongPath(longName.get(), argument->get());
+    const std::string fileName = longName.str().empty() ? given.substr(slash + 1) : longName.str();
     ShowAppTitle((fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string()) + " - Bellomiron");
     app.editMode = true;
     const TaskTableEntry* found = nullptr;
     for (const TaskTableEntry& entry : app.tasks)
-        if (SameTaskName(entry.name + ".tsk", fileName)) found = &entry;
+        if (entry.location == 0 && SameTaskName(entry.name + ".tsk", fileName)) found = &entry;
     if (found == nullptr) {
         ShowError(nullptr, Text(kMsgNotSupported));
         EndProgram();

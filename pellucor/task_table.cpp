@@ -5,6 +5,7 @@
 #include "records/registry_names.h"
 #include "records/task_file_disk.h"
 #include "records/task_index.h"
+#include "records/task_index_registry.h"
 #include "safe_file_write.h"
 #include "status_bar.h"
 #include "task_name.h"
@@ -40,7 +41,6 @@ bool FolderSet(const std::string& folder) { return !folder.empty() && folder != 
 struct OldValue {
     bool enabled = false;
     std::string text;
-    std::string data;  // as stored
 };
 
 std::map<std::string, OldValue> ReadOldIndex() {
@@ -48,9 +48,8 @@ std::map<std::string, OldValue> ReadOldIndex() {
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
     if (!index) return old;
     for (const std::string& name : WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); })) {
-        std::string data = index.ReadString(name.c_str());
-        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(data);
-        old[rec::TaskIndexValueName(name)] = {value.enabled, value.lastRunText, std::move(data)};
+        const rec::TaskIndexValue value = rec::ParseTaskIndexValue(index.ReadString(name.c_str()));
+        old[rec::TaskIndexValueName(name)] = {value.enabled, value.lastRunText};
     }
     return old;
 }
@@ -93,6 +92,27 @@ std::vector<std::string> TaskFolders() {
     return folders;
 }
 
+std::string AbsolutePath(const std::string& path) {
+    std::vector<char> full(MAX_PATH + 1);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return path;
+        if (length < full.size()) return std::string(full.data(), length);
+        full.resize(length + 1);
+    }
+    return path;
+}
+
+bool SameFolder(const std::string& one, const std::string& other) {
+    return SameTaskName(WithBackslash(AbsolutePath(one)), WithBackslash(AbsolutePath(other)));
+}
+
+bool IsTaskFolder(const std::string& folder) {
+    for (const std::string& taskFolder : TaskFolders())
+        if (SameFolder(taskFolder, folder)) return true;
+    return false;
+}
+
 const std::vector<TaskTableEntry>& Tasks() { return TheApp().tasks; }
 
 int LoadAllTask(IndexWrite write) {
@@ -104,6 +124,10 @@ int LoadAllTask(IndexWrite write) {
 
 int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
     App& app = TheApp();
+    // A personal folder that is away (its drive or share not there) and cannot be made
+    // lists nothing: the table and the task index stay as they are.
+    const bool personalThere = FolderExists(personalFolder);
+    if (!personalThere && !MakeFolder(personalFolder)) return static_cast<int>(app.tasks.size());
     app.tasks.clear();
     const std::map<std::string, OldValue> old = ReadOldIndex();
 
@@ -115,16 +139,15 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
     std::vector<Candidate> candidates;
     const std::string common = WithBackslash(app.options.commonFolder);
     const bool commonSet = FolderSet(app.options.commonFolder) && !SameTaskName(common, personalFolder);
-    if (MakeFolder(personalFolder)) {
-        for (const std::string& file : TaskFilesIn(personalFolder))
-            candidates.push_back({personalFolder, TaskNameOfFile(file), 0});
-        if (commonSet && FolderExists(common)) {
-            for (const std::string& file : TaskFilesIn(common)) candidates.push_back({common, TaskNameOfFile(file), 1});
-        }
+    for (const std::string& file : TaskFilesIn(personalFolder))
+        candidates.push_back({personalFolder, TaskNameOfFile(file), 0});
+    const bool commonListed = commonSet && FolderExists(common);
+    if (commonListed) {
+        for (const std::string& file : TaskFilesIn(common)) candidates.push_back({common, TaskNameOfFile(file), 1});
     }
-    // Asked again value by value before a value goes, even when a folder could not be
-    // listed just now.
-    const std::vector<std::string> taskFolders = {personalFolder, commonSet ? common : std::string()};
+    // A folder made just now (it was gone) or one that is away tells nothing about the
+    // tasks it held: no value goes then.
+    const bool everyFolderListed = personalThere && (!commonSet || commonListed);
 
     bool foreignSeen = false;
     int number = 0;
@@ -155,8 +178,13 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
         entry.location = candidate.location;
         entry.main = loaded.decode.file.main;
         const std::string lower = rec::TaskIndexValueName(entry.name);
-        const auto found = old.find(lower);
-        if (found != old.end()) {
+        // The value as it stands when written, so a flag switched meanwhile by the agent
+        // or another window of this program is never put back.
+        if (write == IndexWrite::Rebuild) {
+            const rec::TaskIndexValue value = rec::SettleTaskIndexValue(lower);
+            entry.enabled = value.enabled;
+            entry.lastLog = StripCr(value.lastRunText);
+        } else if (const auto found = old.find(lower); found != old.end()) {
             entry.enabled = found->second.enabled;
             entry.lastLog = StripCr(found->second.text);
         }
@@ -166,18 +194,10 @@ int RefreshTaskList(const std::string& personalFolder, IndexWrite write) {
     if (foreignSeen) SetStatusText(0, kNotSupportedStatus);
 
     if (write == IndexWrite::Rebuild) {
-        // New values are written in place and only stale ones removed afterwards, so
-        // an interrupted rebuild never turns a disabled task back on.
-        ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-        // Only values that change are written: a start with many tasks stays quick.
-        for (const TaskTableEntry& entry : app.tasks) {
-            const std::string lower = rec::TaskIndexValueName(entry.name);
-            const std::string data = rec::FormatTaskIndexValue(entry.enabled, entry.lastLog);
-            const auto found = old.find(lower);
-            if (found == old.end() || found->second.data != data) index.WriteString(lower.c_str(), data);
-        }
-        for (const auto& [lower, value] : old)
-            if (kept.count(lower) == 0 && rec::TaskFileGone(taskFolders, lower)) index.DeleteValue(lower.c_str());
+        std::vector<std::string> oldNames;
+        for (const auto& [lower, value] : old) oldNames.push_back(lower);
+        rec::RemoveGoneTaskValues(oldNames, kept, {personalFolder, commonSet ? common : std::string()},
+                                  everyFolderListed);
     }
     return static_cast<int>(app.tasks.size());
 }

@@ -39,4 +39,12 @@ std::string WithBackslash(std::string folder);
 // backslash: the personal one, and the common one when it is set and another folder.
 std::vector<std::string> TaskFolders();
 
+// A path as given, made absolute (never through the long-name call, which gives only the
+// last part of a path).
+std::string AbsolutePath(const std::string& path);
+// Whether two folders are one, their paths made absolute and compared ignoring case.
+bool SameFolder(const std::string& one, const std::string& other);
+// Whether a folder is one of the options' task folders.
+bool IsTaskFolder(const std::string& folder);
+
 }  // namespace pell

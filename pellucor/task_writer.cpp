@@ -2,6 +2,8 @@
 
 #include "control/control.hpp"
 #include "field_ranges.h"
+#include "handles/file_by_handle.h"
+#include "handles/owned_handle.h"
 #include "link_hub.h"
 #include "links/links.h"
 #include "main_window.h"
@@ -14,7 +16,9 @@
 #include "task_name.h"
 #include "task_table.h"
 #include "ui.h"
+#include "writer_temp_name.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace pell {
@@ -23,14 +27,19 @@ namespace {
 constexpr int32_t kMsgCannotCreateFolder = 5002;
 constexpr int32_t kMsgForTasks = 5003;
 constexpr int32_t kMsgCannotCreateTask = 5004;
+constexpr int32_t kMsgTaskLimit = 5009;
 constexpr int32_t kMsgCannotRemove = 5013;
 constexpr int32_t kMsgAlreadyExistsReplace = 5015;
+constexpr int32_t kMsgNameTaken = 5016;
 constexpr int32_t kMsgInvalidName = 5017;
 
 std::string TargetFolder(const TaskDraft& draft) {
-    const ProgramOptions& options = TheApp().options;
+    const App& app = TheApp();
+    const ProgramOptions& options = app.options;
     if (draft.allUsers && !options.NineXFamily() && options.isAdmin && !options.commonFolder.empty())
         return WithBackslash(options.commonFolder);
+    // A task file opened by its path is saved where it was found.
+    if (!app.verbFolder.empty()) return app.verbFolder;
     return WithBackslash(options.personalFolder);
 }
 
@@ -47,36 +56,62 @@ void CarryIndexValue(const std::string& oldName, const std::string& newName) {
     if (rec::TaskFileGone(TaskFolders(), oldName)) index.DeleteValue(oldLower.c_str());
 }
 
-// The file a rename replaces, held open for deletion from before the new file is written
-// until it goes: one that another program keeps open stops the rename before anything
-// has changed.
+// A task of that name in another task folder than the one written to, listed or not (the
+// edited file itself aside): the name is taken, as a listed task's is.
+bool NameTakenInOtherFolder(const std::string& name, const std::string& folder, const std::string& editPath) {
+    if (!IsTaskFolder(folder)) return false;
+    for (const std::string& taskFolder : TaskFolders()) {
+        if (SameFolder(taskFolder, folder)) continue;
+        const std::string path = taskFolder + name + ".tsk";
+        if (FileExists(path) && (editPath.empty() || !SameTaskName(AbsolutePath(path), AbsolutePath(editPath))))
+            return true;
+    }
+    return false;
+}
+
+// The file a rename replaces, held for this program alone from before the new file is
+// written until it goes. A file another program has open (even sharing it for deletion,
+// as indexers and backup readers do) cannot be held so, and the rename stops before
+// anything has changed: deleting it would only mark it, and it would go later, with the
+// task, once that program closed it.
 class RenamedFile {
 public:
-    explicit RenamedFile(const std::string& path) : path_(path) {
-        handle_ = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    explicit RenamedFile(const std::string& path)
+        : path_(path),
+          handle_(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
         const DWORD error = GetLastError();
-        gone_ = handle_ == INVALID_HANDLE_VALUE && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        gone_ = !handle_ && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        readOnly_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
     }
-    ~RenamedFile() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    RenamedFile(const RenamedFile&) = delete;
-    RenamedFile& operator=(const RenamedFile&) = delete;
     // It can go (or is gone already).
-    bool Removable() const { return handle_ != INVALID_HANDLE_VALUE || gone_; }
-    // True once its name is gone, as checked afterwards.
+    bool Removable() const { return (handle_ && !readOnly_) || gone_; }
+
+    // True once the task's old name is free. The file first leaves the name for one of the
+    // writer's temporary names, then is marked to go: a holder that opened it without
+    // reading it (that the open above cannot see) keeps only that temporary file a while,
+    // never the task. False when the file is still there under its name, as it was.
     bool Remove() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        DeleteFileA(path_.c_str());
+        if (!handle_) return gone_;
+        if (!suite::SetFileInformationCall()) {
+            handle_.Reset();
+            DeleteFileA(path_.c_str());
+            return !FileExists(path_);
+        }
+        const std::size_t slash = path_.find_last_of('\\');
+        const std::string aside = path_.substr(0, slash + 1) + WriterTempName(GetCurrentProcessId(), 0x80000000u | GetTickCount());
+        if (!suite::RenameByHandle(handle_.get(), aside)) return false;
+        suite::MarkForDeletion(handle_.get());
+        handle_.Reset();
         return !FileExists(path_);
     }
 
 private:
     std::string path_;
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
+    suite::OwnedHandle handle_;
     bool gone_ = false;
+    bool readOnly_ = false;
 };
 
 // A task renamed only in case was written over its own file, which may have kept the
@@ -127,8 +162,12 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
         return false;
     }
     const std::string target = folder + draft.name + ".tsk";
-    const bool replacesItself = editMode && SameTaskName(editPath, target);
+    const bool replacesItself = editMode && SameTaskName(AbsolutePath(editPath), AbsolutePath(target));
     const bool renames = editMode && !replacesItself && !editPath.empty();
+    if (!replacesItself && NameTakenInOtherFolder(draft.name, folder, editMode ? editPath : std::string())) {
+        ShowError(owner, Text(kMsgNameTaken));
+        return false;
+    }
     std::optional<RenamedFile> renamed;
     if (renames && !renamed.emplace(editPath).Removable()) {
         ShowError(owner, Text(kMsgCannotRemove) + " " + editPath);
@@ -164,6 +203,12 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
     EnableMain(true);
     LoadAllTask();
     PrintAll();
+    // A task that lands beyond the task limit in the folders' order is saved but not
+    // listed: the user is told why it is not in sight.
+    const bool listed = std::any_of(app.tasks.begin(), app.tasks.end(), [&](const TaskTableEntry& entry) {
+        return SameTaskName(AbsolutePath(entry.path), AbsolutePath(target));
+    });
+    if (!listed) ShowInformation(MainWindow(), Text(kMsgTaskLimit) + " (" + std::to_string(app.options.maxTasks) + ")");
     return true;
 }
 

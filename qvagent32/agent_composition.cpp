@@ -117,7 +117,9 @@ public:
     void AfterRunActions(const TaskIdentity& task, bool succeeded) override {
         TheCore().executor->AfterRunActions(task, succeeded);
     }
-    void ReloadTasks() override { ReloadTaskList(state_); }
+    void ReloadTasks() override {
+        if (PersonalFolderThere(state_)) ReloadTaskList(state_);
+    }
     void PlayHourChime() override { PlayInstalledSound(state_, "sound\\hour.wav"); }
     void ShowTrayIcon(const char* iconName) override { ui::ShowTrayIconFrame(iconName); }
     void ShowUptimeItem() override { ui::ShowUptimeItem(); }

@@ -4,6 +4,8 @@
 
 #include "agent_options.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 namespace agent {
@@ -16,6 +18,7 @@ TaskStoreLoad LoadTaskList(const AgentState& state) {
     TaskFolders folders;
     folders.personal = state.personalTaskFolder;
     folders.common = IsNtFamily(state) ? state.commonTaskFolder : std::string();
+    folders.userFolder = state.options.Text(opt::UserTaskFolder, 261);
     folders.nineXFamily = !IsNtFamily(state);
     folders.maxTasks = std::min(state.options.Int(opt::MaxTasks), kMaxLoadedTasks);
     TaskSelection selection = LoadTaskFiles(folders);
@@ -27,6 +30,12 @@ TaskStoreLoad LoadTaskList(const AgentState& state) {
     load.skipped = SkippedTaskLogLines(selection);
     load.tasks = std::move(selection.tasks);
     return load;
+}
+
+bool PersonalFolderThere(const AgentState& state) {
+    const DWORD attributes = GetFileAttributesA(state.personalTaskFolder.c_str());
+    return TaskFolderSet(state.personalTaskFolder) && attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void ReadEnabledFlags(std::vector<AgentTaskEntry>& tasks) { ReadTaskStates(tasks); }

@@ -24,6 +24,10 @@ struct TaskStoreLoad {
 // place, never all dropped.
 TaskStoreLoad LoadTaskList(const AgentState& state);
 
+// A reload takes place only while the personal task folder is there: one that is away
+// (its drive or share) or gone lists nothing, and the loaded tasks stay as they are.
+bool PersonalFolderThere(const AgentState& state);
+
 // Re-reads the enabled flags of the loaded tasks from the task index.
 void ReadEnabledFlags(std::vector<AgentTaskEntry>& tasks);
 

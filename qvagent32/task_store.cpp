@@ -7,11 +7,11 @@
 #include "records/registry_names.h"
 #include "records/task_file_disk.h"
 #include "records/task_index.h"
+#include "records/task_index_registry.h"
 
 #include <windows.h>
 
-#include <unordered_map>
-#include <unordered_set>
+#include <set>
 
 namespace agent {
 
@@ -49,14 +49,13 @@ std::vector<std::string> IndexValueNames() {
     return WholeList([](char* list, int32_t max) { ctl_GetValueNames(list, max); });
 }
 
-std::unordered_map<std::string, rec::TaskIndexValue> ReadOldIndex() {
-    std::unordered_map<std::string, rec::TaskIndexValue> old;
+// The names of the values there before a rebuild, in lower case.
+std::vector<std::string> OldIndexNames() {
+    std::vector<std::string> names;
     ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
-    if (!index) return old;
-    for (const std::string& name : IndexValueNames()) {
-        old.emplace(rec::TaskIndexValueName(name), rec::ParseTaskIndexValue(index.ReadString(name.c_str())));
-    }
-    return old;
+    if (!index) return names;
+    for (const std::string& name : IndexValueNames()) names.push_back(rec::TaskIndexValueName(name));
+    return names;
 }
 
 }  // namespace
@@ -77,41 +76,42 @@ std::vector<std::string> ListTaskFiles(const std::string& folder) {
 TaskSelection LoadTaskFiles(const TaskFolders& folders) {
     // Without a personal task folder no task is loaded, and the index is left alone.
     if (!TaskFolderSet(folders.personal)) return {};
-    const auto old = ReadOldIndex();
+    const std::vector<std::string> oldNames = OldIndexNames();
 
     std::vector<TaskFileCandidate> candidates;
     const std::string personal = WithBackslash(folders.personal);
-    if (FolderExists(personal) || ctl_MakeDir(personal.c_str())) {
+    const bool personalThere = FolderExists(personal);
+    if (personalThere || ctl_MakeDir(personal.c_str())) {
         for (const std::string& name : ListTaskFiles(personal)) candidates.push_back({personal, name, false});
     }
     const std::string common = WithBackslash(folders.common);
     const bool commonSet = TaskFolderSet(folders.common) && !rec::SameTaskName(common, personal);
-    if (commonSet && FolderExists(common)) {
+    const bool commonListed = commonSet && FolderExists(common);
+    if (commonListed) {
         for (const std::string& name : ListTaskFiles(common)) candidates.push_back({common, name, true});
     }
+    // The options' own folder, when the personal one stands in for it (it was away when
+    // the options were read), still holds tasks whose values wait for it.
+    const std::string userFolder = WithBackslash(folders.userFolder);
+    const bool userFolderAway = TaskFolderSet(folders.userFolder) && !rec::SameTaskName(userFolder, personal) &&
+                                !rec::SameTaskName(userFolder, common);
+    const bool everyFolderListed = personalThere && (!commonSet || commonListed) && !userFolderAway;
 
     TaskSelection selection = SelectTasks(candidates, folders.maxTasks, folders.nineXFamily,
                                           [](const std::string& path) { return rec::LoadTaskFile(path.c_str()); });
 
-    // Values are rewritten in place and only stale ones removed, so an interrupted
-    // rebuild never turns a disabled task back on.
-    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    // Each value is brought to its form as it stands at that moment: a flag switched by
+    // the main program while this rebuild ran is never put back.
     for (AgentTaskEntry& task : selection.tasks) {
-        const std::string lower = rec::TaskIndexValueName(task.Name);
-        const auto found = old.find(lower);
-        task.Enabled = found == old.end() ? true : found->second.enabled;
-        const std::string text = found == old.end() ? std::string() : found->second.lastRunText;
-        index.WriteString(lower.c_str(), rec::FormatTaskIndexValue(task.Enabled, text));
+        task.Enabled = rec::SettleTaskIndexValue(rec::TaskIndexValueName(task.Name)).enabled;
     }
     // A value goes only with its task file: a task left out by the limit, damaged,
     // foreign or unreadable just now still exists and keeps its flag and text.
-    std::unordered_set<std::string> listed;
+    std::set<std::string> listed;
     for (const TaskFileCandidate& file : candidates) listed.insert(rec::TaskIndexValueName(file.name));
-    // Asked again value by value, even when a folder could not be listed just now.
-    const std::vector<std::string> taskFolders = {personal, commonSet ? common : std::string()};
-    for (const auto& [lower, value] : old) {
-        if (listed.count(lower) == 0 && rec::TaskFileGone(taskFolders, lower)) index.DeleteValue(lower.c_str());
-    }
+    rec::RemoveGoneTaskValues(oldNames, listed,
+                              {personal, commonSet ? common : std::string(), userFolderAway ? userFolder : std::string()},
+                              everyFolderListed);
     return selection;
 }
 

@@ -14,6 +14,9 @@ namespace agent {
 struct TaskFolders {
     std::string personal;  // each with its trailing backslash; " " or empty for none
     std::string common;
+    // The user's own task folder of the options; set apart from `personal` when it was
+    // away as the options were read (the personal one then stands in for it).
+    std::string userFolder;
     bool nineXFamily = false;
     int32_t maxTasks = 50;
 };

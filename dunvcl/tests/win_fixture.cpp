@@ -60,19 +60,6 @@ void Walk(const std::string& folder, const std::string& relative, const std::vec
 
 }  // namespace
 
-std::string HostPath(const std::string& windowsPath) {
-    using UnixNameFn = char*(CDECL*)(LPCWSTR);
-    const auto unixName = reinterpret_cast<UnixNameFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-    if (unixName == nullptr) return {};
-    std::wstring wide(windowsPath.begin(), windowsPath.end());
-    char* name = unixName(wide.c_str());
-    if (name == nullptr) return {};
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
-
 std::string ColumnText(HWND list, int column) {
     char text[128] = {};
     LVCOLUMNA c{};
@@ -81,33 +68,6 @@ std::string ColumnText(HWND list, int column) {
     c.cchTextMax = sizeof text;
     SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&c));
     return text;
-}
-
-bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs) {
-    std::string line = commandLine;
-    // The host program gets no standard handles of this test's: given the test's output,
-    // it leaves the test's later lines unseen.
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                             OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = si.hStdOutput = si.hStdError = nul;
-    PROCESS_INFORMATION pi{};
-    const bool started =
-        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi) != 0;
-    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
-    if (!started) return false;
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    // A host program's handle tells neither its end nor its exit code: watch for its effect.
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        if (done()) return true;
-        Sleep(10);
-    }
-    return false;
 }
 
 FolderSwapLoop::FolderSwapLoop(const TempTree& tree, const std::string& control, SwapKind kind,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/result_actions.h"
+#include "testing/host_system.h"
 #include "win/search_thread.h"
 
 #include <windows.h>
@@ -120,9 +121,8 @@ void EmptyTestTrash();
 // The caption of a list view's column.
 std::string ColumnText(HWND list, int column);
 
-// Runs a host program of the test, by its path as the host sees it, until `done`.
-bool RunHostCommand(const std::string& commandLine, const std::function<bool()>& done, DWORD timeoutMs = 5000);
-std::string HostPath(const std::string& windowsPath);
+using testing_support::HostPath;
+using testing_support::RunHostCommand;
 
 // The race tests' host program (tests/host/swap_folders.c), running for the lifetime of
 // this object: each folder keeps giving its name to a link to `target`, in one atomic

@@ -18,6 +18,8 @@
 //     recycle- handed to the shell by win_recycle.cpp, with the held folder to check in.
 #include "win/win_file_ops.h"
 
+#include "handles/file_by_handle.h"
+
 #include "core/paths.h"
 #include "win/bind_proc.h"
 #include "win/cleaner_texts.h"

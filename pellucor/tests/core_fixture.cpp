@@ -37,26 +37,6 @@ LRESULT CALLBACK FakeAgentProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + "\\");
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
-
 void EnsureForms() {
     static bool created = false;
     if (created) return;
@@ -112,16 +92,11 @@ void FakeAgent::Clear() {
 
 void CoreTest::SetUp() {
     EnsureForms();
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "pellucor_core_" + std::to_string(GetCurrentProcessId()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-    RemoveTree(root_);
-    CreateDirectoryA(root_.c_str(), nullptr);
-    personal_ = root_ + "My Task\\";
-    common_ = root_ + "Common Task\\";
-    CreateDirectoryA(personal_.c_str(), nullptr);
-    CreateDirectoryA(common_.c_str(), nullptr);
+    const TaskFolderTree tree = MakeTaskFolderTree("pellucor_core_" + std::to_string(GetCurrentProcessId()) + "_" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = tree.root;
+    personal_ = tree.personal;
+    common_ = tree.common;
     RegDeleteKeyA(HKEY_CURRENT_USER, kIndexPath);
 
     pell::App& app = pell::TheApp();
@@ -170,26 +145,14 @@ void CoreTest::TearDown() {
 }
 
 rec::TaskFile CoreTest::SampleTask(int32_t kind, const std::string& path) {
-    rec::TaskFile file{rec::TaskMainPacket(), *rec::EmptyKindPacket(kind), {}};
-    file.main.Kind = kind;
-    file.main.DateMode = rec::DateEveryDay;
+    rec::TaskFile file = TaskStartingOn(kind, rec::DateEveryDay, 2005);
     file.main.EveryN = 1;
-    file.main.StartDay = 1;
-    file.main.StartMonth = 1;
-    file.main.StartYear = 2005;
     file.main.TimeOn = 1;
     file.main.TimeMode = 1;
     file.main.TimeHour = 9;
     file.main.TimeMinute = 5;
     if (auto* load = std::get_if<rec::LoadFileTaskRecord>(&file.kind)) std::strcpy(load->FilePath, path.c_str());
     return file;
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
 }
 
 std::vector<unsigned char> CoreTest::WriteTask(const std::string& folder, const std::string& name, int32_t kind,
@@ -263,20 +226,6 @@ void CoreTest::Pump() {
         DispatchMessageA(&message);
     }
 }
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bytes.resize(GetFileSize(file, nullptr));
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    return bytes;
-}
-
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;

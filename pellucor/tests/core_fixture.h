@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "records/task_file.h"
+#include "tests/test_files.h"
 #include "ui.h"
 
 #include <gtest/gtest.h>
@@ -78,9 +79,6 @@ protected:
     int executeResult_ = 42;
 };
 
-std::vector<unsigned char> ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
-bool Exists(const std::string& path);
 std::vector<std::string> FilesIn(const std::string& folder);
 
 }  // namespace pelltest

@@ -223,5 +223,34 @@ TEST_F(CoreTest, AgentNoticesRefreshTheList) {
     EXPECT_EQ(ListCount(), 2);
 }
 
+// A task folder that cannot be listed (gone, or gone and made again just now) tells
+// nothing about its tasks: no value goes, at the start's load and at a reload alike.
+// With both folders listed, a value without a file goes.
+TEST_F(CoreTest, AFolderThatCannotBeListedCostsNoValue) {
+    WriteTask(personal_, "Here");
+    const std::string personal = personal_;
+    const std::string common = common_;
+    const struct Case {
+        const char* label;
+        std::string personalFolder;
+        std::string commonFolder;
+        bool valueStays;
+    } cases[] = {
+        {"the common folder gone", personal, common + "gone\\", true},
+        {"the personal folder gone, made again", root_ + "made again\\", common, true},
+        {"both folders listed", personal, common, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetIndexValue("elsewhere", "0\rRan Monday");
+        SetIndexValue("here", "0\rRan Tuesday");
+        TheApp().options.personalFolder = c.personalFolder;
+        TheApp().options.commonFolder = c.commonFolder;
+        LoadAllTask();
+        EXPECT_EQ(IndexValue("elsewhere"), c.valueStays ? "0\rRan Monday" : "<none>");
+        EXPECT_EQ(IndexValue("here"), "0\rRan Tuesday");
+    }
+}
+
 }  // namespace
 }  // namespace pelltest

@@ -187,6 +187,93 @@ TEST_F(CoreTest, ARenameThatCannotRemoveTheOldFileSaysSoAndChangesNothing) {
     }
 }
 
+// A task of the other task folder holds the name, listed or beyond the task limit: a
+// rename from the list (and a new task) onto it is refused with the listed tasks' word,
+// and neither file nor value changes.
+TEST_F(CoreTest, ANameOfTheOtherFoldersTaskIsTakenListedOrNot) {
+    FakeAgent agent;
+    pell::TheApp().options.maxTasks = 1;  // personal tasks come first: the common ones are beyond it
+    const struct Case {
+        const char* label;
+        bool fromPersonal;  // the renamed task's folder; the name is taken in the other
+        bool rename;
+    } cases[] = {
+        {"personal renamed onto an unlisted common task", true, true},
+        {"common renamed onto a personal task", false, true},
+        {"a new personal task onto an unlisted common task", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        boxes_.clear();
+        const std::string& folder = c.fromPersonal ? personal_ : common_;
+        const std::string& other = c.fromPersonal ? common_ : personal_;
+        WriteTask(folder, "Mover");
+        const std::vector<unsigned char> taken = WriteTask(other, "Taken");
+        SetIndexValue("mover", "1\rMover ran");
+        SetIndexValue("taken", "0\rTaken ran");
+        pell::LoadAllTask();
+        TaskDraft draft = Draft("Taken");
+        draft.allUsers = !c.fromPersonal;
+        EXPECT_FALSE(PutTask(draft, c.rename, c.rename ? folder + "Mover.tsk" : std::string()));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].text, "The task with such name already exists");
+        EXPECT_FALSE(Exists(folder + "Taken.tsk"));
+        EXPECT_TRUE(Exists(folder + "Mover.tsk"));
+        EXPECT_EQ(ReadFileBytes(other + "Taken.tsk"), taken);
+        EXPECT_EQ(IndexValue("mover"), "1\rMover ran");
+        EXPECT_EQ(IndexValue("taken"), "0\rTaken ran");
+        DeleteFileA((folder + "Mover.tsk").c_str());
+        DeleteFileA((other + "Taken.tsk").c_str());
+    }
+    EXPECT_TRUE(agent.Commands().empty());
+}
+
+// A task moved to where the folders' order puts it beyond the task limit is saved and
+// keeps its value, and the user is told why it is not in the list.
+TEST_F(CoreTest, ATaskSavedBeyondTheTaskLimitIsSaidSo) {
+    FakeAgent agent;
+    pell::TheApp().options.maxTasks = 2;
+    WriteTask(personal_, "First");
+    WriteTask(personal_, "Second");
+    WriteTask(personal_, "Third");
+    SetIndexValue("first", "0\rFirst ran");
+    pell::LoadAllTask();
+    TaskDraft draft = Draft("First");
+    draft.allUsers = true;  // to the common folder, listed after both personal ones left
+    ASSERT_TRUE(PutTask(draft, true, personal_ + "First.tsk"));
+    EXPECT_TRUE(Exists(common_ + "First.tsk"));
+    EXPECT_FALSE(Exists(personal_ + "First.tsk"));
+    EXPECT_EQ(IndexValue("first"), "0\rFirst ran");
+    EXPECT_EQ(pell::FindTaskByName("First"), nullptr);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].text, "The quantity of tasks has reached the maximal limit (2)");
+}
+
+// A holder that opened the old file without reading it (for its attributes only, sharing
+// everything) cannot be seen before the delete: whatever the system makes of it, the task
+// is never lost, and its value stays with the name whose file is there.
+TEST_F(CoreTest, ARenameWhoseOldFileIsHeldForItsAttributesKeepsTheTask) {
+    FakeAgent agent;
+    const std::string path = personal_ + "Watched.tsk";
+    const std::vector<unsigned char> old = WriteTask(personal_, "Watched");
+    SetIndexValue("watched", "0\rWatched ran");
+    pell::LoadAllTask();
+    HANDLE holder = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const bool renamed = PutTask(Draft("Seen"), true, path);
+    CloseHandle(holder);
+    const bool oldThere = Exists(path);
+    const bool newThere = Exists(personal_ + "Seen.tsk");
+    std::printf("[ index ] attribute holder: renamed=%d old=%d new=%d watched=%s seen=%s\n", renamed, oldThere, newThere,
+                IndexValue("watched").c_str(), IndexValue("seen").c_str());
+    EXPECT_TRUE(oldThere || newThere) << "the task is gone";
+    if (oldThere) EXPECT_EQ(ReadFileBytes(path), old);
+    if (oldThere) EXPECT_EQ(IndexValue("watched"), "0\rWatched ran");
+    if (newThere) EXPECT_EQ(IndexValue("seen"), "0\rWatched ran");
+    EXPECT_EQ(FilesIn(personal_).size(), 1u) << "one task file, nothing else, once the holder let go";
+}
+
 TEST_F(CoreTest, NoNewTaskAtTheLimitButEditingStillWorks) {
     pell::TheApp().options.maxTasks = 2;
     WriteTask(personal_, "one");

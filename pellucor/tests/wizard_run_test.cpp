@@ -391,10 +391,12 @@ TEST_F(WizardRunTest, AMessageTextThatCannotBeSavedIsSaidSo) {
     EXPECT_EQ(BoxText(box), "The text is not saved: " + locked + " cannot be written.") << WindowTexts(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     CloseHandle(held);
-    std::ifstream in(locked, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     PostMessageA(page, WM_CLOSE, 0, 0);
     EXPECT_TRUE(run.Ended());
+    // Read once the run is over: nothing of the program's (its file dialog included) has the
+    // file open any more.
+    std::ifstream in(locked, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
 // The options' task-folder "Browse" asks the main window, whose folder dialog is titled

@@ -366,6 +366,11 @@ std::optional<KindPart> BuildKindPart(int wizardKind, const KindPages& pages, st
         }
         record.CloseWhenDone = advanced.closeWhenDone;
         record.RunMinimized = advanced.runMinimized;
+        if (advanced.ageValue > 0) {
+            record.AgeValue = advanced.ageValue;
+            record.AgeUnit = static_cast<uint8_t>(Clamp(advanced.ageUnit, 0, 5) + 1);
+            record.AgeBy = static_cast<uint8_t>(Clamp(advanced.ageBy, 0, 1) + 1);
+        }
         if (record.FilterMode != rec::BackupFilterAll) {
             part.extra.first = CheckedRows(advanced.folders, advanced.foldersChecked);
             part.extra.second = CheckedRows(advanced.types, advanced.typesChecked);
@@ -502,6 +507,11 @@ void PagesFromKindPart(const rec::TaskFile& file, std::string_view taskName, Kin
         }
         advanced.closeWhenDone = record.CloseWhenDone != 0;
         advanced.runMinimized = record.RunMinimized != 0;
+        if (record.AgeValue > 0) {
+            advanced.ageValue = record.AgeValue;
+            advanced.ageUnit = Choice(record.AgeUnit, 6);
+            advanced.ageBy = Choice(record.AgeBy, 2);
+        }
         SplitChecked(file.extra.first, advanced.folders, advanced.foldersChecked);
         SplitChecked(file.extra.second, advanced.types, advanced.typesChecked);
         break;

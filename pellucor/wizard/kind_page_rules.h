@@ -56,6 +56,11 @@ struct BackupAdvancedPage {
     int sizeUnit = 2;     // "bytes", "Kb", "Mb"
     bool runMinimized = false;
     bool closeWhenDone = true;
+    // The age filter ("Not older than:"), whose controls are there but never shown: a
+    // task keeps what its file holds. Value 0 is no age filter.
+    int ageValue = 0;
+    int ageUnit = 4;  // "Minute(s)" .. "Year(s)"
+    int ageBy = 1;    // "by Created", "by Modified"
 };
 // "rewrite files" and "rewrite new files only" exclude each other.
 void SetRewrite(BackupPage& page, bool newerOnlyBox, bool checked);

@@ -291,6 +291,9 @@ wiz::BackupAdvancedPage ReadBackupAdvancedPage() {
     page.sizeUnit = ComboSelection(Advanced(), IDC_ADV_SIZE_UNIT);
     page.runMinimized = Checked(Advanced(), IDC_ADV_RUN_MINIMIZED);
     page.closeWhenDone = Checked(Advanced(), IDC_ADV_CLOSE_DONE);
+    page.ageValue = GetNumber(Advanced(), IDC_ADV_AGE_VALUE, 0);
+    page.ageUnit = ComboSelection(Advanced(), IDC_ADV_AGE_UNIT);
+    page.ageBy = ComboSelection(Advanced(), IDC_ADV_AGE_BY);
     return page;
 }
 
@@ -310,6 +313,9 @@ void WriteBackupAdvancedPage(const wiz::BackupAdvancedPage& page) {
     SetComboSelection(Advanced(), IDC_ADV_SIZE_UNIT, page.sizeUnit);
     SetChecked(Advanced(), IDC_ADV_RUN_MINIMIZED, page.runMinimized);
     SetChecked(Advanced(), IDC_ADV_CLOSE_DONE, page.closeWhenDone);
+    SetNumber(Advanced(), IDC_ADV_AGE_VALUE, page.ageValue);
+    SetComboSelection(Advanced(), IDC_ADV_AGE_UNIT, page.ageUnit);
+    SetComboSelection(Advanced(), IDC_ADV_AGE_BY, page.ageBy);
     FilterChange();
     SizeOnClick();
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cstring>
 
 using namespace agent;
@@ -196,4 +198,32 @@ TEST_F(TaskStoreTest, StatesAreReadBackAndSwitchedInPlace) {
     EXPECT_FALSE(SetLastRunText("Switch", "text"));
     EXPECT_FALSE(TaskIndexKey::Get("switch").has_value());
     EXPECT_FALSE(SetTaskEnabled(tasks, kNoTask, true));
+}
+
+// A task folder that cannot be listed (away, or gone and made again just now) tells
+// nothing about its tasks: no value goes. With every folder listed, a stale one does.
+TEST_F(TaskStoreTest, AFolderThatCannotBeListedCostsNoValue) {
+    ASSERT_TRUE(WriteTask(personal.path(), "Here"));
+    const struct Case {
+        const char* label;
+        std::function<void(TaskFolders&)> away;
+        bool valueStays;
+    } cases[] = {
+        {"the common folder gone", [&](TaskFolders& f) { f.common = common.path() + "gone\\"; }, true},
+        {"the personal folder gone, made again",
+         [&](TaskFolders& f) { f.personal = personal.path() + "again " + std::to_string(GetTickCount()) + "\\"; }, true},
+        {"the user's own folder away, the personal one standing in",
+         [&](TaskFolders& f) { f.userFolder = "Q:\\away\\tasks\\"; }, true},
+        {"every folder listed", [](TaskFolders&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TaskIndexKey::Set("elsewhere", "0\rRan Monday");
+        TaskIndexKey::Set("here", "0\rRan Tuesday");
+        TaskFolders folders = Folders();
+        c.away(folders);
+        LoadTaskFiles(folders);
+        EXPECT_EQ(TaskIndexKey::Get("elsewhere"), c.valueStays ? std::optional<std::string>("0\rRan Monday") : std::nullopt);
+        EXPECT_EQ(TaskIndexKey::Get("here"), "0\rRan Tuesday");
+    }
 }

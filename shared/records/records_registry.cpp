@@ -36,6 +36,23 @@ bool ReadBinaryValue(const char* keyPath, const char* name, std::vector<unsigned
     return key && key.Has(name) && ReadBinaryValue(name, data);
 }
 
+// The wrapper copies a value of no kind, a multi-string or a kind it does not know as it
+// copies binary data: a record is only what is stored as binary data.
+bool StoredAsBinary(const char* keyPath, const char* name) {
+    HKEY key = nullptr;
+    const char* path = keyPath[0] == '\\' ? keyPath + 1 : keyPath;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    DWORD type = REG_NONE;
+    const bool binary = RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS && type == REG_BINARY;
+    RegCloseKey(key);
+    return binary;
+}
+
+// A record value: binary and at least as long as the record; anything else is none.
+bool ReadWholeRecord(const char* keyPath, const char* name, std::size_t recordSize, std::vector<unsigned char>& data) {
+    return StoredAsBinary(keyPath, name) && ReadBinaryValue(keyPath, name, data) && data.size() >= recordSize;
+}
+
 }  // namespace
 
 bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::size_t imageSize) {
@@ -54,7 +71,7 @@ bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath) {
     // Part of a record would mix stored bytes with whatever the image held: a value
     // shorter than the record counts as none, as one of another kind does.
     std::vector<unsigned char> data;
-    if (!ReadBinaryValue(keyPath, reg::kSettingsValue, data) || data.size() < sizeof image) return false;
+    if (!ReadWholeRecord(keyPath, reg::kSettingsValue, sizeof image, data)) return false;
     ApplyRecordValue(&image, sizeof image, data.data(), data.size());
     TerminateTexts(image);
     return true;
@@ -81,7 +98,12 @@ bool SaveTrayItems(const std::vector<TrayItemRecord>& items, const char* keyPath
 }
 
 bool LoadWindowPosition(WindowPositionRecord& image, const char* keyPath) {
-    return ReadRecordValue(keyPath, reg::kPositionValue, &image, sizeof image);
+    // A short value would leave the column widths of whatever the image held (zero, say,
+    // and an empty-looking list): it counts as none, as one of another kind does.
+    std::vector<unsigned char> data;
+    if (!ReadWholeRecord(keyPath, reg::kPositionValue, sizeof image, data)) return false;
+    ApplyRecordValue(&image, sizeof image, data.data(), data.size());
+    return true;
 }
 
 bool SaveWindowPosition(const WindowPositionRecord& record, const char* keyPath) {

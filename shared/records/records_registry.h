@@ -23,8 +23,8 @@ namespace rec {
 bool ReadRecordValue(const char* keyPath, const char* name, void* image, std::size_t imageSize);
 bool WriteRecordValue(const char* keyPath, const char* name, const void* image, std::size_t size);
 
-// "Settings" of another kind or shorter than the record is no record: false, image
-// untouched, and the caller takes first-run values.
+// "Settings" (and "Position") stored as anything but binary data, or shorter than the
+// record, is no record: false, image untouched, and the caller takes first-run values.
 bool LoadSettingsRecord(SettingsRecord& image, const char* keyPath = reg::kOptionsKey);
 bool SaveSettingsRecord(const SettingsRecord& record, const char* keyPath = reg::kOptionsKey);
 // Missing, or a size that is not a whole number of records: no items.

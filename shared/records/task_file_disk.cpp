@@ -55,10 +55,15 @@ bool TaskFileGone(const std::vector<std::string>& folders, std::string_view task
         if (static_cast<unsigned char>(c) < 32) return true;
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
+        // Only a folder that is there can tell that a file is not: a drive or a share that
+        // is away, or a folder gone, says nothing about the files it holds.
+        const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+        if (folderAttributes == INVALID_FILE_ATTRIBUTES || (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return false;
         const std::string path = folder + std::string(taskName) + ".tsk";
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME) return false;
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_INVALID_NAME) return false;
     }
     return true;
 }

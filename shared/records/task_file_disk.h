@@ -25,9 +25,10 @@ struct TaskFileLoadResult {
 TaskFileLoadResult LoadTaskFile(const char* path);
 
 // Whether the file of a task is gone from every one of the task folders (each with its
-// trailing backslash; an empty one is skipped): the file system answers "not found" for
-// each. A file that cannot be looked at just now (a share briefly away) still counts as
-// there, so the task index never drops a value on a passing failure.
+// trailing backslash; an empty one is skipped): each folder is there and answers "not
+// found" for the file. A folder that is away (a drive or share not there, a folder gone)
+// or a file that cannot be looked at just now counts as holding it, so the task index
+// never drops a value on a passing failure.
 bool TaskFileGone(const std::vector<std::string>& folders, std::string_view taskName);
 
 }  // namespace rec

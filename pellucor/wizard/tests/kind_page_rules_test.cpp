@@ -240,6 +240,9 @@ TEST(KindPackets, EveryKindRoundTripsThroughTheTaskFile) {
     pages.backupAdvanced.foldersChecked = {true, false};
     pages.backupAdvanced.types = {".txt"};
     pages.backupAdvanced.typesChecked = {true};
+    pages.backupAdvanced.ageValue = 3;  // "Not older than: 3 Hour(s) by Created", never shown
+    pages.backupAdvanced.ageUnit = 1;
+    pages.backupAdvanced.ageBy = 0;
     pages.cleaner.path = "C:\\; D:\\; ";
     pages.cleaner.masks = "*.TXT;*.doc";
     pages.cleaner.skipFolders = {"System32", "SendTo"};
@@ -269,6 +272,11 @@ TEST(KindPackets, EveryKindRoundTripsThroughTheTaskFile) {
         ASSERT_TRUE(bytes);
         const rec::TaskFileDecode decoded = rec::DecodeTaskFile(bytes->data(), bytes->size());
         ASSERT_TRUE(decoded.ok()) << rec::TaskFileFaultText(decoded.fault);
+        if (const auto* backup = std::get_if<rec::BackupTaskRecord>(&decoded.file.kind)) {
+            EXPECT_EQ(backup->AgeValue, 3);
+            EXPECT_EQ(backup->AgeUnit, 2);
+            EXPECT_EQ(backup->AgeBy, 1);
+        }
         wiz::KindPages back;
         wiz::PagesFromKindPart(decoded.file, "Task", back);
         rec::TaskMainPacket main2;

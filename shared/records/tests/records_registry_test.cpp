@@ -85,6 +85,17 @@ TEST_F(RecordsRegistryTest, ValueOfAnotherKindLeavesTheImage) {
     WriteRaw(rec::reg::kSettingsValue, REG_DWORD, &number, sizeof number);
     EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str()));
     EXPECT_EQ(std::memcmp(&image, &defaults, sizeof image), 0);
+    // A whole record's bytes of no kind, of several texts or of a kind the wrapper does
+    // not know are no record either; a list layout likewise.
+    const std::vector<unsigned char> record(1060, 0x01);
+    for (const DWORD type : {static_cast<DWORD>(REG_NONE), static_cast<DWORD>(REG_MULTI_SZ), 11ul}) {
+        WriteRaw(rec::reg::kSettingsValue, type, record.data(), 1060);
+        EXPECT_FALSE(rec::LoadSettingsRecord(image, key_.c_str())) << "type " << type;
+        EXPECT_EQ(std::memcmp(&image, &defaults, sizeof image), 0) << "type " << type;
+        WriteRaw(rec::reg::kPositionValue, type, record.data(), 120);
+        rec::WindowPositionRecord position;
+        EXPECT_FALSE(rec::LoadWindowPosition(position, key_.c_str())) << "type " << type;
+    }
 
     // An all-0xFF binary value is real data, not an untouched buffer.
     std::vector<unsigned char> ones(1060, 0xFF);
@@ -113,6 +124,18 @@ TEST_F(RecordsRegistryTest, TrayItemsRoundTripWrongSizeIgnoredEmptyDeletes) {
 
     ASSERT_TRUE(rec::SaveTrayItems({}, key_.c_str()));
     EXPECT_EQ(RawSize(rec::reg::kTrayItemsValue), -1);
+}
+
+// A list layout shorter than its record would give the columns its zeros: it is none.
+TEST_F(RecordsRegistryTest, AShortPositionIsNone) {
+    for (const DWORD size : {0ul, 16ul, 60ul, 119ul}) {
+        std::vector<unsigned char> shorter(size + 1, 0);
+        WriteRaw(rec::reg::kPositionValue, REG_BINARY, shorter.data(), size);
+        rec::WindowPositionRecord position;
+        position.ColumnWidths[0] = 77;
+        EXPECT_FALSE(rec::LoadWindowPosition(position, key_.c_str())) << size;
+        EXPECT_EQ(position.ColumnWidths[0], 77) << size;
+    }
 }
 
 TEST_F(RecordsRegistryTest, PositionKeepsReservedBytesAcrossAnUpdate) {
