@@ -56,6 +56,13 @@ void CarryIndexValue(const std::string& oldName, const std::string& newName) {
     if (rec::TaskFileGone(TaskFolders(), oldName)) index.DeleteValue(oldLower.c_str());
 }
 
+// A task made anew starts switched on with no last-run text, whatever value a task of
+// that name left behind (one removed by hand while a task folder could not be listed).
+void StartIndexValue(const std::string& name) {
+    ctl::RegKey index(HKEY_CURRENT_USER, rec::reg::kTaskIndexKey, true);
+    index.WriteString(rec::TaskIndexValueName(name).c_str(), rec::FormatTaskIndexValue(true, std::string()));
+}
+
 // A task of that name in another task folder than the one written to, listed or not (the
 // edited file itself aside): the name is taken, as a listed task's is.
 bool NameTakenInOtherFolder(const std::string& name, const std::string& folder, const std::string& editPath) {
@@ -175,6 +182,7 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
     }
     // A file of that name that is not the task being edited (unlisted, another case,
     // beyond the task limit) is replaced only when the user says so.
+    const bool madeAnew = !editMode && !FileExists(target);
     if (!replacesItself && FileExists(target)) {
         const std::string question = Text(kMsgAlreadyExistsReplace) + " " + draft.name + ".tsk ?";
         if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
@@ -194,6 +202,7 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
         if (!app.editOutsideTaskFolders) CarryIndexValue(TaskNameOfFile(editPath), draft.name);
     }
     if (replacesItself) TakeNameCase(target, draft.name + ".tsk");
+    if (madeAnew) StartIndexValue(draft.name);
 
     AgentReloadIni(links::CmdReloadTasks, links::LinkTag);
     if (app.commandMode) {

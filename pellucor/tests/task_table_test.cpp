@@ -6,6 +6,7 @@
 #include "task_commands.h"
 #include "task_list_view.h"
 #include "task_table.h"
+#include "task_writer.h"
 
 #include <algorithm>
 
@@ -250,6 +251,21 @@ TEST_F(CoreTest, AFolderThatCannotBeListedCostsNoValue) {
         EXPECT_EQ(IndexValue("elsewhere"), c.valueStays ? "0\rRan Monday" : "<none>");
         EXPECT_EQ(IndexValue("here"), "0\rRan Tuesday");
     }
+}
+
+// A value a removed task left while a folder could not be listed is not handed on: a
+// task made anew under that name starts switched on.
+TEST_F(CoreTest, ANewTaskStartsSwitchedOnWhateverValueItsNameLeftBehind) {
+    FakeAgent agent;
+    TheApp().options.commonFolder = common_ + "gone\\";
+    SetIndexValue("fresh", "0\rOld task ran");
+    LoadAllTask();
+    ASSERT_EQ(IndexValue("fresh"), "0\rOld task ran");
+    pell::TaskDraft draft;
+    draft.name = "Fresh";
+    draft.file = SampleTask(rec::KindLoadFile, "C:\\tools\\report.exe");
+    ASSERT_TRUE(pell::PutTask(draft, false, ""));
+    EXPECT_EQ(IndexValue("fresh"), "1\r");
 }
 
 }  // namespace
