@@ -118,8 +118,10 @@ bool Gone(const std::string& path) {
            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
 }
 
-// Removes one name of a file. A read-only file's name is removed by lifting the mark for
-// that moment and setting it again: the file keeps it under its other names.
+// Removes one name of a file: true once it is gone, or once the system took the removal
+// and carries it out when another program that holds the file lets go. A read-only file's
+// name is removed by lifting the mark for that moment and setting it again: the file
+// keeps it under its other names.
 bool RemoveName(const std::string& path) {
     suite::OwnedHandle h(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
@@ -135,7 +137,12 @@ bool RemoveName(const std::string& path) {
         if (!marked) return false;
     }
     h.Reset();
-    return Gone(path);
+    if (Gone(path)) return true;
+    // Still listed: either held by another program (it goes once that one lets go; a
+    // new open then shares nothing but the removal) or kept by the system.
+    const suite::OwnedHandle alone(
+        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !alone && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 DWORD NamesAt(const std::string& path) {

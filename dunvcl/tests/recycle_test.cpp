@@ -1,0 +1,148 @@
+// Recycling as the task's after-action, run by the console runner with a Recycle Bin of
+// each kind: one that refuses every file, one on another file system, and holds a cleaner
+// ended while recycling left for its next start. Every kind of file (plain, 0600,
+// read-only, hard-linked, held open by another program) stays itself: the same inode,
+// permissions and names, or whole in the bin; nothing of the cleaner's is left.
+#include "win_fixture.h"
+
+#include "testing/file_text.h"
+#include "win/cleaner_texts.h"
+#include "win/win_recycle.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace dunvcl;
+using namespace dunvcl::testing;
+using testing_support::FileText;
+
+namespace {
+
+struct FileKind {
+    const char* name;
+    const char* mode;   // its permission bits
+    bool readOnly;
+    bool linked;        // a second name in "links"
+    bool held;          // open in another program, sharing its removal
+};
+
+const FileKind kKinds[] = {
+    {"plain.dat", "644", false, false, false},
+    {"private.dat", "600", false, false, false},
+    {"readonly.dat", "444", true, false, false},
+    {"linked.dat", "644", false, true, false},
+    {"held.dat", "644", false, false, true},
+    {"heldprivate.dat", "600", false, false, true},
+};
+
+// The files of every kind under "root", as the host sees them before anything ran, and
+// the handles that hold some of them.
+struct KindTree {
+    TempTree t;
+    std::map<std::string, std::string> stats;
+    std::vector<HANDLE> holders;
+
+    KindTree() {
+        std::string modes;
+        for (const FileKind& k : kKinds) {
+            t.File(std::string("root\\") + k.name, std::string("data of ") + k.name);
+            if (k.linked) t.Folder("links");
+            const std::string host = "root/" + std::string(k.name);
+            modes += "chmod " + std::string(k.mode) + " '" + host + "'\n";
+            if (k.linked) modes += "ln '" + host + "' 'links/" + k.name + "'\n";
+        }
+        EXPECT_TRUE(HostShell(t, "cd '" + HostBase(t) + "'\n" + modes));
+        for (const FileKind& k : kKinds) {
+            stats[k.name] = HostStat(t, std::string("root\\") + k.name);
+            if (!k.held) continue;
+            holders.push_back(CreateFileA(t.Path(std::string("root\\") + k.name).c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+            EXPECT_NE(holders.back(), INVALID_HANDLE_VALUE);
+        }
+    }
+    ~KindTree() { LetGo(); }
+    void LetGo() {
+        for (HANDLE h : holders) {
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+        holders.clear();
+    }
+    std::string Recycle(const std::string& prepare, const std::string& environment, const std::string& cleanup) {
+        return RunCleanrunOnHost(t, prepare, environment,
+                                 "--mode 3 --masks '*.dat' --after 101 '" + t.Path("root") + "'", cleanup);
+    }
+};
+
+}  // namespace
+
+// The bin cannot take files: its folders made impossible to write (immutable, which binds
+// even an administrator, standing in for a folder read-only or another user's), its folder
+// of files a plain file, or no bin that can be made at all. The shell would delete each
+// file for good (a held one once its holder lets go) and the cleaner wrote back copies.
+// Now each file stays itself, also after its holder let go; each row stays, saying so.
+TEST(Recycle, ABinThatRefusesLeavesEveryFileItself) {
+    struct Bin { const char* what; std::string prepare, environment, cleanup; };
+    const Bin bins[] = {
+        {"files folder immutable", "mkdir -p xdg/Trash/files xdg/Trash/info && chattr +i xdg/Trash/files",
+         "XDG_DATA_HOME=\"$PWD/xdg\"", "chattr -i xdg/Trash/files"},
+        {"records folder immutable", "mkdir -p xdg/Trash/files xdg/Trash/info && chattr +i xdg/Trash/info",
+         "XDG_DATA_HOME=\"$PWD/xdg\"", "chattr -i xdg/Trash/info"},
+        {"files folder a plain file", "mkdir -p xdg/Trash/info && : > xdg/Trash/files", "XDG_DATA_HOME=\"$PWD/xdg\"",
+         ""},
+        {"no bin can be made", ": > notafolder", "XDG_DATA_HOME=\"$PWD/notafolder/xdg\"", ""},
+    };
+    for (const Bin& bin : bins) {
+        SCOPED_TRACE(bin.what);
+        KindTree k;
+        const std::string out = k.Recycle(bin.prepare, bin.environment, bin.cleanup);
+        k.LetGo();
+        EXPECT_NE(out.find(" rows=" + std::to_string(std::size(kKinds)) + " "), std::string::npos) << out;
+        for (const FileKind& kind : kKinds) {
+            SCOPED_TRACE(kind.name);
+            EXPECT_EQ(HostStat(k.t, std::string("root\\") + kind.name), k.stats[kind.name]);
+            EXPECT_EQ(FileText(k.t.Path(std::string("root\\") + kind.name)), std::string("data of ") + kind.name);
+            EXPECT_NE(out.find(std::string(kDeleteErrorText) + " " + kind.name + ": "), std::string::npos) << out;
+        }
+        EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{}) << out;
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// The bin on another file system than the files (a tmpfs): the shell copies each file
+// into it and removes the file's name. The bin keeps the file whole, recorded at its own
+// place, so nothing is written back; a second name of a hard-linked file stays; a held
+// file's name goes once its holder lets go, its copy whole in the bin.
+TEST(Recycle, ABinOnAnotherFileSystemKeepsTheFiles) {
+    KindTree k;
+    const std::string bin = "/dev/shm/dunvcl_test_bin_" + std::to_string(GetCurrentProcessId());
+    const std::string out =
+        k.Recycle("rm -rf '" + bin + "' && mkdir -p '" + bin + "/Trash/files' '" + bin + "/Trash/info'",
+                  "XDG_DATA_HOME='" + bin + "'", "");
+    k.LetGo();
+    const std::string trash = "Z:" + bin + "\\Trash\\";
+    std::string windowsTrash = trash;
+    for (char& c : windowsTrash) c = c == '/' ? '\\' : c;
+    for (const FileKind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string place = std::string("root\\") + kind.name;
+        if (kind.readOnly) {
+            // The shell cannot remove a read-only file's name after its copy: the bin takes
+            // none, and the file stays itself.
+            EXPECT_EQ(HostStat(k.t, place), k.stats[kind.name]);
+            EXPECT_NE(out.find(std::string(" ") + kind.name + ": " + kBinDidNotKeepText), std::string::npos) << out;
+            continue;
+        }
+        EXPECT_FALSE(Exists(k.t.Path(place)));
+        EXPECT_EQ(FileText(windowsTrash + "files\\" + kind.name), std::string("data of ") + kind.name);
+        const std::string record = FileText(windowsTrash + "info\\" + kind.name + ".trashinfo");
+        EXPECT_NE(record.find("Path=" + HostPath(k.t.Path(place)) + "\n"), std::string::npos) << record;
+        if (kind.linked) EXPECT_EQ(FileText(k.t.Path(std::string("links\\") + kind.name)), std::string("data of ") + kind.name);
+        // A held file's name goes only once its holder lets go: its row stays and says so.
+        const std::string said = std::string(" ") + kind.name + ": " + (kind.held ? kBinKeepsACopyText : "");
+        EXPECT_EQ(out.find(said) != std::string::npos, kind.held) << out;
+    }
+    EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{}) << out;
+    HostShell(k.t, "rm -rf '" + bin + "'");
+}
