@@ -7,6 +7,7 @@
 
 #include "testing/file_text.h"
 #include "win/cleaner_texts.h"
+#include "win/held_folder.h"
 #include "win/win_recycle.h"
 
 #include <gtest/gtest.h>
@@ -145,4 +146,85 @@ TEST(Recycle, ABinOnAnotherFileSystemKeepsTheFiles) {
     }
     EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{}) << out;
     HostShell(k.t, "rm -rf '" + bin + "'");
+}
+
+namespace {
+
+// A hold made as the cleaner makes it, then left as a cleaner ended at that moment leaves
+// it: its record no longer held open.
+bool LeaveHold(const TempTree& t, const std::string& relative, bool keepRecordOpen, RecycleHold& hold) {
+    HANDLE h = CreateFileA(t.Path(relative).c_str(), GENERIC_READ | FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION data{};
+    uint64_t identity = 0;
+    const bool made = GetFileInformationByHandle(h, &data) && IdentityOf(h, identity) &&
+                      MakeRecycleHold(h, t.Path(relative), identity, data, hold) == HoldOutcome::Made;
+    CloseHandle(h);
+    if (!keepRecordOpen) hold.record.Reset();
+    return made;
+}
+
+}  // namespace
+
+// A cleaner ended while the shell worked leaves its holds; its next start puts each right:
+// a file in its place or in the bin loses its hold; a file the shell deleted for good (its
+// hold now its only name) comes back as itself, permissions and marks as they were; a
+// place another file took keeps the hold; the hold of a cleaner still at work is left alone.
+TEST(Recycle, HoldsOfAnEndedCleanerArePutRightAtTheNextStart) {
+    if (TestTrash().empty()) GTEST_SKIP() << "run without the test's Recycle Bin";
+    EmptyTestTrash();
+    KindTree k;
+    k.LetGo();
+    struct Case { const char* name; const char* after; };  // what became of the file
+    const Case cases[] = {
+        {"plain.dat", "in place"},      {"private.dat", "deleted"}, {"readonly.dat", "deleted"},
+        {"linked.dat", "deleted"},      {"held.dat", "in the bin"}, {"heldprivate.dat", "place taken"},
+    };
+    std::vector<RecycleHold> holds(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_TRUE(LeaveHold(k.t, std::string("root\\") + cases[i].name, false, holds[i])) << cases[i].name;
+    }
+    RecycleHold live;
+    k.t.File("busy.dat", "a cleaner at work");
+    ASSERT_TRUE(LeaveHold(k.t, "busy.dat", true, live));
+    std::string changes = "cd '" + HostBase(k.t) + "/root'\n";
+    for (const Case& c : cases) {
+        const std::string after = c.after;
+        if (after == "deleted") changes += "rm -f '" + std::string(c.name) + "'\n";
+        if (after == "place taken") changes += "rm -f '" + std::string(c.name) + "' && printf other > '" + c.name + "'\n";
+    }
+    ASSERT_TRUE(HostShell(k.t, changes));
+    ASSERT_TRUE(ShellRecycle(k.t.Path("root\\held.dat")));
+    ASSERT_FALSE(Exists(k.t.Path("root\\held.dat")));
+
+    // The next start: the console runner, searching nothing.
+    k.t.Folder("empty");
+    RunCleanrunOnHost(k.t, "", ":", "--mode 3 --masks '*.none' '" + k.t.Path("empty") + "'");
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string after = cases[i].after;
+        const std::string place = std::string("root\\") + cases[i].name;
+        SCOPED_TRACE(std::string(cases[i].name) + ", " + after);
+        if (after == "in the bin") {
+            EXPECT_FALSE(Exists(k.t.Path(place)));
+            EXPECT_EQ(FileText(TestTrash() + "files\\" + cases[i].name), std::string("data of ") + cases[i].name);
+        } else if (after == "place taken") {
+            EXPECT_EQ(FileText(k.t.Path(place)), "other");
+            EXPECT_EQ(FileText(holds[i].keep), std::string("data of ") + cases[i].name);
+        } else {
+            EXPECT_EQ(HostStat(k.t, place), k.stats[cases[i].name]);
+            EXPECT_EQ(FileText(k.t.Path(place)), std::string("data of ") + cases[i].name);
+        }
+        if (after != "place taken") EXPECT_FALSE(Exists(holds[i].keep));
+    }
+    EXPECT_TRUE(Exists(live.keep));
+    EXPECT_TRUE(DropRecycleHold(live));
+    // What stays is the hold whose place another file took, with its record.
+    const std::string left = holds[5].keep.substr(holds[5].keep.rfind('\\') + 1);
+    EXPECT_EQ(CleanerFolderEntries(), (std::vector<std::string>{left, left + ".place"}));
+    DeleteFileA(holds[5].keep.c_str());
+    DeleteFileA((holds[5].keep + ".place").c_str());
+    EmptyTestTrash();
 }
