@@ -37,6 +37,13 @@ public:
     // false; false when the folder cannot be listed.
     virtual bool List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) = 0;
     virtual std::unique_ptr<FileReader> OpenRead(const std::string& path) = 0;
+    // Takes hold of a root (canonical, with its "") before anything below it is listed,
+    // so that every listing and read below reaches the folder the root named then; false
+    // when it cannot be held.
+    virtual bool HoldRoot(const std::string& root) { return true; }
+    // Where a held root really lies, every link followed, with its ""; nothing when the
+    // source cannot tell (the path is then asked of the platform).
+    virtual std::optional<std::string> RealRoot(const std::string& root) { return std::nullopt; }
 };
 
 enum class PathKind { Missing, File, Folder, LinkFolder, LinkFile };

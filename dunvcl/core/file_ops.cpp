@@ -87,6 +87,19 @@ bool ContainedFileOps::FolderExists(const std::string& folder) {
     return TargetAllowed(folder) ? inner_.FolderExists(folder) : Refuse();
 }
 
+bool OpenedFile::MoveTo(const std::string& to) {
+    std::unique_ptr<OpenedFile> copy = CopyTo(to);
+    if (!copy) return false;
+    if (Delete() || DeletePending()) return true;
+    copy->Delete();
+    return false;
+}
+
+bool ContainedFileOps::HoldTarget(const std::string& folder) {
+    refused_ = false;
+    return TargetAllowed(folder) ? inner_.HoldTarget(folder) : Refuse();
+}
+
 bool ContainedFileOps::MakeDir(const std::string& folder) {
     refused_ = false;
     return TargetAllowed(folder) ? inner_.MakeDir(folder) : Refuse();

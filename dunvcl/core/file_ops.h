@@ -25,16 +25,24 @@ public:
     virtual std::optional<std::string> RealPath() = 0;
     // True only once the file's name is gone: a system may answer success and keep it.
     virtual bool Delete() = 0;
+    // A delete in two halves, for many files at once: the file is marked and let go
+    // (false when the system refused), and later asked whether its name is gone, as
+    // Delete answers. Checks of many files then cost the system less than one each.
+    virtual bool StartDelete() { return Delete(); }
+    virtual bool FinishDelete() { return true; }
     // After a Delete that answered false: the file is marked and its name goes once
     // another program that holds it open lets go.
     virtual bool DeletePending() const { return false; }
     // Into the Recycle Bin; never deletes it for good.
     virtual bool Recycle(bool interactive) = 0;
-    // A new name on the same volume; never replaces a file.
-    virtual bool Rename(const std::string& to) = 0;
     // A new file with the same data, opened so that it can be taken back; nothing when no
     // whole copy was made. Never overwrites.
     virtual std::unique_ptr<OpenedFile> CopyTo(const std::string& to) = 0;
+    // The file itself to `to` (never replacing a file there): true once it is there and
+    // gone from here. By default a whole copy and the removal of the source; when the
+    // source stays, its copy is taken back, so a move never leaves the file in two
+    // places. A source another program holds goes when it lets go, so its copy stays.
+    virtual bool MoveTo(const std::string& to);
     // Why the last operation that failed did so, for the user; empty when nothing is known.
     virtual std::string FailureReason() const { return {}; }
 };
@@ -54,6 +62,10 @@ public:
     }
     virtual bool FolderExists(const std::string& folder) = 0;
     virtual bool MakeDir(const std::string& folder) = 0;
+    // Takes hold of an existing target folder (with its "\") for the rest of the action:
+    // files copied or moved into it reach the folder it named now. False when it cannot
+    // be held.
+    virtual bool HoldTarget(const std::string& folder) { return true; }
     // Why the last Open that gave nothing did so; empty when nothing is known.
     virtual std::string FailureReason() const { return {}; }
 };
@@ -73,6 +85,7 @@ public:
     std::unique_ptr<OpenedFile> Open(const std::string& path) override;
     bool FolderExists(const std::string& folder) override;
     bool MakeDir(const std::string& folder) override;
+    bool HoldTarget(const std::string& folder) override;
     std::string FailureReason() const override { return refused_ ? kRefusedOutsideText : inner_.FailureReason(); }
 
     bool TargetAllowed(const std::string& path);

@@ -25,19 +25,21 @@ int AskMessage(ShellVerb verb) {
     return kMsgAskOpen;
 }
 
-// The target folder with its "\", created when missing; empty when it cannot be used.
+// The target folder with its "\", created when missing and held for the action; empty
+// when it cannot be used.
 std::string PrepareFolder(ActionContext& ctx, const std::string& folder) {
     const std::string target = WithTrailingSlash(folder);
     if (folder.empty() || !IsAbsolutePath(target) || HasWildcard(target) || HasDotSegment(target)) return {};
     if (!ctx.ops.FolderExists(target) && !ctx.ops.MakeDir(target)) return {};
+    if (!ctx.ops.HoldTarget(target)) return {};
     return target;
 }
 
 std::string NameOf(const std::string& path) { return SplitPath(path).name; }
 
-// The error text, with the file and the reason when the operation gave one.
+// The error text with the file, and the reason when the operation gave one.
 std::string FailureText(const std::string& why, const std::string& text, const std::string& path) {
-    return why.empty() ? text : text + " " + NameOf(path) + ": " + why;
+    return text + " " + NameOf(path) + (why.empty() ? std::string() : ": " + why);
 }
 
 // Why the action on `file` (nothing when it could not be opened) failed.
@@ -45,16 +47,24 @@ std::string ReasonOf(const ActionContext& ctx, const std::unique_ptr<OpenedFile>
     return file ? file->FailureReason() : ctx.ops.FailureReason();
 }
 
-// A copy through the opened file and the removal of the source, never a rename: a rename
-// goes by names, which a folder given to a link can send elsewhere. When the source
-// stays, its copy is taken back: a move never leaves the file in two places. A source
-// another program holds goes when it lets go, so its copy stays.
-bool MoveThrough(OpenedFile& file, const std::string& to) {
-    std::unique_ptr<OpenedFile> copy = file.CopyTo(to);
-    if (!copy) return false;
-    if (file.Delete() || file.DeletePending()) return true;
-    copy->Delete();
-    return false;
+// Deletes started but not yet seen through: their rows wait for the check.
+struct StartedDelete {
+    std::string path;
+    std::unique_ptr<OpenedFile> file;
+};
+// How many deletes are started before their names are checked all at once.
+constexpr std::size_t kDeleteBatch = 256;
+
+void Settle(ActionContext& ctx, std::vector<StartedDelete>& started) {
+    for (StartedDelete& s : started) {
+        if (s.file->FinishDelete()) {
+            ctx.model.RemovePath(s.path);
+        } else {
+            ctx.model.UnselectPath(s.path);
+            ctx.ui.Status(FailureText(s.file->FailureReason(), kDeleteErrorText, s.path));
+        }
+    }
+    started.clear();
 }
 
 }  // namespace
@@ -106,7 +116,7 @@ void MoveSelected(ActionContext& ctx, const std::string& folder) {
     for (const std::string& path : ctx.model.SelectedPaths()) {
         if (Cancelled(ctx)) return;
         std::unique_ptr<OpenedFile> file = ctx.ops.Open(path);
-        if (file && MoveThrough(*file, target + NameOf(path))) {
+        if (file && file->MoveTo(target + NameOf(path))) {
             ctx.model.RemovePath(path);
         } else {
             ctx.model.UnselectPath(path);
@@ -121,14 +131,18 @@ void DeleteSelected(ActionContext& ctx, DeleteMode mode, bool confirm, bool inte
     if (confirm && mode == DeleteMode::Disk && !paths.empty() &&
         ctx.ui.Ask(kMsgAskDeleteFromDisk, false) != Answer::Yes)
         return;
+    std::vector<StartedDelete> started;
     for (const std::string& path : paths) {
-        if (Cancelled(ctx)) return;
+        if (Cancelled(ctx)) break;
         bool done = mode == DeleteMode::List;
         std::unique_ptr<OpenedFile> file;
-        if (!done) {
-            file = ctx.ops.Open(path);
-            done = file && (mode == DeleteMode::Recycle ? file->Recycle(interactive) : file->Delete());
+        if (!done) file = ctx.ops.Open(path);
+        if (file && mode == DeleteMode::Disk && file->StartDelete()) {
+            started.push_back({path, std::move(file)});
+            if (started.size() >= kDeleteBatch) Settle(ctx, started);
+            continue;
         }
+        if (file && mode == DeleteMode::Recycle) done = file->Recycle(interactive);
         if (done) {
             ctx.model.RemovePath(path);
         } else {
@@ -136,6 +150,7 @@ void DeleteSelected(ActionContext& ctx, DeleteMode mode, bool confirm, bool inte
             ctx.ui.Status(FailureText(ReasonOf(ctx, file), kDeleteErrorText, path));
         }
     }
+    Settle(ctx, started);
 }
 
 bool IsDestructiveAfterAction(int32_t code) {

@@ -29,7 +29,7 @@ public:
         for (const std::string& listed : SplitRoots(options_.roots)) {
             out_.state = SearchState::Walking;
             const std::string root = CanonicalRoot(listed, env_.probe);
-            if (root.empty()) return out_;
+            if (root.empty() || !env_.source.HoldRoot(root)) return out_;
             out_.roots.push_back(root);
             sink_.OnRoot(root);
             if (!WalkRoot(root)) return out_;
@@ -42,7 +42,8 @@ public:
 private:
     // False when the search must end (stop, or too many files).
     bool WalkRoot(const std::string& root) {
-        realRoot_ = env_.probe.RealPath(root);
+        realRoot_ = env_.source.RealRoot(root);
+        if (!realRoot_) realRoot_ = env_.probe.RealPath(root);
         if (realRoot_) *realRoot_ = WithTrailingSlash(*realRoot_);
         std::vector<std::string> pending{root};
         while (!pending.empty()) {

@@ -137,9 +137,6 @@ private:
             return fs.Op("delete " + path, path);
         }
         bool Recycle(bool) override { return fs.Op("recycle " + path, path); }
-        bool Rename(const std::string& to) override {
-            return fs.Op("move " + path + " > " + to, path);
-        }
         std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
             const bool taken = fs.files_.count(to) != 0;
             if (!fs.Op("copy " + path + " > " + to, taken ? to : path, taken)) return nullptr;

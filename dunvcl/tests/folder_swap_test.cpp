@@ -85,6 +85,15 @@ std::size_t OutsideLost(const Manifest& before, const Manifest& after) {
     return before.size() > after.size() ? before.size() - after.size() : 0;
 }
 
+// What the action said about a file.
+std::string SaidAbout(const RecordingUi& ui, const std::string& name) {
+    std::string said;
+    for (const std::string& line : ui.status) {
+        if (line.find(name) != std::string::npos) said += "\n" + line;
+    }
+    return said;
+}
+
 // One round: the tree, the loop running while the after-action works through every row,
 // then what it left.
 void RunRound(const RaceCase& c) {
@@ -153,12 +162,13 @@ void RunRound(const RaceCase& c) {
                 EXPECT_EQ(Exists(source), row) << "a row that says deleted keeps its file, or the reverse";
             } else if (recycles) {
                 EXPECT_EQ(Exists(source), row) << "a row that says recycled keeps its file, or the reverse"
-                                               << [&] { std::string said; for (const std::string& line : ui.status) if (line.find(name) != std::string::npos) said += "\n" + line; return said; }();
+                                               << SaidAbout(ui, name);
                 // Gone from the list only into the bin, whole.
                 if (!row) EXPECT_EQ(FileText(TestTrash() + "files\\" + name), InsideText(f, k));
             } else if (moves) {
                 EXPECT_EQ(Exists(source), row);
-                EXPECT_NE(Exists(source), Exists(copy)) << "the file is lost or in two places";
+                EXPECT_NE(Exists(source), Exists(copy)) << "the file is lost or in two places" << SaidAbout(ui, name) << " target attributes "
+                                                     << GetFileAttributesA(t.Path("target").c_str());
             } else {
                 EXPECT_TRUE(Exists(source));
             }

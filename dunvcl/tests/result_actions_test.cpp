@@ -105,7 +105,7 @@ TEST(Delete, FailedRowsStayUnselectedTheOthersGo) {
     DeleteSelected(ctx, DeleteMode::Disk, true, true);
     EXPECT_EQ(f.Paths(), std::vector<std::string>{"C:\\root\\ro.tmp"});
     EXPECT_FALSE(f.model.At(0)->selected);
-    EXPECT_EQ(f.ui.status, std::vector<std::string>{kDeleteErrorText});
+    EXPECT_EQ(f.ui.status, std::vector<std::string>{std::string(kDeleteErrorText) + " ro.tmp"});
 }
 
 TEST(Delete, RecycleNeverFallsBackToDeletingForGood) {
@@ -139,7 +139,7 @@ TEST(CopyMove, CopyKeepsRowsMoveChainKeepsFailures) {
                                                     "copy C:\\root\\b.txt > C:\\target\\b.txt"}));
     EXPECT_EQ(m.Paths(), std::vector<std::string>{"C:\\root\\b.txt"});
     EXPECT_FALSE(m.model.At(0)->selected);
-    EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59"});
+    EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59 b.txt"});
 }
 
 TEST(CopyMove, AMoveWhoseSourceStaysTakesItsCopyBack) {
@@ -153,7 +153,7 @@ TEST(CopyMove, AMoveWhoseSourceStaysTakesItsCopyBack) {
                               "delete C:\\root\\b.txt"}));
     EXPECT_EQ(m.Paths(), std::vector<std::string>{"C:\\root\\a.txt"});
     EXPECT_FALSE(m.model.At(0)->selected);
-    EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59"});
+    EXPECT_EQ(m.ui.status, std::vector<std::string>{"#59 a.txt"});
 }
 
 TEST(CopyMove, TargetsMustBeFullPaths) {

@@ -57,7 +57,8 @@ TEST(WinActions, DeleteKeepsTheReadOnlyFileAndItsRow) {
     EXPECT_FALSE(f.model.At(0)->selected);
     EXPECT_TRUE(Exists(t.Path("root\\ro.tmp")));
     EXPECT_FALSE(Exists(t.Path("root\\a.tmp")));
-    EXPECT_EQ(f.ui.status.back(), kDeleteErrorText);
+    // The error names the file and the system's reason.
+    EXPECT_EQ(f.ui.status.back().rfind(std::string(kDeleteErrorText) + " ro.tmp: ", 0), 0u) << f.ui.status.back();
     SetFileAttributesA(t.Path("root\\ro.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -159,9 +160,10 @@ TEST(WinActions, AFileHeldWithoutShareDeleteIsCopiedAndItsErrorsNameIt) {
     }
 }
 
-// A moved file another program holds open, sharing its removal: the system removes its
-// name only once that program lets go. The copy stays, and the source then goes.
-TEST(WinActions, AMovedFileWhoseDeleteWaitsForAnotherProgramKeepsItsCopy) {
+// A moved file another program holds open, sharing its removal, moves itself: it is in
+// the target at once, the other program goes on reading it, and its old name goes once
+// that program lets go.
+TEST(WinActions, AMovedFileAnotherProgramHoldsOpenMovesItself) {
     TempTree t;
     t.File("root\\busy.tmp", "busy data");
     t.Folder("target");
@@ -173,11 +175,15 @@ TEST(WinActions, AMovedFileWhoseDeleteWaitsForAnotherProgramKeepsItsCopy) {
     ASSERT_EQ(f.model.Size(), 1u);
     ActionContext ctx = f.Context();
     MoveSelected(ctx, t.Path("target"));
-    EXPECT_TRUE(Listed(t.Path("root\\busy.tmp")));  // its delete waits for the holder
+    EXPECT_EQ(FileText(t.Path("target\\busy.tmp")), "busy data");
+    EXPECT_EQ(f.model.Size(), 0u);
+    char data[16] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(holder, data, sizeof data, &got, nullptr));
+    EXPECT_EQ(std::string(data, got), "busy data");
     CloseHandle(holder);
     EXPECT_FALSE(Listed(t.Path("root\\busy.tmp")));
     EXPECT_EQ(FileText(t.Path("target\\busy.tmp")), "busy data");
-    EXPECT_EQ(f.model.Size(), 0u);
 }
 
 TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {
@@ -198,7 +204,7 @@ TEST(WinActions, MoveOntoAnExistingNameKeepsTheRowCopyKeepsEveryRow) {
     MoveSelected(ctx, t.Path("target"));
     EXPECT_EQ(f.Paths(), std::vector<std::string>{t.Path("root\\b.txt")});
     EXPECT_FALSE(f.model.At(0)->selected);
-    EXPECT_EQ(f.ui.status.back(), LocalText(59));
+    EXPECT_EQ(f.ui.status.back(), LocalText(59) + " b.txt: " + kTargetTakenText);
     EXPECT_EQ(Snapshot(t.Path("target\\")).at("b.txt").substr(0, 2), "6 ");  // "theirs" kept
     EXPECT_TRUE(Exists(t.Path("target\\a.txt")));
     EXPECT_FALSE(Exists(t.Path("root\\a.txt")));

@@ -94,7 +94,7 @@ void WithSelection(Fn&& fn) {
     CleanerState& s = *Cleaner();
     s.list.SyncSelection();
     static const FoldTable fold = SystemFold();
-    Win32FileOps files;
+    Win32FileOps files(s.search->Roots());
     Win32PathProbe probe;
     ContainedFileOps guarded(files, probe, s.model.Roots(), fold);
     ActionContext ctx{s.model, guarded, *s.actionUi};

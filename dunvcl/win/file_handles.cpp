@@ -13,7 +13,7 @@ SetInfoFn SetInfoCall() {
 }
 
 std::optional<uint64_t> IdentityAt(const std::string& path) {
-    const FileHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    const suite::OwnedHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     uint64_t id = 0;

@@ -1,4 +1,4 @@
-// Small tools over opened files: an owning handle and a copy between handles.
+// Small tools over opened files: who they are, and a copy between handles.
 #pragma once
 
 #include <windows.h>
@@ -8,24 +8,6 @@
 #include <string>
 
 namespace dunvcl {
-
-class FileHandle {
-public:
-    FileHandle() = default;
-    explicit FileHandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
-    ~FileHandle() { Reset(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    explicit operator bool() const { return h_ != nullptr; }
-    HANDLE get() const { return h_; }
-    void Reset() {
-        if (h_ != nullptr) CloseHandle(h_);
-        h_ = nullptr;
-    }
-
-private:
-    HANDLE h_ = nullptr;
-};
 
 using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 // SetFileInformationByHandle; not on every system this runs on (null there).

@@ -29,16 +29,33 @@ constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr LONG kStatusNoMoreFiles = static_cast<LONG>(0x80000006);
 
-std::string Narrow(const WCHAR* text, std::size_t chars) {
+// The name in the ANSI code page; a character it cannot spell becomes "?", as in the
+// single-byte listings, and `lossy` tells.
+std::string Narrow(const WCHAR* text, std::size_t chars, bool& lossy) {
+    lossy = false;
     if (chars == 0) return {};
-    BOOL lossy = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(chars), nullptr, 0, nullptr, &lossy);
-    // A name the ANSI calls cannot spell matches no row.
-    if (n <= 0 || lossy) return {};
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(chars), nullptr, 0, nullptr, &lost);
+    if (n <= 0) {
+        lossy = true;
+        return "?";
+    }
     std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(chars), out.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(chars), out.data(), n, "?", &lost);
+    lossy = lost != FALSE;
     return out;
 }
+
+// One entry of a names-only listing.
+struct NameEntry {
+    ULONG NextEntryOffset;
+    ULONG FileIndex;
+    ULONG FileNameLength;
+    WCHAR FileName[1];
+};
+constexpr FILE_INFORMATION_CLASS kNamesOnly = static_cast<FILE_INFORMATION_CLASS>(12);  // FileNamesInformation
+
+uint64_t Time64(const LARGE_INTEGER& t) { return static_cast<uint64_t>(t.QuadPart); }
 
 using NtQueryInformationFileFn = LONG(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
 
@@ -77,6 +94,31 @@ std::wstring ObjectName(HANDLE h) {
     return name->Buffer != nullptr ? std::wstring(name->Buffer, name->Length / sizeof(WCHAR)) : std::wstring();
 }
 
+// Reads the whole listing of `folder` in the given information class, from its start,
+// handing each raw entry to `visit`; false when it cannot be read.
+bool ReadListing(HANDLE folder, FILE_INFORMATION_CLASS kind, const std::function<void(const BYTE*)>& visit) {
+    if (ListCall() == nullptr) return false;
+    std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
+    for (BOOLEAN restart = TRUE;; restart = FALSE) {
+        IO_STATUS_BLOCK io{};
+        const LONG status = ListCall()(folder, nullptr, nullptr, nullptr, &io, buffer.data(),
+                                       static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)), kind, FALSE, nullptr,
+                                       restart);
+        if (status == kStatusNoMoreFiles) return true;
+        if (status < 0) return false;
+        for (const BYTE* at = reinterpret_cast<const BYTE*>(buffer.data());;) {
+            visit(at);
+            const ULONG next = *reinterpret_cast<const ULONG*>(at);  // NextEntryOffset comes first
+            if (next == 0) break;
+            at += next;
+        }
+    }
+}
+
+ULONG ShareMask(Share share) {
+    return share == Share::Pinned ? FILE_SHARE_READ | FILE_SHARE_WRITE : kShareAll;
+}
+
 }  // namespace
 
 bool FolderHandlesWork() {
@@ -95,31 +137,72 @@ bool IdentityOf(HANDLE h, uint64_t& id) {
     return true;
 }
 
-bool HeldFolder::Relist() {
+std::string StatusText(LONG status) {
+    using ToErrorFn = ULONG(NTAPI*)(LONG);
+    static const auto toError = BindProc<ToErrorFn>("ntdll.dll", "RtlNtStatusToDosError");
+    const DWORD error = toError != nullptr ? toError(status) : ERROR_GEN_FAILURE;
+    char text[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
+    if (n == 0) return "system error " + std::to_string(error);
+    std::string result(text, n);
+    if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
+    return result;
+}
+
+std::optional<uint64_t> HeldFolder::Identity() const {
+    uint64_t id = 0;
+    if (!IdentityOf(h_.get(), id)) return std::nullopt;
+    return id;
+}
+
+bool HeldFolder::List(const std::function<bool(const FileEntry&)>& visit) {
     listing_.clear();
     listed_ = false;
-    if (ListCall() == nullptr) return false;
-    std::vector<ULONGLONG> buffer(64 * 1024 / sizeof(ULONGLONG));
-    for (BOOLEAN restart = TRUE;; restart = FALSE) {
-        IO_STATUS_BLOCK io{};
-        const LONG status = ListCall()(h_, nullptr, nullptr, nullptr, &io, buffer.data(),
-                                       static_cast<ULONG>(buffer.size() * sizeof(ULONGLONG)),
-                                       FileIdFullDirectoryInformation, FALSE, nullptr, restart);
-        if (status == kStatusNoMoreFiles) break;
-        if (status < 0) return false;
-        const auto* at = reinterpret_cast<const BYTE*>(buffer.data());
-        for (;;) {
-            const auto* e = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(at);
-            const std::string name = Narrow(e->FileName, e->FileNameLength / sizeof(WCHAR));
-            if (!name.empty()) {
-                listing_[name] = ListedEntry{static_cast<uint64_t>(e->FileId.QuadPart), e->FileAttributes};
-            }
-            if (e->NextEntryOffset == 0) break;
-            at += e->NextEntryOffset;
-        }
-    }
-    listed_ = true;
-    return true;
+    bool more = true;
+    FileEntry entry;
+    const bool read = ReadListing(h_.get(), FileIdFullDirectoryInformation, [&](const BYTE* at) {
+        const auto* e = reinterpret_cast<const FILE_ID_FULL_DIR_INFORMATION*>(at);
+        bool lossy = false;
+        entry.name = Narrow(e->FileName, e->FileNameLength / sizeof(WCHAR), lossy);
+        entry.attributes = e->FileAttributes;
+        // For a reparse point the listing carries its tag where the extended attributes'
+        // size would be.
+        entry.reparseTag = (e->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? e->EaSize : 0;
+        entry.size = static_cast<uint64_t>(e->EndOfFile.QuadPart);
+        entry.created = Time64(e->CreationTime);
+        entry.written = Time64(e->LastWriteTime);
+        entry.accessed = Time64(e->LastAccessTime);
+        if (!lossy && !entry.name.empty())
+            listing_[entry.name] = ListedEntry{static_cast<uint64_t>(e->FileId.QuadPart), e->FileAttributes};
+        if (more) more = visit(entry);
+    });
+    listed_ = read;
+    return read;
+}
+
+bool HeldFolder::Relist() {
+    return List([](const FileEntry&) { return true; });
+}
+
+bool HeldFolder::ReadNames() {
+    names_.clear();
+    namesStale_ = true;
+    const bool read = ReadListing(h_.get(), kNamesOnly, [&](const BYTE* at) {
+        const auto* e = reinterpret_cast<const NameEntry*>(at);
+        bool lossy = false;
+        std::string name = Narrow(e->FileName, e->FileNameLength / sizeof(WCHAR), lossy);
+        if (!lossy) names_.insert(std::move(name));
+    });
+    if (read) namesStale_ = false;
+    return read;
+}
+
+bool HeldFolder::StillLists(const std::string& name) {
+    // A folder that cannot be read again is taken to hold the name still.
+    if (namesStale_ && !ReadNames()) return true;
+    return names_.count(name) != 0;
 }
 
 const ListedEntry* HeldFolder::Entry(const std::string& name, const uint64_t* id) {
@@ -134,31 +217,35 @@ const ListedEntry* HeldFolder::Entry(const std::string& name, const uint64_t* id
 }
 
 bool HeldFolder::Names(HANDLE file, const std::string& name) {
-    if (!objectName_) objectName_ = ObjectName(h_);
+    if (!objectName_) objectName_ = ObjectName(h_.get());
     const std::wstring wide = Wide(name);
     return !objectName_->empty() && !wide.empty() && ObjectName(file) == *objectName_ + L"\\" + wide;
+}
+
+bool HeldFolder::StillHolds(HANDLE file, const std::string& name, int checks) {
+    uint64_t id = 0;
+    if (!IdentityOf(file, id) || !Names(file, name)) return false;
+    for (int check = 0; check < checks; ++check) {
+        const suite::OwnedHandle again(Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0).h);
+        uint64_t againId = 0;
+        if (!again || !IdentityOf(again.get(), againId) || againId != id || !Names(again.get(), name)) return false;
+    }
+    return true;
 }
 
 RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG disposition, ULONG options,
                               ULONG share) const {
     RelativeOpen result;
-    if (CreateCall() == nullptr || name.empty()) {
+    std::wstring wide = Wide(name);
+    if (CreateCall() == nullptr || wide.empty()) {
         result.status = kStatusNameNotFound;
         return result;
     }
-    const int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.c_str(), static_cast<int>(name.size()),
-                                          nullptr, 0);
-    if (chars <= 0) {
-        result.status = kStatusNameNotFound;
-        return result;
-    }
-    std::vector<WCHAR> wide(static_cast<std::size_t>(chars));
-    MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), wide.data(), chars);
-    UNICODE_STRING unicode{static_cast<USHORT>(chars * sizeof(WCHAR)), static_cast<USHORT>(chars * sizeof(WCHAR)),
-                           wide.data()};
+    const auto bytes = static_cast<USHORT>(wide.size() * sizeof(WCHAR));
+    UNICODE_STRING unicode{bytes, bytes, wide.data()};
     // The exact name, as the listing spelled it: a name that is not there is then known
     // at once, without a search of the folder for other spellings.
-    OBJECT_ATTRIBUTES attributes{sizeof attributes, h_, &unicode, 0, nullptr, nullptr};
+    OBJECT_ATTRIBUTES attributes{sizeof attributes, h_.get(), &unicode, 0, nullptr, nullptr};
     IO_STATUS_BLOCK io{};
     HANDLE h = nullptr;
     result.status = CreateCall()(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
@@ -167,26 +254,29 @@ RelativeOpen HeldFolder::Open(const std::string& name, ACCESS_MASK access, ULONG
     return result;
 }
 
-std::unique_ptr<HeldFolder> HoldFolderByPath(const std::string& folder) {
-    HANDLE h = CreateFileA(folder.c_str(), kListAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+std::unique_ptr<HeldFolder> HoldFolderByPath(const std::string& folder, Share share) {
+    suite::OwnedHandle h(CreateFileA(folder.c_str(), kListAccess, ShareMask(share), nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h) return nullptr;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        CloseHandle(h);
+    if (!GetFileInformationByHandle(h.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return nullptr;
-    }
-    return std::make_unique<HeldFolder>(h);
+    return std::make_unique<HeldFolder>(std::move(h));
 }
 
-std::unique_ptr<HeldFolder> HoldChildFolder(HeldFolder& parent, const std::string& name) {
-    const RelativeOpen opened = parent.Open(name, kListAccess, kOpenExisting, kAsDirectory);
+std::unique_ptr<HeldFolder> HoldNamedFolder(const HeldFolder& parent, const std::string& name, Share share) {
+    const RelativeOpen opened = parent.Open(name, kListAccess, kOpenExisting, kAsDirectory, ShareMask(share));
     if (opened.h == nullptr) return nullptr;
-    auto child = std::make_unique<HeldFolder>(opened.h);
-    uint64_t id = 0;
-    if (!IdentityOf(opened.h, id)) return nullptr;
+    return std::make_unique<HeldFolder>(suite::OwnedHandle(opened.h));
+}
+
+std::unique_ptr<HeldFolder> HoldChildFolder(HeldFolder& parent, const std::string& name, Share share) {
+    std::unique_ptr<HeldFolder> child = HoldNamedFolder(parent, name, share);
+    if (child == nullptr) return nullptr;
+    const std::optional<uint64_t> id = child->Identity();
+    if (!id) return nullptr;
     // A link under the name, then or now, shows as a reparse point or as another identity.
-    const ListedEntry* listed = parent.Entry(name, &id);
+    const ListedEntry* listed = parent.Entry(name, &*id);
     if (listed == nullptr || (listed->attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
                                  FILE_ATTRIBUTE_DIRECTORY)
         return nullptr;

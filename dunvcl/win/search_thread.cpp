@@ -130,6 +130,7 @@ bool SearchThread::Start(SearchOptions options, ResultModel& model, SearchUi& ui
     walkDone_ = false;
     busy_ = true;
     outcome_ = SearchOutcome{};
+    roots_ = std::make_shared<HeldRoots>();
     model.Reset({});
     ui.ShowStatus(kStatusMode, LocalText(run_->options.mode == kModeClean ? kMsgModeClean : kMsgModeSearch));
     DWORD id = 0;
@@ -192,7 +193,7 @@ DWORD WINAPI SearchThread::Proc(void* self) {
 
 void SearchThread::Body() {
     Run& run = *run_;
-    Win32DirSource source;
+    Win32DirSource source(*roots_);
     Win32PathProbe probe;
     SearchEnvironment env{source, probe, run.fold, [] { Sleep(100); }};
     RowSink sink(run.options.mode, *run.model, *run.ui);
@@ -207,7 +208,7 @@ void SearchThread::Body() {
         run.ui->SearchEnded(outcome.state);
     }
     if (!closing_ && run.options.afterActionOn) {
-        Win32FileOps files;
+        Win32FileOps files(roots_);
         ContainedFileOps guarded(files, probe, outcome.roots, run.fold);
         ActionContext ctx{*run.model, guarded, *run.actionUi, &cancel_};
         RunAfterAction(ctx, run.options.afterAction, run.options.afterFolder, TempFolder(), outcome.state);

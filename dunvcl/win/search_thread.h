@@ -6,6 +6,7 @@
 #include "core/result_model.h"
 #include "core/search_engine.h"
 #include "records/cleaner_task_record.h"
+#include "win/held_tree.h"
 
 #include <windows.h>
 
@@ -59,6 +60,9 @@ public:
     // window's controls); false after the timeout.
     bool Wait(DWORD milliseconds);
     SearchOutcome Outcome() const { return outcome_; }
+    // The roots of the last search, held since it reached them: the later actions on its
+    // rows reach their files through them.
+    std::shared_ptr<HeldRoots> Roots() const { return roots_; }
 
 private:
     static DWORD WINAPI Proc(void* self);
@@ -73,6 +77,7 @@ private:
     std::atomic<bool> busy_{false};
     std::atomic<bool> walkDone_{false};
     SearchOutcome outcome_;
+    std::shared_ptr<HeldRoots> roots_;
 };
 
 }  // namespace dunvcl

@@ -2,6 +2,7 @@
 
 #include "core/categories.h"
 #include "win/bind_proc.h"
+#include "core/paths.h"
 #include "win/held_folder.h"
 
 #include <windows.h>
@@ -42,67 +43,27 @@ std::optional<std::string> FinalPathOf(HANDLE h) {
 
 namespace {
 
-FileTime64 Time64(const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE h) : h_(h) {}
-    ~FindHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) FindClose(h_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    HANDLE get() const { return h_; }
-
-private:
-    HANDLE h_;
-};
-
-// How often the path the system gives an opened file must open that very file again.
-constexpr int kPathChecks = 10;
-
 class Win32FileReader : public FileReader {
 public:
-    Win32FileReader(HANDLE h, std::string path) : h_(h), path_(std::move(path)) {}
-    ~Win32FileReader() override { CloseHandle(h_); }
+    Win32FileReader(HANDLE h, std::string realPath) : h_(h), realPath_(std::move(realPath)) {}
     long Read(uint8_t* buffer, std::size_t size) override {
         // Only files on a disk: a pipe or a device could keep a read waiting for ever. Asked
         // only now, once the caller knows where the file lies: under Wine the question
         // itself counts as a read of the file.
         if (!kindChecked_) {
             kindChecked_ = true;
-            onDisk_ = GetFileType(h_) == FILE_TYPE_DISK;
+            onDisk_ = GetFileType(h_.get()) == FILE_TYPE_DISK;
         }
         if (!onDisk_) return -1;
         DWORD got = 0;
-        if (!ReadFile(h_, buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
+        if (!ReadFile(h_.get(), buffer, static_cast<DWORD>(size), &got, nullptr)) return -1;
         return static_cast<long>(got);
     }
-    std::optional<std::string> RealPath() override {
-        if (FinalPathCall() == nullptr) return path_;
-        // Some systems (Wine) work the path out after the open, from the name, and follow
-        // a link without marking it in the listing: a name exchanged with a link meanwhile
-        // opens one file and names another. The path counts only while it opens this very
-        // file again, as often as it takes such an exchange to lose.
-        const std::optional<std::string> real = FinalPathOf(h_);
-        uint64_t id = 0;
-        if (!real || !IdentityOf(h_, id)) return std::nullopt;
-        for (int check = 0; check < kPathChecks; ++check) {
-            HANDLE again = CreateFileA(real->c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-            if (again == INVALID_HANDLE_VALUE) return std::nullopt;
-            uint64_t againId = 0;
-            const bool same = IdentityOf(again, againId) && againId == id && FinalPathOf(again) == real;
-            CloseHandle(again);
-            if (!same) return std::nullopt;
-        }
-        return real;
-    }
+    std::optional<std::string> RealPath() override { return realPath_; }
 
 private:
-    HANDLE h_;
-    std::string path_;
+    suite::OwnedHandle h_;
+    std::string realPath_;
     bool kindChecked_ = false;
     bool onDisk_ = false;
 };
@@ -110,29 +71,28 @@ private:
 }  // namespace
 
 bool Win32DirSource::List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) {
-    WIN32_FIND_DATAA data;
-    FindHandle find(FindFirstFileA((folder + "*.*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE) return false;
-    FileEntry entry;
-    do {
-        entry.name = data.cFileName;
-        entry.attributes = data.dwFileAttributes;
-        entry.reparseTag = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? data.dwReserved0 : 0;
-        // The listing's own 64-bit size: no second look-up per file, and no size cut to 32 bits.
-        entry.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        entry.created = Time64(data.ftCreationTime);
-        entry.written = Time64(data.ftLastWriteTime);
-        entry.accessed = Time64(data.ftLastAccessTime);
-        if (!visit(entry)) break;
-    } while (FindNextFileA(find.get(), &data));
-    return true;
+    HeldTree* tree = roots_.Find(folder);
+    const std::shared_ptr<HeldFolder> held = tree != nullptr ? tree->Below(folder) : nullptr;
+    return held != nullptr && held->List(visit);
 }
 
 std::unique_ptr<FileReader> Win32DirSource::OpenRead(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<Win32FileReader>(h, path);
+    HeldTree* tree = roots_.Find(path);
+    if (tree == nullptr || !tree->RealPath()) return nullptr;
+    const PathParts parts = SplitPath(path);
+    const std::shared_ptr<HeldFolder> folder = tree->Below(parts.folder);
+    if (folder == nullptr) return nullptr;
+    // Read in the held folder itself; a link under the name is not the file it names.
+    const RelativeOpen opened =
+        folder->Open(parts.name, GENERIC_READ, kOpenExisting, kAsFile, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    suite::OwnedHandle h(opened.h);
+    if (!h || !folder->StillHolds(h.get(), parts.name, kNameChecks)) return nullptr;
+    return std::make_unique<Win32FileReader>(h.Release(), *tree->RealPath() + path.substr(tree->Path().size()));
+}
+
+std::optional<std::string> Win32DirSource::RealRoot(const std::string& root) {
+    HeldTree* tree = roots_.Find(root);
+    return tree != nullptr && tree->Path() == root ? tree->RealPath() : std::nullopt;
 }
 
 std::optional<std::string> Win32PathProbe::FullPath(const std::string& path) {
@@ -167,8 +127,9 @@ PathKind Win32PathProbe::Kind(const std::string& path) {
         // The entry itself, as its folder lists it: asking for its attributes would
         // follow a link to its target.
         WIN32_FIND_DATAA data;
-        FindHandle find(FindFirstFileA(name.c_str(), &data));
-        if (find.get() == INVALID_HANDLE_VALUE) return PathKind::Missing;
+        const HANDLE find = FindFirstFileA(name.c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return PathKind::Missing;
+        FindClose(find);
         attributes = data.dwFileAttributes;
         if ((attributes & kAttrDirectory) == 0 && IsLinkEntry(attributes, data.dwReserved0)) return PathKind::LinkFile;
     }

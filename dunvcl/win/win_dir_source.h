@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dir_source.h"
+#include "win/held_tree.h"
 
 #include <windows.h>
 
@@ -13,10 +14,18 @@ bool FinalPathKnown();
 // the system cannot say.
 std::optional<std::string> FinalPathOf(HANDLE h);
 
+// Lists and reads through the held roots of one search: each root is resolved once, and
+// every folder below it is reached from it through its parents.
 class Win32DirSource : public DirSource {
 public:
+    explicit Win32DirSource(HeldRoots& roots) : roots_(roots) {}
     bool List(const std::string& folder, const std::function<bool(const FileEntry&)>& visit) override;
     std::unique_ptr<FileReader> OpenRead(const std::string& path) override;
+    bool HoldRoot(const std::string& root) override { return roots_.Hold(root); }
+    std::optional<std::string> RealRoot(const std::string& root) override;
+
+private:
+    HeldRoots& roots_;
 };
 
 class Win32PathProbe : public PathProbe {

@@ -1,3 +1,21 @@
+// How an action goes from a row to the file system:
+//   result_actions.cpp takes the selected rows' paths once and asks ContainedFileOps
+//   (core/file_ops.cpp) to open each; it checks the spelling and the root the path lies in
+//   and asks Win32FileOps::OpenBelow here.
+//   OpenBelow finds the root in the search's HeldRoots (win/held_tree.h): resolved once when
+//   the search reached it, and pinned (held without share-delete, with every folder from
+//   the drive's top down) while this object lives. The file's folder is reached from the
+//   root through its parents, each the plain folder its parent lists; the file is opened
+//   in it and must be a plain file the system names there.
+//   Win32OpenedFile then acts through that one handle:
+//     delete - marked for deletion and let go; the name is checked gone later, many files
+//              with one reading of their folder (HeldFolder::StillLists);
+//     move   - given its new name in the held target folder (Target, resolved once per
+//              action and pinned) as a second link, once the name the system links by is
+//              seen to hold this very file; seen there, its old name goes. Across
+//              volumes copied as MoveFileA would, then deleted;
+//     copy   - a new file made in the held target folder, never replacing one;
+//     recycle- handed to the shell by win_recycle.cpp, with the held folder to check in.
 #include "win/win_file_ops.h"
 
 #include "core/paths.h"
@@ -8,8 +26,8 @@
 #include "win/win_recycle.h"
 
 #include <shellapi.h>
+#include <winternl.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace dunvcl {
@@ -34,6 +52,52 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The name itself, not what a link leads to, where the system can tell them apart.
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
 
+constexpr LONG kStatusNotSameDevice = static_cast<LONG>(0xC00000D4);
+// How often a name made in the wrong instant is tried to be taken back.
+constexpr int kPutBackAttempts = 2000;
+
+// A second name (a hard link) for an opened file, in a folder given by its handle; never
+// over a file already there.
+struct NameRequest {
+    BOOLEAN replace;
+    HANDLE folder;
+    ULONG nameBytes;
+    WCHAR name[1];
+};
+using SetFileInfoFn = LONG(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
+
+LONG LinkInto(HANDLE file, HANDLE folder, const std::string& name) {
+    static const auto call = BindProc<SetFileInfoFn>("ntdll.dll", "NtSetInformationFile");
+    const std::string& spelled = name;
+    const int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, spelled.c_str(),
+                                          static_cast<int>(spelled.size()), nullptr, 0);
+    if (call == nullptr || chars <= 0) return kStatusNameNotFound;
+    std::vector<char> buffer(sizeof(NameRequest) + static_cast<std::size_t>(chars) * sizeof(WCHAR));
+    auto* request = reinterpret_cast<NameRequest*>(buffer.data());
+    request->replace = FALSE;
+    request->folder = folder;
+    request->nameBytes = static_cast<ULONG>(chars * sizeof(WCHAR));
+    MultiByteToWideChar(CP_ACP, 0, spelled.c_str(), static_cast<int>(spelled.size()), request->name, chars);
+    IO_STATUS_BLOCK io{};
+    constexpr ULONG kFileLinkInformation = 11;
+    return call(file, &io, request, static_cast<ULONG>(buffer.size()), kFileLinkInformation);
+}
+
+// Removes what `h` was opened as (when it is the file `id`); true once marked.
+bool MarkRemoved(HANDLE h, uint64_t id) {
+    uint64_t is = 0;
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return h != nullptr && SetInfoCall() != nullptr && IdentityOf(h, is) && is == id &&
+           SetInfoCall()(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Why a new file could not be made or written in a target folder.
+std::string TargetFailure(LONG status) {
+    if (status == kStatusNameCollision) return kTargetTakenText;
+    if (status == kStatusDiskFull) return kTargetDiskFullText;
+    return StatusText(status);
+}
+
 // Where a file opened through a held folder lies: that folder, its name in it and what
 // the name held when opened.
 struct FolderBinding {
@@ -47,86 +111,88 @@ class Win32OpenedFile : public OpenedFile {
 public:
     Win32OpenedFile(HANDLE h, std::string path, bool ownCopy = false, FolderBinding binding = {})
         : h_(h), path_(std::move(path)), ownCopy_(ownCopy), binding_(std::move(binding)) {}
-    ~Win32OpenedFile() override { Close(); }
-    Win32OpenedFile(const Win32OpenedFile&) = delete;
-    Win32OpenedFile& operator=(const Win32OpenedFile&) = delete;
 
     bool PlainFile() override {
-        if (h_ == nullptr || GetFileType(h_) != FILE_TYPE_DISK) return false;
+        if (!h_ || GetFileType(h_.get()) != FILE_TYPE_DISK) return false;
         BY_HANDLE_FILE_INFORMATION info{};
-        return GetFileInformationByHandle(h_, &info) &&
+        return GetFileInformationByHandle(h_.get(), &info) &&
                (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
     }
 
     std::optional<std::string> RealPath() override {
-        if (h_ == nullptr) return std::nullopt;
+        if (!h_) return std::nullopt;
         if (!FinalPathKnown()) return path_;
         // Some systems work the path out only when asked, from the name the file was
         // opened by: it counts only while it still leads to this very file.
-        std::optional<std::string> real = FinalPathOf(h_);
-        if (!real || !Opens(*real, nullptr)) return std::nullopt;
+        std::optional<std::string> real = FinalPathOf(h_.get());
+        if (!real || !Opens(*real)) return std::nullopt;
         return real;
     }
 
-    bool Delete() override {
+    bool Delete() override { return StartDelete() && FinishDelete(); }
+
+    bool StartDelete() override {
         reason_.clear();
         pending_ = false;
-        if (h_ == nullptr) return false;
+        if (!h_) return false;
         // A copy made here may carry the read-only mark of its source.
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
-        if (SetInfoCall() != nullptr) {
-            FILE_DISPOSITION_INFO disposition{TRUE};
-            const bool marked = SetInfoCall()(h_, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-            Close();
-            if (!marked) return held_ ? Fail(kHeldText) : false;
-        } else {
-            Close();
-            if (!DeleteFileA(path_.c_str())) return false;
+        if (SetInfoCall() == nullptr) {
+            h_.Reset();
+            return DeleteFileA(path_.c_str()) != 0 || Fail(SystemText(GetLastError()));
         }
-        // The system may answer success and still keep the name (an immutable file, a
-        // folder the user may not write to, a folder on the way given to a link): only the
-        // absence of this very file from its own folder counts.
+        // Wine removes the name only while it still leads to this file: the system checks
+        // that itself right before the unlink.
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        const bool marked = SetInfoCall()(h_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+        const DWORD error = GetLastError();
+        h_.Reset();
+        if (!marked) return Fail(held_ ? kHeldText : SystemText(error));
+        if (binding_.folder != nullptr) binding_.folder->NoteRemoval();
+        return true;
+    }
+
+    // The system may answer success and still keep the name (an immutable file, a folder
+    // the user may not write to, a folder on the way given to a link): only the absence of
+    // this very file from its own folder counts.
+    bool FinishDelete() override {
         if (binding_.folder != nullptr) return GoneFromItsFolder();
-        if (NameGone(path_)) return true;
-        return Fail(kSystemKeptText);
+        return NameGone(path_) || Fail(kSystemKeptText);
     }
 
     bool DeletePending() const override { return pending_; }
 
-    bool Rename(const std::string& to) override {
+    bool MoveTo(const std::string& to) override {
         reason_.clear();
-        if (h_ == nullptr) return false;
-        if (SetInfoCall() == nullptr) {
-            if (!MoveFileA(path_.c_str(), to.c_str())) return false;
-            path_ = to;
-            return true;
-        }
-        const std::string target = "\\??\\" + to;
-        const int chars = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, nullptr, 0);
-        if (chars <= 0) return false;
-        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + static_cast<std::size_t>(chars) * sizeof(WCHAR));
-        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        info->ReplaceIfExists = FALSE;
-        info->RootDirectory = nullptr;
-        MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, info->FileName, chars);
-        info->FileNameLength = static_cast<DWORD>((chars - 1) * sizeof(WCHAR));
-        if (!SetInfoCall()(h_, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) return false;
-        path_ = to;
-        return true;
+        if (!h_) return false;
+        // A file another program holds without sharing its removal cannot take a new name:
+        // its copy stays and the source goes once that program lets go.
+        if (binding_.ops == nullptr || held_) return OpenedFile::MoveTo(to);
+        const PathParts parts = SplitPath(to);
+        const std::shared_ptr<HeldFolder> target = binding_.ops->Target(parts.folder);
+        if (target == nullptr) return Fail(kTargetNotHeldText);
+        const std::optional<bool> moved = MoveInVolume(*target, parts.name);
+        // Across volumes the data must be copied, as MoveFileA does.
+        return moved ? *moved : OpenedFile::MoveTo(to);
     }
 
     std::unique_ptr<OpenedFile> CopyTo(const std::string& to) override {
         reason_.clear();
-        if (h_ == nullptr) return nullptr;
+        if (!h_) return nullptr;
+        // The data read must be this file's own, not that of a link put under its name.
+        if (binding_.folder != nullptr && !binding_.folder->StillHolds(h_.get(), binding_.name, kNameChecks))
+            return Fail(kNameLedElsewhereText), nullptr;
         std::unique_ptr<Win32OpenedFile> copy = binding_.ops != nullptr ? CreateInTarget(to) : CreateByName(to);
         if (copy == nullptr) return nullptr;
-        HANDLE out = copy->h_;
-        if (!PumpData(h_, out)) {
+        HANDLE out = copy->h_.get();
+        if (!PumpData(h_.get(), out)) {
+            const DWORD error = GetLastError();
             copy->Delete();
-            return nullptr;
+            return Fail(error == ERROR_DISK_FULL ? kTargetDiskFullText : SystemText(error)), nullptr;
         }
+        // As the system's own copy: times and attributes (the read-only mark included).
         BY_HANDLE_FILE_INFORMATION info{};
-        if (GetFileInformationByHandle(h_, &info)) {
+        if (GetFileInformationByHandle(h_.get(), &info)) {
             SetFileTime(out, &info.ftCreationTime, &info.ftLastAccessTime, &info.ftLastWriteTime);
             copy->SetBasicAttributes(info.dwFileAttributes);
         }
@@ -136,9 +202,12 @@ public:
     // Asked by the user or not alike: the file never leaves for good.
     bool Recycle(bool /*interactive*/) override {
         reason_.clear();
-        if (h_ == nullptr) return false;
+        if (!h_) return false;
         if (held_) return Fail(kHeldText);
-        return RecycleOpenedFile(h_, path_, binding_.folder.get(), reason_);
+        HANDLE file = h_.Release();
+        const bool recycled = RecycleOpenedFile(file, path_, binding_.folder.get(), reason_);
+        h_.Reset(file);
+        return recycled;
     }
 
     std::string FailureReason() const override { return reason_; }
@@ -149,26 +218,122 @@ public:
 private:
     static constexpr ACCESS_MASK kCopyAccess = GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
+    static std::string SystemText(DWORD error) {
+        char text[512] = {};
+        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                                 sizeof text, nullptr);
+        while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
+        std::string result = n > 0 ? std::string(text, n) : "system error " + std::to_string(error);
+        if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
+        return result;
+    }
+
+    // The move into `target` on the same volume: true once this very file is there under
+    // `name` and gone from here, false when it failed (the reason says why), nothing when
+    // the data must be copied (another volume, or a file system without hard links). The
+    // file takes its new name as a second link, which can never replace a file, even
+    // where the system checks a name and then renames in two steps; then its old name goes.
+    std::optional<bool> MoveInVolume(HeldFolder& target, const std::string& name) {
+        // The system links the file by the name it was opened by: right before, that name
+        // must still lead to this very file.
+        const std::optional<std::string> named = FinalPathKnown() ? FinalPathOf(h_.get()) : std::optional<std::string>();
+        if (!named || !Opens(*named)) return Fail(kNameLedElsewhereText);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(h_.get(), &info)) return Fail(SystemText(GetLastError()));
+        const LONG status = LinkInto(h_.get(), target.Handle(), name);
+        if (status == kStatusNameCollision)
+            return Fail(target.Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0).h != nullptr ? kTargetTakenText
+                                                                                              : kTargetSwappedText);
+        if (status < 0) return std::nullopt;
+        if (!IsIn(target, name)) {
+            TakeBackStrayName(target, name);
+            return Fail(kTargetSwappedText);
+        }
+        // Its old name goes; a read-only mark, which keeps a name from going, is lifted for
+        // that moment and set again.
+        const DWORD attributes = info.dwFileAttributes;
+        const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        if (readOnly) SetAttributesIn(target, name, attributes & ~FILE_ATTRIBUTE_READONLY);
+        const bool gone = Delete();
+        if (readOnly) SetAttributesIn(target, name, attributes);
+        // A name another program holds goes once it lets go.
+        if (gone || pending_) return true;
+        const std::string why = reason_;
+        const suite::OwnedHandle added(target.Open(name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile).h);
+        MarkRemoved(added.get(), binding_.id);
+        return Fail(why);
+    }
+
+    // After a link that did not reach the held target: the name it made goes again. Made
+    // in the target, it names another file that a folder on this file's way led to in
+    // that instant; made elsewhere (the target's name led there), it names this file.
+    void TakeBackStrayName(const HeldFolder& target, const std::string& name) const {
+        const suite::OwnedHandle there(target.Open(name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile).h);
+        BY_HANDLE_FILE_INFORMATION info{};
+        uint64_t id = 0;
+        if (there && IdentityOf(there.get(), id) && id != binding_.id && GetFileInformationByHandle(there.get(), &info) &&
+            info.nNumberOfLinks > 1) {
+            FILE_DISPOSITION_INFO disposition{TRUE};
+            if (SetInfoCall() != nullptr) SetInfoCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
+            return;
+        }
+        const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
+        if (!targetPath) return;
+        const std::string stray = WithTrailingSlash(*targetPath) + name;
+        for (int attempt = 0; attempt < kPutBackAttempts; ++attempt) {
+            const suite::OwnedHandle h(CreateFileA(stray.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                                   OPEN_EXISTING, kOpenFlags, nullptr));
+            if (!h && GetLastError() == ERROR_FILE_NOT_FOUND) return;
+            if (MarkRemoved(h.get(), binding_.id)) return;
+            Sleep(0);
+        }
+    }
+
+    void SetAttributesIn(const HeldFolder& folder, const std::string& name, DWORD attributes) const {
+        const suite::OwnedHandle h(folder.Open(name, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kOpenExisting,
+                                               kAsFile).h);
+        uint64_t id = 0;
+        if (!h || SetInfoCall() == nullptr || !IdentityOf(h.get(), id) || id != binding_.id) return;
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+        SetInfoCall()(h.get(), FileBasicInfo, &basic, sizeof basic);
+    }
+
+    // True when `folder` holds this very file under `name`.
+    bool IsIn(const HeldFolder& folder, const std::string& name) const {
+        const RelativeOpen there = folder.Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
+        const suite::OwnedHandle h(there.h);
+        uint64_t id = 0;
+        return h && IdentityOf(h.get(), id) && id == binding_.id;
+    }
+
     std::unique_ptr<Win32OpenedFile> CreateByName(const std::string& to) {
         HANDLE out = CreateFileA(to.c_str(), kCopyAccess, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (out == INVALID_HANDLE_VALUE) return nullptr;
+        if (out == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            Fail(error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? kTargetTakenText
+                 : error == ERROR_DISK_FULL                                  ? kTargetDiskFullText
+                                                                             : SystemText(error));
+            return nullptr;
+        }
         return std::make_unique<Win32OpenedFile>(out, to, true);
     }
 
-    // A new file in the target folder itself, never replacing one, whatever the target's
-    // name leads to by now.
+    // A new file in the held target folder itself, never replacing one, whatever the
+    // target's name leads to by now.
     std::unique_ptr<Win32OpenedFile> CreateInTarget(const std::string& to) {
         const PathParts parts = SplitPath(to);
-        FolderBinding binding{binding_.ops, binding_.ops->HeldTarget(parts.folder), parts.name, 0};
-        if (binding.folder == nullptr) return Fail(kRefusedOutsideText), nullptr;
+        FolderBinding binding{binding_.ops, binding_.ops->Target(parts.folder), parts.name, 0};
+        if (binding.folder == nullptr) return Fail(kTargetNotHeldText), nullptr;
         const RelativeOpen created = binding.folder->Open(parts.name, kCopyAccess, kCreateNew, kAsFile);
-        if (created.h == nullptr) return nullptr;
+        if (created.h == nullptr) return Fail(TargetFailure(created.status)), nullptr;
         IdentityOf(created.h, binding.id);
         return std::make_unique<Win32OpenedFile>(created.h, to, true, std::move(binding));
     }
 
     // True when the folder this file was opened in no longer holds it under its name.
     bool GoneFromItsFolder() {
+        if (!binding_.folder->StillLists(binding_.name)) return true;
         const RelativeOpen left = binding_.folder->Open(binding_.name, FILE_READ_ATTRIBUTES, kOpenExisting, 0);
         if (left.h == nullptr) {
             if (left.status == kStatusNameNotFound || left.status == kStatusPathNotFound) return true;
@@ -194,36 +359,24 @@ private:
         return Fail(kSystemKeptText);
     }
 
-    bool Fail(const char* reason) {
+    bool Fail(const std::string& reason) {
         reason_ = reason;
         return false;
     }
-    void Close() {
-        if (h_ != nullptr) CloseHandle(h_);
-        h_ = nullptr;
-    }
     void SetBasicAttributes(DWORD attributes) {
-        if (SetInfoCall() == nullptr || h_ == nullptr) return;
+        if (SetInfoCall() == nullptr || !h_) return;
         FILE_BASIC_INFO basic{};
         basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-        SetInfoCall()(h_, FileBasicInfo, &basic, sizeof basic);
+        SetInfoCall()(h_.get(), FileBasicInfo, &basic, sizeof basic);
     }
-    // True when `path` opens as this very file; `real` (when given) must be where the
-    // system then says it lies.
-    bool Opens(const std::string& path, const std::string* real) {
-        HANDLE other = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kOpenFlags,
-                                   nullptr);
-        if (other == INVALID_HANDLE_VALUE) return false;
-        bool same = SameObject(h_, other);
-        if (same && real != nullptr && FinalPathKnown()) {
-            const std::optional<std::string> theirs = FinalPathOf(other);
-            same = theirs && *theirs == *real;
-        }
-        CloseHandle(other);
-        return same;
+    // True when `path` opens as this very file.
+    bool Opens(const std::string& path) const {
+        const suite::OwnedHandle other(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                                   OPEN_EXISTING, kOpenFlags, nullptr));
+        return other && SameObject(h_.get(), other.get());
     }
 
-    HANDLE h_;
+    suite::OwnedHandle h_;
     std::string path_;
     bool ownCopy_;
     FolderBinding binding_;
@@ -237,6 +390,18 @@ private:
 const char* const kSystemKeptText = "the system kept the file";
 const char* const kHeldText = "another program holds the file open";
 const char* const kDeletePendingText = "another program holds the file open; it goes once that program lets go";
+const char* const kTargetTakenText = "the target folder already holds a file of this name";
+const char* const kTargetDiskFullText = "the target drive is full";
+const char* const kTargetNotHeldText = "the target folder could not be held open";
+const char* const kTargetSwappedText = "the target folder's name led elsewhere during the move";
+const char* const kNameLedElsewhereText = "the file's name led to another file; the file was kept";
+
+Win32FileOps::Win32FileOps(std::shared_ptr<HeldRoots> roots)
+    : roots_(roots != nullptr ? std::move(roots) : std::make_shared<HeldRoots>()) {
+    roots_->PinAll();
+}
+
+Win32FileOps::~Win32FileOps() { roots_->UnpinAll(); }
 
 std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     // Read for a copy, delete for a removal or a new name; a file that may not be read can
@@ -254,42 +419,31 @@ std::unique_ptr<OpenedFile> Win32FileOps::Open(const std::string& path) {
     return std::make_unique<Win32OpenedFile>(h, path);
 }
 
-std::shared_ptr<HeldFolder> Win32FileOps::Keep(const std::string& key, std::unique_ptr<HeldFolder> folder) {
-    if (folder == nullptr) return nullptr;
-    // A few folders at a time: the rows come folder by folder.
-    if (held_.size() >= 64) held_.clear();
-    std::shared_ptr<HeldFolder> shared = std::move(folder);
-    held_[key] = shared;
-    return shared;
+std::shared_ptr<HeldFolder> Win32FileOps::Target(const std::string& folder) {
+    auto found = targets_.find(folder);
+    if (found == targets_.end()) {
+        std::unique_ptr<HeldTree> tree = HeldTree::Resolve(folder);
+        if (tree == nullptr) return nullptr;
+        tree->Pin();
+        found = targets_.emplace(folder, std::move(tree)).first;
+    }
+    return found->second->Below(folder);
 }
 
-std::shared_ptr<HeldFolder> Win32FileOps::HeldBelow(const std::string& root, const std::string& folder) {
-    const auto found = held_.find(folder);
-    if (found != held_.end()) return found->second;
-    // The root itself is the folder the search walked.
-    if (folder.size() <= root.size()) return Keep(folder, HoldFolderByPath(root));
-    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
-    const std::shared_ptr<HeldFolder> parent = HeldBelow(root, parts.folder);
-    return parent != nullptr ? Keep(folder, HoldChildFolder(*parent, parts.name)) : nullptr;
-}
-
-std::shared_ptr<HeldFolder> Win32FileOps::HeldTarget(const std::string& folder) {
-    const std::string key = "*" + folder;  // no path holds a wildcard
-    const auto found = held_.find(key);
-    if (found != held_.end()) return found->second;
-    const PathParts parts = SplitPath(folder.substr(0, folder.size() - 1));
-    // A drive's or a share's top folder has no parent folder to be listed in.
-    const bool top = parts.folder.empty() || parts.name.empty() ||
-                     (folder.compare(0, 2, "\\\\") == 0 && std::count(folder.begin(), folder.end(), '\\') == 4);
-    if (top) return Keep(key, HoldFolderByPath(folder));
-    const std::unique_ptr<HeldFolder> parent = HoldFolderByPath(parts.folder);
-    return parent != nullptr ? Keep(key, HoldChildFolder(*parent, parts.name)) : nullptr;
+bool Win32FileOps::HoldTarget(const std::string& folder) {
+    reason_.clear();
+    if (!FolderHandlesWork() || Target(folder) != nullptr) return true;
+    reason_ = kTargetNotHeldText;
+    return false;
 }
 
 std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, const std::string& path) {
     reason_.clear();
     const PathParts parts = SplitPath(path);
-    const std::shared_ptr<HeldFolder> folder = HeldBelow(root, parts.folder);
+    // A root this action meets first is resolved now, once, and pinned with the others.
+    HeldTree* tree = roots_->Hold(root) ? roots_->Find(root) : nullptr;
+    if (tree != nullptr && !tree->Pinned()) tree->Pin();
+    const std::shared_ptr<HeldFolder> folder = tree != nullptr ? tree->Below(parts.folder) : nullptr;
     if (folder == nullptr) {
         reason_ = kRefusedOutsideText;
         return nullptr;
@@ -306,7 +460,7 @@ std::unique_ptr<OpenedFile> Win32FileOps::OpenBelow(const std::string& root, con
         held = true;
     }
     if (opened.h == nullptr) {
-        if (opened.status == kStatusSharingViolation) reason_ = kHeldText;
+        reason_ = opened.status == kStatusSharingViolation ? kHeldText : StatusText(opened.status);
         return nullptr;
     }
     FolderBinding binding{this, folder, parts.name, 0};
