@@ -228,3 +228,31 @@ TEST(Recycle, HoldsOfAnEndedCleanerArePutRightAtTheNextStart) {
     DeleteFileA((holds[5].keep + ".place").c_str());
     EmptyTestTrash();
 }
+
+// The bin on a full disk, on the same disk as the file: the shell still moves the file
+// into the bin (a rename needs no room) but its record cannot be written, so the bin
+// would hold the file with no place to restore it to, and the row said recycled. The row
+// stays, the status says so, the file's data stays whole, and once there is room again
+// the next start puts the file back in its place.
+TEST(Recycle, ABinOnAFullDiskThatCannotRecordThePlaceKeepsTheFile) {
+    TempTree t;
+    const std::string base = HostBase(t);
+    if (!HostShell(t, "cd '" + base + "' && mkdir -p full && mount -t tmpfs -o size=1m tmpfs full && : > mounted || true") ||
+        !Exists(t.Path("mounted")))
+        GTEST_SKIP() << "no file system could be mounted here";
+    std::string content(200000, 'd');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 23);
+    t.File("full\\root\\big.dat", content);
+    const std::string out =
+        RunCleanrunOnHost(t, "mkdir -p full/xdg/Trash/files full/xdg/Trash/info && (dd if=/dev/zero of=full/fill bs=4k 2>/dev/null || true)",
+                          "XDG_DATA_HOME=\"$PWD/full/xdg\"", "--mode 3 --masks '*.dat' --after 101 '" + t.Path("full\\root") + "'");
+    EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(kDeleteErrorText) + " big.dat: " + kBinDidNotKeepText), std::string::npos) << out;
+    // Room again, and the next start.
+    HostShell(t, "cd '" + base + "' && rm -f full/fill");
+    t.Folder("empty");
+    RunCleanrunOnHost(t, "", "XDG_DATA_HOME=\"$PWD/full/xdg\"", "--mode 3 --masks '*.none' '" + t.Path("empty") + "'");
+    EXPECT_TRUE(FileText(t.Path("full\\root\\big.dat")) == content) << "the file is not back whole";
+    EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{});
+    HostShell(t, "cd '" + base + "' && umount -l full");
+}

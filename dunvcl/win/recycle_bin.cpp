@@ -2,12 +2,13 @@
 
 #include "core/paths.h"
 #include "win/bind_proc.h"
-#include "win/file_handles.h"
+#include "handles/owned_handle.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dunvcl {
@@ -53,6 +54,20 @@ std::string DetailText(IShellFolder2* bin, LPCITEMIDLIST item, UINT column) {
         break;
     }
     return text;
+}
+
+// A folder as the system knows it: its volume and its index there.
+std::optional<std::pair<DWORD, uint64_t>> FolderKey(const std::string& folder) {
+    if (!IsAbsolutePath(folder)) return std::nullopt;
+    const suite::OwnedHandle h(CreateFileA(WithTrailingSlash(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!h || !GetFileInformationByHandle(h.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return std::nullopt;
+    return std::make_pair(info.dwVolumeSerialNumber,
+                          (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -129,7 +144,7 @@ int BinItemsNaming(const std::string& path) {
     const PathParts parts = SplitPath(path);
     if (parts.folder.size() < 3) return 0;
     const std::string folder = parts.folder.size() > 3 ? parts.folder.substr(0, parts.folder.size() - 1) : parts.folder;
-    const std::optional<uint64_t> folderId = IdentityAt(parts.folder);
+    const auto folderKey = FolderKey(parts.folder);
     ComForThisThread com;
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return 0;
@@ -154,7 +169,7 @@ int BinItemsNaming(const std::string& path) {
             if (!SameText(name, parts.name)) continue;
             // The same folder may be spelt through another drive.
             bool same = SameText(place, folder);
-            if (!same && folderId) same = IdentityAt(WithTrailingSlash(place)) == folderId;
+            if (!same && folderKey && IsAbsolutePath(place)) same = FolderKey(place) == folderKey;
             if (same) ++count;
         }
         items->Release();

@@ -152,10 +152,10 @@ DWORD NamesAt(const std::string& path) {
     return h && GetFileInformationByHandle(h.get(), &info) ? info.nNumberOfLinks : 0;
 }
 
-// The data of `file` in a new file at `keep`: whole, or nothing of it is left.
-bool CopyHold(HANDLE file, const std::string& keep, const BY_HANDLE_FILE_INFORMATION& data) {
+// The data of `file` in a new file at `to` with its times: whole, or nothing of it is left.
+bool CopyHold(HANDLE file, const std::string& to, const BY_HANDLE_FILE_INFORMATION& data) {
     const suite::OwnedHandle out(
-        CreateFileA(keep.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileA(to.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out) return false;
     if (PumpData(file, out.get()) && FlushFileBuffers(out.get())) {
         SetFileTime(out.get(), &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime);
@@ -225,8 +225,14 @@ bool PutRecycleHoldBack(const RecycleHold& hold, const std::string& path, DWORD 
             SetAttributesOf(h.get(), attributes);
         return true;
     }
-    // A copy: a rename writes nothing, so it needs no room.
-    if (!MoveFileExA(hold.keep.c_str(), path.c_str(), MOVEFILE_COPY_ALLOWED)) return false;
+    // A copy: renamed where it can be (which needs no room), else written whole or not at
+    // all.
+    if (!MoveFileExA(hold.keep.c_str(), path.c_str(), 0)) {
+        const suite::OwnedHandle from(CreateFileA(hold.keep.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        BY_HANDLE_FILE_INFORMATION data{};
+        if (!from || !GetFileInformationByHandle(from.get(), &data) || !CopyHold(from.get(), path, data)) return false;
+    }
     SetFileAttributesA(path.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes);
     return true;
 }
