@@ -43,6 +43,7 @@ struct KindTree {
     TempTree t;
     std::map<std::string, std::string> stats;
     std::vector<HANDLE> holders;
+    CleanerFolderWatch watch;
 
     KindTree() {
         std::string modes;
@@ -106,7 +107,7 @@ TEST(Recycle, ABinThatRefusesLeavesEveryFileItself) {
             EXPECT_EQ(FileText(k.t.Path(std::string("root\\") + kind.name)), std::string("data of ") + kind.name);
             EXPECT_NE(out.find(std::string(kDeleteErrorText) + " " + kind.name + ": "), std::string::npos) << out;
         }
-        EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{}) << out;
+        EXPECT_EQ(k.watch.Added(), std::vector<std::string>{}) << out;
         if (::testing::Test::HasFailure()) return;
     }
 }
@@ -144,7 +145,7 @@ TEST(Recycle, ABinOnAnotherFileSystemKeepsTheFiles) {
         const std::string said = std::string(" ") + kind.name + ": " + (kind.held ? kBinKeepsACopyText : "");
         EXPECT_EQ(out.find(said) != std::string::npos, kind.held) << out;
     }
-    EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{}) << out;
+    EXPECT_EQ(k.watch.Added(), std::vector<std::string>{}) << out;
     HostShell(k.t, "rm -rf '" + bin + "'");
 }
 
@@ -223,7 +224,7 @@ TEST(Recycle, HoldsOfAnEndedCleanerArePutRightAtTheNextStart) {
     EXPECT_TRUE(DropRecycleHold(live));
     // What stays is the hold whose place another file took, with its record.
     const std::string left = holds[5].keep.substr(holds[5].keep.rfind('\\') + 1);
-    EXPECT_EQ(CleanerFolderEntries(), (std::vector<std::string>{left, left + ".place"}));
+    EXPECT_EQ(k.watch.Added(), (std::vector<std::string>{left, left + ".place"}));
     DeleteFileA(holds[5].keep.c_str());
     DeleteFileA((holds[5].keep + ".place").c_str());
     EmptyTestTrash();
@@ -236,6 +237,7 @@ TEST(Recycle, HoldsOfAnEndedCleanerArePutRightAtTheNextStart) {
 // the next start puts the file back in its place.
 TEST(Recycle, ABinOnAFullDiskThatCannotRecordThePlaceKeepsTheFile) {
     TempTree t;
+    const CleanerFolderWatch watch;
     const std::string base = HostBase(t);
     if (!HostShell(t, "cd '" + base + "' && mkdir -p full && mount -t tmpfs -o size=1m tmpfs full && : > mounted || true") ||
         !Exists(t.Path("mounted")))
@@ -253,6 +255,6 @@ TEST(Recycle, ABinOnAFullDiskThatCannotRecordThePlaceKeepsTheFile) {
     t.Folder("empty");
     RunCleanrunOnHost(t, "", "XDG_DATA_HOME=\"$PWD/full/xdg\"", "--mode 3 --masks '*.none' '" + t.Path("empty") + "'");
     EXPECT_TRUE(FileText(t.Path("full\\root\\big.dat")) == content) << "the file is not back whole";
-    EXPECT_EQ(CleanerFolderEntries(), std::vector<std::string>{});
+    EXPECT_EQ(watch.Added(), std::vector<std::string>{});
     HostShell(t, "cd '" + base + "' && umount -l full");
 }

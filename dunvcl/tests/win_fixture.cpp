@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -371,6 +372,14 @@ std::vector<std::string> CleanerFolderEntries() {
     } while (FindNextFileA(find, &data));
     FindClose(find);
     return entries;
+}
+
+std::vector<std::string> CleanerFolderWatch::Added() const {
+    std::vector<std::string> added;
+    for (const std::string& entry : CleanerFolderEntries()) {
+        if (std::find(before_.begin(), before_.end(), entry) == before_.end()) added.push_back(entry);
+    }
+    return added;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -127,6 +127,15 @@ std::string HostStat(const TempTree& tree, const std::string& relative);
 
 // What the cleaner's own folder (in the local application data) holds now.
 std::vector<std::string> CleanerFolderEntries();
+// What it holds that it did not hold when this object was made.
+class CleanerFolderWatch {
+public:
+    CleanerFolderWatch() : before_(CleanerFolderEntries()) {}
+    std::vector<std::string> Added() const;
+
+private:
+    std::vector<std::string> before_;
+};
 
 // The Recycle Bin of this test run ("Z:\...\Trash\"), and emptying it.
 std::string TestTrash();
