@@ -142,7 +142,7 @@ TEST(Recycle, ABinOnAnotherFileSystemKeepsTheFiles) {
         EXPECT_NE(record.find("Path=" + HostPath(k.t.Path(place)) + "\n"), std::string::npos) << record;
         if (kind.linked) EXPECT_EQ(FileText(k.t.Path(std::string("links\\") + kind.name)), std::string("data of ") + kind.name);
         // A held file's name goes only once its holder lets go: its row stays and says so.
-        const std::string said = std::string(" ") + kind.name + ": " + (kind.held ? kBinKeepsACopyText : "");
+        const std::string said = std::string(" ") + kind.name + ": " + (kind.held ? kBinTookItsNameText : "");
         EXPECT_EQ(out.find(said) != std::string::npos, kind.held) << out;
     }
     EXPECT_EQ(k.watch.Added(), std::vector<std::string>{}) << out;

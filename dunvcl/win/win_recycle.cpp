@@ -16,8 +16,8 @@ const char* const kNoRecycleBinText = "this drive has no Recycle Bin that would 
 const char* const kNoSafeCopyText = "no second hold on the file could be made for recycling; the file was kept";
 const char* const kBinDidNotKeepText = "the Recycle Bin did not keep the file whole; the file was kept";
 const char* const kSwappedText = "the name led to something else while the file was recycled; the file was kept";
-const char* const kBinKeepsACopyText =
-    "the Recycle Bin keeps a copy of the file; the file itself is still in its place";
+const char* const kBinTookItsNameText =
+    "the Recycle Bin took a file of this name, yet this file is still in its place";
 
 bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFolder, std::string& reason) {
     suite::OwnedHandle owned(file);
@@ -80,8 +80,9 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFo
     if (stayed) {
         // In its place, and the shell said no to deleting it for good: the hold can go.
         DropRecycleHold(hold);
-        if (!recorded) return fail(kBinDidNotKeepText);
-        return fail(whole ? kBinKeepsACopyText : kSwappedText);
+        // A bin item of its place beside it: a copy the shell could not remove the file
+        // after (another program holds it), or what a name swapped meanwhile led to.
+        return fail(recorded ? kBinTookItsNameText : kBinDidNotKeepText);
     }
     if (recorded && whole) {
         DropRecycleHold(hold);

@@ -15,7 +15,7 @@ extern const char* const kNoRecycleBinText;
 extern const char* const kNoSafeCopyText;
 extern const char* const kBinDidNotKeepText;
 extern const char* const kSwappedText;
-extern const char* const kBinKeepsACopyText;
+extern const char* const kBinTookItsNameText;
 
 class HeldFolder;
 
