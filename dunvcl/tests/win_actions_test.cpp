@@ -356,3 +356,96 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
         SetFileAttributesA(t.Path("root\\big.dat").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
+
+namespace {
+
+// "inode mode links" of each host file named, one line each, as the host sees them.
+std::string HostStat(const TempTree& t, const std::vector<std::string>& relatives) {
+    std::string lines = "cd '" + HostPath(t.Path("").substr(0, t.Path("").size() - 1)) + "'\n: > stat.txt\n";
+    for (const std::string& r : relatives) {
+        std::string host = r;
+        for (char& c : host) c = c == '\\' ? '/' : c;
+        lines += "stat -c '%i %a %h' '" + host + "' >> stat.txt\n";
+    }
+    if (!HostShell(t, lines)) return {};
+    const std::string text = FileText(t.Path("stat.txt"));
+    DeleteFileA(t.Path("stat.txt").c_str());
+    return text;
+}
+
+}  // namespace
+
+// A move within one volume keeps the file itself, as the system's MoveFileA does: the
+// same file in the target, with its permissions (a private 0600 file stays private), its
+// other names (a hard link elsewhere still names it) and its read-only mark.
+TEST(WinActions, AMoveWithinOneVolumeKeepsTheFileItself) {
+    TempTree t;
+    t.File("root\\private.tmp", "private");
+    t.File("root\\linked.tmp", "linked");
+    t.File("root\\ro.tmp", "read only");
+    t.Folder("target");
+    t.Folder("elsewhere");
+    const std::string base = HostPath(t.Path("").substr(0, t.Path("").size() - 1));
+    ASSERT_TRUE(HostShell(t, "cd '" + base + "'\nchmod 600 root/private.tmp\nchmod 640 root/linked.tmp\n"
+                             "ln root/linked.tmp elsewhere/linked.tmp\nchmod 444 root/ro.tmp"));
+    ASSERT_TRUE(GetFileAttributesA(t.Path("root\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
+    const std::string before = HostStat(t, {"root/private.tmp", "root/linked.tmp", "root/ro.tmp"});
+    ASSERT_FALSE(before.empty());
+    Found f(t.Path("root"));
+    ASSERT_EQ(f.model.Size(), 3u);
+    ActionContext ctx = f.Context();
+    MoveSelected(ctx, t.Path("target"));
+    EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
+    EXPECT_EQ(HostStat(t, {"target/private.tmp", "target/linked.tmp", "target/ro.tmp"}), before)
+        << "inode, mode and number of names";
+    EXPECT_EQ(HostStat(t, {"elsewhere/linked.tmp"}), HostStat(t, {"target/linked.tmp"}));
+    EXPECT_TRUE(GetFileAttributesA(t.Path("target\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(FileText(t.Path("target\\ro.tmp")), "read only");
+    for (const char* name : {"private.tmp", "linked.tmp", "ro.tmp"}) EXPECT_FALSE(Listed(t.Path("root\\") + name));
+    HostShell(t, "chmod 644 '" + base + "/target/ro.tmp'");
+}
+
+// A volume with no room left: a move within it needs none, as the system's MoveFileA
+// renames; a copy says why it failed, naming the file. The volume is a small memory file
+// system mapped as a drive of this prefix (where the host lets the test mount one).
+TEST(WinActions, AMoveOnAFullVolumeNeedsNoRoom) {
+    TempTree t;
+    t.Folder("mnt");
+    const std::string mnt = HostPath(t.Path("mnt"));
+    const std::string driveC = HostPath("C:\\");
+    ASSERT_FALSE(mnt.empty() || driveC.empty());
+    // C: is named through the prefix's drive links: ".../dosdevices/c:/".
+    const std::size_t devices = driveC.rfind("/dosdevices/");
+    ASSERT_NE(devices, std::string::npos) << driveC;
+    const std::string drives = driveC.substr(0, devices) + "/dosdevices";
+    char letter = 0;
+    for (char c = 'U'; c >= 'M' && letter == 0; --c) {
+        if (GetDriveTypeA((std::string(1, c) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR) letter = c;
+    }
+    ASSERT_NE(letter, 0);
+    const std::string link = drives + "/" + static_cast<char>(letter - 'A' + 'a') + ":";
+    HostShell(t, "mount -t tmpfs -o size=256k tmpfs '" + mnt + "' && : > '" + mnt + "/mounted'");
+    if (!Exists(t.Path("mnt\\mounted"))) GTEST_SKIP() << "this host lets no test mount a file system";
+    // Taken down again however the test ends.
+    struct Unmount {
+        const TempTree& t;
+        std::string lines;
+        ~Unmount() { HostShell(t, lines); }
+    } unmount{t, "rm -f '" + link + "'\numount '" + mnt + "'"};
+    ASSERT_TRUE(HostShell(t, "cd '" + mnt + "'\nmkdir root target\nhead -c 100000 /dev/urandom > root/big.tmp\n"
+                             "dd if=/dev/zero of=filler bs=4k 2>/dev/null || true\n"
+                             "ln -s '" + mnt + "' '" + link + "'"));
+    const std::string drive = std::string(1, letter) + ":\\";
+    const std::string data = FileText(t.Path("mnt\\root\\big.tmp"));
+    {
+        Found f(drive + "root");
+        ASSERT_EQ(f.model.Size(), 1u);
+        ActionContext ctx = f.Context();
+        CopySelected(ctx, drive + "copies");
+        EXPECT_FALSE(Exists(drive + "copies\\big.tmp") && FileText(drive + "copies\\big.tmp") == data);
+        MoveSelected(ctx, drive + "target");
+        EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
+    }
+    EXPECT_EQ(FileText(drive + "target\\big.tmp"), data);
+    EXPECT_FALSE(Listed(drive + "root\\big.tmp"));
+}

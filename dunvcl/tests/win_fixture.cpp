@@ -112,7 +112,7 @@ bool RunHostCommand(const std::string& commandLine, const std::function<bool()>&
     return false;
 }
 
-FolderSwapLoop::FolderSwapLoop(const TempTree& tree, const std::string& control, bool exchange,
+FolderSwapLoop::FolderSwapLoop(const TempTree& tree, const std::string& control, SwapKind kind,
                                const std::string& target, const std::vector<std::string>& folders)
     : control_(tree.Path(control) + "\\") {
     tree.Folder(control);
@@ -120,7 +120,7 @@ FolderSwapLoop::FolderSwapLoop(const TempTree& tree, const std::string& control,
     const std::string hostControl = HostPath(tree.Path(control));
     const std::string hostTarget = HostPath(target);
     if (program == nullptr || hostControl.empty() || hostTarget.empty()) return;
-    std::string line = "\"" + std::string(program) + "\" " + (exchange ? "exchange" : "plain") + " \"" + hostControl +
+    std::string line = "\"" + std::string(program) + "\" " + (kind == SwapKind::Exchange ? "exchange" : kind == SwapKind::Plain ? "plain" : "linger") + " \"" + hostControl +
                        "\" \"" + hostTarget + "\"";
     for (const std::string& folder : folders) {
         const std::string host = HostPath(folder);

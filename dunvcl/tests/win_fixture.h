@@ -152,10 +152,18 @@ std::string HostPath(const std::string& windowsPath);
 // this object: each folder keeps giving its name to a link to `target`, in one atomic
 // exchange or by the ordinary rename-and-link loop. `control` (a folder of the tree, made
 // here) holds its links and signals. Stopping puts every folder back under its own name.
+// The loops of the race tests: an atomic exchange; the instant rename-and-link loop; and
+// the plain loop that renames every folder away, puts its links, and takes them away
+// again a moment later.
+enum class SwapKind { Exchange, Plain, Linger };
+
 class FolderSwapLoop {
 public:
-    FolderSwapLoop(const TempTree& tree, const std::string& control, bool exchange, const std::string& target,
+    FolderSwapLoop(const TempTree& tree, const std::string& control, SwapKind kind, const std::string& target,
                    const std::vector<std::string>& folders);
+    FolderSwapLoop(const TempTree& tree, const std::string& control, bool exchange, const std::string& target,
+                   const std::vector<std::string>& folders)
+        : FolderSwapLoop(tree, control, exchange ? SwapKind::Exchange : SwapKind::Plain, target, folders) {}
     ~FolderSwapLoop();
     FolderSwapLoop(const FolderSwapLoop&) = delete;
     FolderSwapLoop& operator=(const FolderSwapLoop&) = delete;

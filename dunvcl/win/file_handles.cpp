@@ -21,6 +21,17 @@ std::optional<uint64_t> IdentityAt(const std::string& path) {
     return id;
 }
 
+std::string ErrorText(DWORD error) {
+    char text[512] = {};
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                             sizeof text, nullptr);
+    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
+    if (n == 0) return "system error " + std::to_string(error);
+    std::string result(text, n);
+    if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
+    return result;
+}
+
 bool PumpData(HANDLE from, HANDLE to) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(from, start, nullptr, FILE_BEGIN)) return false;

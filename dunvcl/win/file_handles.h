@@ -17,6 +17,9 @@ SetInfoFn SetInfoCall();
 // system can tell a link from its target; nothing when it does not open.
 std::optional<uint64_t> IdentityAt(const std::string& path);
 
+// The system's text for an error code, for the user: lower-case start, no full stop.
+std::string ErrorText(DWORD error);
+
 // The data of `from`, from its start, into `to`; false when any read or write failed.
 bool PumpData(HANDLE from, HANDLE to);
 

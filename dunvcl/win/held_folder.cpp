@@ -1,6 +1,7 @@
 #include "win/held_folder.h"
 
 #include "win/bind_proc.h"
+#include "win/file_handles.h"
 
 #include <winternl.h>
 
@@ -140,15 +141,7 @@ bool IdentityOf(HANDLE h, uint64_t& id) {
 std::string StatusText(LONG status) {
     using ToErrorFn = ULONG(NTAPI*)(LONG);
     static const auto toError = BindProc<ToErrorFn>("ntdll.dll", "RtlNtStatusToDosError");
-    const DWORD error = toError != nullptr ? toError(status) : ERROR_GEN_FAILURE;
-    char text[512] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                             sizeof text, nullptr);
-    while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
-    if (n == 0) return "system error " + std::to_string(error);
-    std::string result(text, n);
-    if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
-    return result;
+    return ErrorText(toError != nullptr ? toError(status) : ERROR_GEN_FAILURE);
 }
 
 std::optional<uint64_t> HeldFolder::Identity() const {

@@ -25,15 +25,16 @@ bool SameFolder(const HeldFolder& a, const HeldFolder& b) {
     return x && y && *x == *y;
 }
 
-// True when the path the system gives the held folder opens that very folder: some
-// systems (Wine) open a path and then work out its name again, and a name swapped between
-// the two would leave a handle on one folder that the system names by another.
+}  // namespace
+
 bool NamedAsHeld(const HeldFolder& folder) {
     const std::optional<std::string> named = FinalPathOf(folder.Handle());
     if (!named) return !FinalPathKnown();
     const std::unique_ptr<HeldFolder> again = HoldFolderByPath(*named);
     return again != nullptr && SameFolder(*again, folder);
 }
+
+namespace {
 
 // How often a path is resolved again when what it opened and what it is named disagree.
 constexpr int kResolveAttempts = 20;
@@ -80,7 +81,12 @@ std::shared_ptr<HeldFolder> HeldTree::Below(const std::string& folder) {
     const std::shared_ptr<HeldFolder> parent = Below(parts.folder);
     if (parent == nullptr) return nullptr;
     std::shared_ptr<HeldFolder> child = HoldChildFolder(*parent, parts.name, Pinned() ? Share::Pinned : Share::All);
-    if (child == nullptr) return nullptr;
+    const std::optional<uint64_t> id = child != nullptr ? child->Identity() : std::nullopt;
+    if (!id) return nullptr;
+    // The folder the search listed under this name, or none seen yet: another folder
+    // renamed into its place since is not the one searched.
+    const auto seen = seen_.emplace(folder, *id).first;
+    if (seen->second != *id) return nullptr;
     if (below_.size() >= kHeldBelow) below_.clear();
     below_[folder] = child;
     return child;

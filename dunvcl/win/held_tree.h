@@ -16,6 +16,12 @@
 
 namespace dunvcl {
 
+// True when the path the system gives a held folder opens that very folder: some systems
+// (Wine) open a path and then work out its name again, and a name swapped between the two
+// leaves a handle on one folder that the system names by another; and the system makes
+// new names in a folder by that path.
+bool NamedAsHeld(const HeldFolder& folder);
+
 class HeldTree {
 public:
     // `path` is canonical, with its "\". Its drive's (or share's) top folder is opened by
@@ -29,7 +35,7 @@ public:
     const std::optional<std::string>& RealPath() const { return realPath_; }
     // The folder `folder` (with its "\"), the tree's own folder or one below it, reached
     // from the tree's folder through its parents; nothing when a folder on the way is not
-    // the plain folder its parent lists.
+    // the plain folder its parent lists, or not the folder first reached under its name.
     std::shared_ptr<HeldFolder> Below(const std::string& folder);
 
     // Holds the folders on the way and the tree's folder again without share-delete, each
@@ -50,6 +56,7 @@ private:
     std::vector<std::shared_ptr<HeldFolder>> way_;     // the drive's top folder down to the tree's
     std::vector<std::shared_ptr<HeldFolder>> pinned_;  // the same, pinned (empty when not)
     std::map<std::string, std::shared_ptr<HeldFolder>> below_;
+    std::map<std::string, uint64_t> seen_;  // the identity each folder below first had
 };
 
 // The roots of one search, each resolved once when the search reaches it and held until

@@ -53,8 +53,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr DWORD kOpenFlags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN;
 
 constexpr LONG kStatusNotSameDevice = static_cast<LONG>(0xC00000D4);
-// How often a name made in the wrong instant is tried to be taken back.
-constexpr int kPutBackAttempts = 2000;
+// How long a name made in the wrong instant is tried to be taken back: a plain loop lets
+// its path lead there only for moments.
+constexpr DWORD kTakeBackMs = 3000;
 
 // A second name (a hard link) for an opened file, in a folder given by its handle; never
 // over a file already there.
@@ -139,7 +140,7 @@ public:
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
         if (SetInfoCall() == nullptr) {
             h_.Reset();
-            return DeleteFileA(path_.c_str()) != 0 || Fail(SystemText(GetLastError()));
+            return DeleteFileA(path_.c_str()) != 0 || Fail(ErrorText(GetLastError()));
         }
         // Wine removes the name only while it still leads to this file: the system checks
         // that itself right before the unlink.
@@ -147,7 +148,7 @@ public:
         const bool marked = SetInfoCall()(h_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
         const DWORD error = GetLastError();
         h_.Reset();
-        if (!marked) return Fail(held_ ? kHeldText : SystemText(error));
+        if (!marked) return Fail(held_ ? kHeldText : ErrorText(error));
         if (binding_.folder != nullptr) binding_.folder->NoteRemoval();
         return true;
     }
@@ -188,7 +189,7 @@ public:
         if (!PumpData(h_.get(), out)) {
             const DWORD error = GetLastError();
             copy->Delete();
-            return Fail(error == ERROR_DISK_FULL ? kTargetDiskFullText : SystemText(error)), nullptr;
+            return Fail(error == ERROR_DISK_FULL ? kTargetDiskFullText : ErrorText(error)), nullptr;
         }
         // As the system's own copy: times and attributes (the read-only mark included).
         BY_HANDLE_FILE_INFORMATION info{};
@@ -218,16 +219,6 @@ public:
 private:
     static constexpr ACCESS_MASK kCopyAccess = GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES;
 
-    static std::string SystemText(DWORD error) {
-        char text[512] = {};
-        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                                 sizeof text, nullptr);
-        while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.' || text[n - 1] == ' ')) --n;
-        std::string result = n > 0 ? std::string(text, n) : "system error " + std::to_string(error);
-        if (result[0] >= 'A' && result[0] <= 'Z') result[0] = static_cast<char>(result[0] - 'A' + 'a');
-        return result;
-    }
-
     // The move into `target` on the same volume: true once this very file is there under
     // `name` and gone from here, false when it failed (the reason says why), nothing when
     // the data must be copied (another volume, or a file system without hard links). The
@@ -239,14 +230,17 @@ private:
         const std::optional<std::string> named = FinalPathKnown() ? FinalPathOf(h_.get()) : std::optional<std::string>();
         if (!named || !Opens(*named)) return Fail(kNameLedElsewhereText);
         BY_HANDLE_FILE_INFORMATION info{};
-        if (!GetFileInformationByHandle(h_.get(), &info)) return Fail(SystemText(GetLastError()));
+        if (!GetFileInformationByHandle(h_.get(), &info)) return Fail(ErrorText(GetLastError()));
+        // The system makes the new name by the target's path: right before, that path must
+        // still lead to the held target.
+        if (!NamedAsHeld(target)) return Fail(kTargetSwappedText);
         const LONG status = LinkInto(h_.get(), target.Handle(), name);
         if (status == kStatusNameCollision)
             return Fail(target.Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0).h != nullptr ? kTargetTakenText
                                                                                               : kTargetSwappedText);
         if (status < 0) return std::nullopt;
         if (!IsIn(target, name)) {
-            TakeBackStrayName(target, name);
+            TakeBackStrayName(target, name, info.nNumberOfLinks);
             return Fail(kTargetSwappedText);
         }
         // Its old name goes; a read-only mark, which keeps a name from going, is lifted for
@@ -267,7 +261,7 @@ private:
     // After a link that did not reach the held target: the name it made goes again. Made
     // in the target, it names another file that a folder on this file's way led to in
     // that instant; made elsewhere (the target's name led there), it names this file.
-    void TakeBackStrayName(const HeldFolder& target, const std::string& name) const {
+    void TakeBackStrayName(const HeldFolder& target, const std::string& name, DWORD links) const {
         const suite::OwnedHandle there(target.Open(name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile).h);
         BY_HANDLE_FILE_INFORMATION info{};
         uint64_t id = 0;
@@ -280,13 +274,23 @@ private:
         const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
         if (!targetPath) return;
         const std::string stray = WithTrailingSlash(*targetPath) + name;
-        for (int attempt = 0; attempt < kPutBackAttempts; ++attempt) {
-            const suite::OwnedHandle h(CreateFileA(stray.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                                   OPEN_EXISTING, kOpenFlags, nullptr));
-            if (!h && GetLastError() == ERROR_FILE_NOT_FOUND) return;
-            if (MarkRemoved(h.get(), binding_.id)) return;
+        // The path leads there again only while the swap lasts; until then it leads to
+        // the held target, which lacks the name.
+        // Only this file's own count of names tells that the stray one went: the system
+        // may answer success and keep it.
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < kTakeBackMs && LinkCount() > links) {
+            MarkRemoved(suite::OwnedHandle(CreateFileA(stray.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll,
+                                                       nullptr, OPEN_EXISTING, kOpenFlags, nullptr))
+                            .get(),
+                        binding_.id);
             Sleep(0);
         }
+    }
+
+    DWORD LinkCount() const {
+        BY_HANDLE_FILE_INFORMATION info{};
+        return GetFileInformationByHandle(h_.get(), &info) ? info.nNumberOfLinks : 0;
     }
 
     void SetAttributesIn(const HeldFolder& folder, const std::string& name, DWORD attributes) const {
@@ -313,7 +317,7 @@ private:
             const DWORD error = GetLastError();
             Fail(error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? kTargetTakenText
                  : error == ERROR_DISK_FULL                                  ? kTargetDiskFullText
-                                                                             : SystemText(error));
+                                                                             : ErrorText(error));
             return nullptr;
         }
         return std::make_unique<Win32OpenedFile>(out, to, true);

@@ -1,11 +1,13 @@
 /* A host program for the cleaner's race tests, built for the host and run by the Wine
  * tests: it keeps giving folders' names to a link to another folder, as fast as it can,
  * until told to stop.
- *   swap_folders exchange|plain CONTROL TARGET FOLDER...
+ *   swap_folders exchange|plain|linger CONTROL TARGET FOLDER...
  * exchange: each FOLDER trades names with a link CONTROL/swapN -> TARGET in one atomic
  *           step (renameat2 with RENAME_EXCHANGE).
  * plain:    each FOLDER is renamed to CONTROL/holdN, a link to TARGET takes its name, the
  *           link goes and the folder comes back: the ordinary tools' loop.
+ * linger:   every FOLDER is renamed away and given its link, the links stay a moment,
+ *           then go and every folder comes back.
  * Writes CONTROL/ready once running, stops once CONTROL/stop exists, and then, with every
  * FOLDER back under its own name, writes CONTROL/stopped. */
 #define _GNU_SOURCE
@@ -33,11 +35,13 @@ static void touch(const char* control, const char* name) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 5 || (strcmp(argv[1], "exchange") != 0 && strcmp(argv[1], "plain") != 0)) {
-        fprintf(stderr, "usage: swap_folders exchange|plain CONTROL TARGET FOLDER...\n");
+    if (argc < 5 || (strcmp(argv[1], "exchange") != 0 && strcmp(argv[1], "plain") != 0 &&
+                     strcmp(argv[1], "linger") != 0)) {
+        fprintf(stderr, "usage: swap_folders exchange|plain|linger CONTROL TARGET FOLDER...\n");
         return 2;
     }
-    const int plain = strcmp(argv[1], "plain") == 0;
+    const int linger = strcmp(argv[1], "linger") == 0;
+    const int plain = linger || strcmp(argv[1], "plain") == 0;
     const char* control = argv[2];
     const char* target = argv[3];
     const int count = argc - 4;
@@ -57,6 +61,23 @@ int main(int argc, char** argv) {
     struct stat st;
     for (unsigned long round = 0;; ++round) {
         if ((round & 63) == 0 && stat(stop, &st) == 0) break;
+        if (linger) {
+            for (int i = 0; i < count; ++i) {
+                swapped[i] = rename(folders[i], spare[i]) == 0;
+                if (swapped[i] && symlink(target, folders[i]) != 0) {
+                    rename(spare[i], folders[i]);
+                    swapped[i] = 0;
+                }
+            }
+            usleep(200);
+            for (int i = 0; i < count; ++i) {
+                if (!swapped[i]) continue;
+                unlink(folders[i]);
+                rename(spare[i], folders[i]);
+                swapped[i] = 0;
+            }
+            continue;
+        }
         for (int i = 0; i < count; ++i) {
             if (plain) {
                 if (rename(folders[i], spare[i]) != 0) continue;
