@@ -97,19 +97,17 @@ std::string CaseName(const RaceCase& c) {
            SwappedName(c.swapped);
 }
 
-// The folders on the source's way under delete, move and copy; the target's side under
-// move and copy; each under all three loops. Recycling runs under the folders below.
+// The folders on the source's way under delete, move, copy and recycle; the target's side
+// under move and copy; each under all three loops.
 std::vector<RaceCase> RaceCases() {
     std::vector<RaceCase> cases;
     for (const SwapKind kind : {SwapKind::Exchange, SwapKind::Plain, SwapKind::Linger}) {
         for (const Swapped swapped : {Swapped::RootParent, Swapped::Root, Swapped::Below})
-            for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder})
+            for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder, kAfterRecycle})
                 cases.push_back({code, kind, swapped});
         for (const Swapped swapped : {Swapped::TargetParent, Swapped::Target})
             for (const int32_t code : {kAfterMoveToFolder, kAfterCopyToFolder}) cases.push_back({code, kind, swapped});
     }
-    cases.push_back({kAfterRecycle, SwapKind::Exchange, Swapped::Below});
-    cases.push_back({kAfterRecycle, SwapKind::Plain, Swapped::Below});
     // The folders the cleaner pins, under a swapper that runs as a Windows program.
     for (const Swapped swapped : {Swapped::RootParent, Swapped::Root, Swapped::TargetParent, Swapped::Target})
         for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder, kAfterRecycle})

@@ -360,17 +360,14 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
 namespace {
 
 // "inode mode links" of each host file named, one line each, as the host sees them.
-std::string HostStat(const TempTree& t, const std::vector<std::string>& relatives) {
-    std::string lines = "cd '" + HostPath(t.Path("").substr(0, t.Path("").size() - 1)) + "'\n: > stat.txt\n";
+std::string HostStats(const TempTree& t, const std::vector<std::string>& relatives) {
+    std::string lines;
     for (const std::string& r : relatives) {
-        std::string host = r;
-        for (char& c : host) c = c == '\\' ? '/' : c;
-        lines += "stat -c '%i %a %h' '" + host + "' >> stat.txt\n";
+        const std::string line = HostStat(t, r);
+        if (line.empty()) return {};
+        lines += line + "\n";
     }
-    if (!HostShell(t, lines)) return {};
-    const std::string text = FileText(t.Path("stat.txt"));
-    DeleteFileA(t.Path("stat.txt").c_str());
-    return text;
+    return lines;
 }
 
 }  // namespace
@@ -389,16 +386,16 @@ TEST(WinActions, AMoveWithinOneVolumeKeepsTheFileItself) {
     ASSERT_TRUE(HostShell(t, "cd '" + base + "'\nchmod 600 root/private.tmp\nchmod 640 root/linked.tmp\n"
                              "ln root/linked.tmp elsewhere/linked.tmp\nchmod 444 root/ro.tmp"));
     ASSERT_TRUE(GetFileAttributesA(t.Path("root\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
-    const std::string before = HostStat(t, {"root/private.tmp", "root/linked.tmp", "root/ro.tmp"});
+    const std::string before = HostStats(t, {"root\\private.tmp", "root\\linked.tmp", "root\\ro.tmp"});
     ASSERT_FALSE(before.empty());
     Found f(t.Path("root"));
     ASSERT_EQ(f.model.Size(), 3u);
     ActionContext ctx = f.Context();
     MoveSelected(ctx, t.Path("target"));
     EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
-    EXPECT_EQ(HostStat(t, {"target/private.tmp", "target/linked.tmp", "target/ro.tmp"}), before)
+    EXPECT_EQ(HostStats(t, {"target\\private.tmp", "target\\linked.tmp", "target\\ro.tmp"}), before)
         << "inode, mode and number of names";
-    EXPECT_EQ(HostStat(t, {"elsewhere/linked.tmp"}), HostStat(t, {"target/linked.tmp"}));
+    EXPECT_EQ(HostStats(t, {"elsewhere\\linked.tmp"}), HostStats(t, {"target\\linked.tmp"}));
     EXPECT_TRUE(GetFileAttributesA(t.Path("target\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(FileText(t.Path("target\\ro.tmp")), "read only");
     for (const char* name : {"private.tmp", "linked.tmp", "ro.tmp"}) EXPECT_FALSE(Listed(t.Path("root\\") + name));
