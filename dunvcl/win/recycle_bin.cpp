@@ -124,11 +124,11 @@ private:
 
 }  // namespace
 
-bool RecycleBinTakes(const std::string& path) {
+bool RecycleBinTakes(const std::string& path, BinTotals* totals) {
     const std::string root = DriveRoot(path);
     if (root.empty() || GetDriveTypeA(root.c_str()) != DRIVE_FIXED) return false;
-    SHQUERYRBINFO info{};
-    return QueryBin(root, info);
+    BinTotals answered;
+    return QueryBinTotals(path, totals != nullptr ? *totals : answered);
 }
 
 bool QueryBinTotals(const std::string& path, BinTotals& totals) {

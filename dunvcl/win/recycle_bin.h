@@ -9,15 +9,17 @@
 
 namespace dunvcl {
 
-// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
-// drive whose bin answers. Otherwise the shell would delete the file for good.
-bool RecycleBinTakes(const std::string& path);
-
-// What the bin of a drive holds, as the shell counts it; false when it does not answer.
+// What the bin of a drive holds, as the shell counts it.
 struct BinTotals {
     uint64_t items = 0;
     uint64_t bytes = 0;
 };
+
+// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
+// drive whose bin answers (with what it holds, into `totals` when given). Otherwise the
+// shell would delete the file for good.
+bool RecycleBinTakes(const std::string& path, BinTotals* totals = nullptr);
+// What the bin of the path's drive holds; false when it does not answer.
 bool QueryBinTotals(const std::string& path, BinTotals& totals);
 
 // How many of the bin's items record `path` as their place: the folder the shell names

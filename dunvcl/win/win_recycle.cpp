@@ -26,7 +26,9 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFo
         reason = why;
         return false;
     };
-    if (!RecycleBinTakes(path)) return fail(kNoRecycleBinText);
+    // What the bin holds before: a copy it takes from another volume shows in its size.
+    BinTotals before{};
+    if (!RecycleBinTakes(path, &before)) return fail(kNoRecycleBinText);
     BY_HANDLE_FILE_INFORMATION data{};
     uint64_t identity = 0;
     if (!GetFileInformationByHandle(owned.get(), &data) || !IdentityOf(owned.get(), identity))
@@ -57,14 +59,12 @@ bool RecycleOpenedFile(HANDLE& file, const std::string& path, HeldFolder* heldFo
     // would otherwise wait for this handle.
     owned.Reset();
 
-    BinTotals before{};
-    const bool counted = QueryBinTotals(path, before);
     const int recordsBefore = BinItemsNaming(path);
     // The shell goes by the name (and records it as the file's place): it is given the name
     // only while it still leads to this file.
-    if (!counted || IdentityAt(path) != identity) {
+    if (IdentityAt(path) != identity) {
         DropRecycleHold(hold);
-        return fail(counted ? kSwappedText : kNoRecycleBinText);
+        return fail(kSwappedText);
     }
     ShellRecycle(path);
 
