@@ -36,8 +36,13 @@ int main(int argc, char** argv) {
     const std::string hold = control + "hold";
     unsigned long won = 0;
     WriteFile(control + "ready", "");
+    const DWORD started = GetTickCount();
     for (unsigned long round = 0;; ++round) {
-        if ((round & 15) == 0 && Exists(control + "stop")) break;
+        // Also ends when its control folder is gone or after ten minutes: it never outlives
+        // its test for long.
+        if ((round & 15) == 0 &&
+            (Exists(control + "stop") || !Exists(control) || GetTickCount() - started > 600000))
+            break;
         if (!MoveFileExA(folder.c_str(), hold.c_str(), 0)) continue;
         if (MoveFileExA(twin.c_str(), folder.c_str(), 0)) {
             ++won;

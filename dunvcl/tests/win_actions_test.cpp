@@ -443,6 +443,6 @@ TEST(WinActions, AMoveOnAFullVolumeNeedsNoRoom) {
         MoveSelected(ctx, drive + "target");
         EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
     }
-    EXPECT_EQ(FileText(drive + "target\\big.tmp"), data);
+    EXPECT_TRUE(FileText(drive + "target\\big.tmp") == data) << "the moved file is not whole";
     EXPECT_FALSE(Listed(drive + "root\\big.tmp"));
 }

@@ -76,20 +76,4 @@ private:
     std::map<std::string, std::unique_ptr<HeldTree>> roots_;
 };
 
-// Pins the held roots for its lifetime: while an action runs.
-class PinnedRoots {
-public:
-    explicit PinnedRoots(HeldRoots* roots) : roots_(roots) {
-        if (roots_ != nullptr) roots_->PinAll();
-    }
-    ~PinnedRoots() {
-        if (roots_ != nullptr) roots_->UnpinAll();
-    }
-    PinnedRoots(const PinnedRoots&) = delete;
-    PinnedRoots& operator=(const PinnedRoots&) = delete;
-
-private:
-    HeldRoots* roots_;
-};
-
 }  // namespace dunvcl

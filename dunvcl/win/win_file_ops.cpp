@@ -240,15 +240,17 @@ private:
                                                                                               : kTargetSwappedText);
         if (status < 0) return std::nullopt;
         if (!IsIn(target, name)) {
-            TakeBackStrayName(target, name, info.nNumberOfLinks);
-            return Fail(kTargetSwappedText);
+            const std::optional<std::string> left = TakeBackStrayName(target, name, info.nNumberOfLinks);
+            return Fail(std::string(kTargetSwappedText) + (left ? "; a second name of the file is left as " + *left : ""));
         }
         // Its old name goes; a read-only mark, which keeps a name from going, is lifted for
         // that moment and set again.
         const DWORD attributes = info.dwFileAttributes;
         const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
         if (readOnly) SetAttributesIn(target, name, attributes & ~FILE_ATTRIBUTE_READONLY);
-        const bool gone = Delete();
+        // Its count of names, asked through the new one, tells that the old one went
+        // without a reading of the folder it left.
+        const bool gone = StartDelete() && (LinksIn(target, name) == info.nNumberOfLinks || FinishDelete());
         if (readOnly) SetAttributesIn(target, name, attributes);
         // A name another program holds goes once it lets go.
         if (gone || pending_) return true;
@@ -261,7 +263,9 @@ private:
     // After a link that did not reach the held target: the name it made goes again. Made
     // in the target, it names another file that a folder on this file's way led to in
     // that instant; made elsewhere (the target's name led there), it names this file.
-    void TakeBackStrayName(const HeldFolder& target, const std::string& name, DWORD links) const {
+    // Nothing once the name went; otherwise where it was made, as far as the system says.
+    std::optional<std::string> TakeBackStrayName(const HeldFolder& target, const std::string& name,
+                                                 DWORD links) const {
         const suite::OwnedHandle there(target.Open(name, DELETE | FILE_READ_ATTRIBUTES, kOpenExisting, kAsFile).h);
         BY_HANDLE_FILE_INFORMATION info{};
         uint64_t id = 0;
@@ -269,10 +273,10 @@ private:
             info.nNumberOfLinks > 1) {
             FILE_DISPOSITION_INFO disposition{TRUE};
             if (SetInfoCall() != nullptr) SetInfoCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
-            return;
+            return std::nullopt;
         }
         const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
-        if (!targetPath) return;
+        if (!targetPath) return LinkCount() > links ? std::optional<std::string>(name) : std::nullopt;
         const std::string stray = WithTrailingSlash(*targetPath) + name;
         // The path leads there again only while the swap lasts; until then it leads to
         // the held target, which lacks the name.
@@ -286,11 +290,23 @@ private:
                         binding_.id);
             Sleep(0);
         }
+        return LinkCount() > links ? std::optional<std::string>(stray) : std::nullopt;
     }
 
     DWORD LinkCount() const {
         BY_HANDLE_FILE_INFORMATION info{};
         return GetFileInformationByHandle(h_.get(), &info) ? info.nNumberOfLinks : 0;
+    }
+
+    // How many names this file has, asked through `name` in `folder`; 0 when that is not
+    // this file.
+    DWORD LinksIn(const HeldFolder& folder, const std::string& name) const {
+        const suite::OwnedHandle h(folder.Open(name, FILE_READ_ATTRIBUTES, kOpenExisting, 0).h);
+        BY_HANDLE_FILE_INFORMATION info{};
+        uint64_t id = 0;
+        return h && IdentityOf(h.get(), id) && id == binding_.id && GetFileInformationByHandle(h.get(), &info)
+                   ? info.nNumberOfLinks
+                   : 0;
     }
 
     void SetAttributesIn(const HeldFolder& folder, const std::string& name, DWORD attributes) const {

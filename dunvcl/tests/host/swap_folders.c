@@ -17,6 +17,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #ifndef RENAME_EXCHANGE
@@ -58,9 +59,13 @@ int main(int argc, char** argv) {
         }
     }
     touch(control, "ready");
+    const time_t started = time(NULL);
     struct stat st;
     for (unsigned long round = 0;; ++round) {
-        if ((round & 63) == 0 && stat(stop, &st) == 0) break;
+        /* Also ends when its control folder is gone (the test that started it ended without
+         * a word) or after ten minutes: it never outlives its test for long. */
+        if ((round & 63) == 0 && (stat(stop, &st) == 0 || stat(control, &st) != 0 || time(NULL) - started > 600))
+            break;
         if (linger) {
             for (int i = 0; i < count; ++i) {
                 swapped[i] = rename(folders[i], spare[i]) == 0;
