@@ -2,6 +2,7 @@
 // Both run the cleaner window on the caller's thread and return once it has closed.
 #include "records/cleaner_task_record.h"
 #include "win/cleaner_window.h"
+#include "win/recycle_holds.h"
 
 #include <windows.h>
 
@@ -45,11 +46,13 @@ extern "C" int32_t __stdcall dunvcl_StartTask(const char* text, const void* reco
     if (static_cast<std::size_t>(size) - rec::kCleanerTaskRecordSize > rec::kMaxSkipTailSize) return kRefused;
     // One run at a time: the state block belongs to the window that is open.
     if (Cleaner() != nullptr) return kRefused;
+    RecoverRecycleHolds();
     return RunTask(static_cast<const unsigned char*>(record), static_cast<std::size_t>(size));
 }
 
 extern "C" int32_t __stdcall dunvcl_MainProc() {
     if (Cleaner() != nullptr) return 0;
+    RecoverRecycleHolds();
     if (CreateCleanerWindow(true)) {
         RunCleanerLoop();
         DestroyCleaner();

@@ -97,19 +97,17 @@ std::string CaseName(const RaceCase& c) {
            SwappedName(c.swapped);
 }
 
-// The folders on the source's way under delete, move and copy; the target's side under
-// move and copy; each under all three loops. Recycling runs under the folders below.
+// The folders on the source's way under delete, move, copy and recycle; the target's side
+// under move and copy; each under all three loops.
 std::vector<RaceCase> RaceCases() {
     std::vector<RaceCase> cases;
     for (const SwapKind kind : {SwapKind::Exchange, SwapKind::Plain, SwapKind::Linger}) {
         for (const Swapped swapped : {Swapped::RootParent, Swapped::Root, Swapped::Below})
-            for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder})
+            for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder, kAfterRecycle})
                 cases.push_back({code, kind, swapped});
         for (const Swapped swapped : {Swapped::TargetParent, Swapped::Target})
             for (const int32_t code : {kAfterMoveToFolder, kAfterCopyToFolder}) cases.push_back({code, kind, swapped});
     }
-    cases.push_back({kAfterRecycle, SwapKind::Exchange, Swapped::Below});
-    cases.push_back({kAfterRecycle, SwapKind::Plain, Swapped::Below});
     // The folders the cleaner pins, under a swapper that runs as a Windows program.
     for (const Swapped swapped : {Swapped::RootParent, Swapped::Root, Swapped::TargetParent, Swapped::Target})
         for (const int32_t code : {kAfterDeleteFromDisk, kAfterMoveToFolder, kAfterCopyToFolder, kAfterRecycle})
@@ -123,6 +121,22 @@ std::vector<RaceCase> RaceCases() {
         return chosen;
     }
     return cases;
+}
+
+// How many of the bin's files are named `name` or `name` and a suffix the bin added, and
+// hold a text beginning with `text`.
+std::size_t BinFilesStartingWith(const std::string& name, const std::string& text) {
+    std::size_t found = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((TestTrash() + "files\\" + name + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            FileText(TestTrash() + "files\\" + data.cFileName).rfind(text, 0) == 0)
+            ++found;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return found;
 }
 
 int Rounds() {
@@ -257,9 +271,11 @@ void RunRound(const RaceCase& c) {
     if (!wineMayLose) {
         EXPECT_EQ(lost, 0u) << "an outside file was removed";
     } else if (lost > 0) {
-        std::printf("%s: Wine's own two-step removal took %u outside files\n", CaseName(c).c_str(),
-                    static_cast<unsigned>(lost));
+        std::printf("%s: %s took %u outside files\n", CaseName(c).c_str(),
+                    recycles ? "the shell's recycle by name" : "Wine's own two-step removal", static_cast<unsigned>(lost));
     }
+    // What the shell took by a swapped name went into the bin whole: never for good.
+    if (recycles && lost > 0) EXPECT_GE(BinFilesStartingWith("", "outside"), lost) << "an outside file was deleted for good";
     const bool moves = c.code == kAfterMoveToFolder;
     for (int f = 0; f < kFolders; ++f) {
         for (int k = 0; k < kFiles; ++k) {
@@ -278,8 +294,9 @@ void RunRound(const RaceCase& c) {
             } else if (recycles) {
                 EXPECT_EQ(Exists(source), row) << "a row that says recycled keeps its file, or the reverse"
                                                << SaidAbout(ui, name);
-                // Gone from the list only into the bin, whole.
-                if (!row) EXPECT_EQ(FileText(TestTrash() + "files\\" + name), InsideText(f, k));
+                // Gone from the list only into the bin, whole (under a name of its own there
+                // when an outside file of that name went first).
+                if (!row) EXPECT_EQ(BinFilesStartingWith(name, InsideText(f, k)), 1u) << SaidAbout(ui, name);
             } else if (moves) {
                 EXPECT_EQ(Exists(source), row) << SaidAbout(ui, name);
                 EXPECT_NE(Exists(source), Exists(copy)) << "the file is lost or in two places" << SaidAbout(ui, name);

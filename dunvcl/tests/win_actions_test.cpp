@@ -323,17 +323,6 @@ TEST(WinActions, OpenWithNamesTheSystemProgramByItsFullPath) {
     EXPECT_TRUE(Exists(std::string(system) + "\\rundll32.exe"));
 }
 
-namespace {
-
-std::string ProgramBeside(const char* name) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string self(path);
-    return self.substr(0, self.rfind('\\') + 1) + name;
-}
-
-}  // namespace
-
 // The task's "to the Recycle Bin" run by the console runner with a bin that cannot keep
 // the file: its folder of files replaced by a plain file, or a bin on another file system
 // that takes only part of it (a file size limit stands in for a full disk). The file stays
@@ -342,10 +331,8 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
     TempTree t;
     std::string content(3000000, '\0');
     for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 + i / 4099);
-    const std::string base = HostPath(t.Path("").substr(0, t.Path("").size() - 1));
-    const std::string runner = HostPath(ProgramBeside("cleanrun.exe"));
+    const std::string base = HostBase(t);
     ASSERT_FALSE(base.empty());
-    ASSERT_FALSE(runner.empty());
     const std::string shared = "/dev/shm/dunvcl_test_bin_" + std::to_string(GetCurrentProcessId());
     struct Case { const char* name; bool readOnly; std::string prepare, environment, cleanup; };
     const std::string damaged = "mkdir -p xdg/Trash/info && : > xdg/Trash/files";
@@ -360,11 +347,8 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
         t.File("root\\big.dat", content);
         if (c.readOnly) t.ReadOnly("root\\big.dat");
         const Manifest before = Snapshot(t.Path("root\\"));
-        ASSERT_TRUE(HostShell(t, "cd '" + base + "'\n" + c.prepare + "\n(" + c.environment + "; wine '" + runner +
-                                     "' --mode 3 --masks '*.dat' --after 101 '" + t.Path("root") +
-                                     "' > out.txt 2>&1) || true\n" + c.cleanup,
-                              60000));
-        const std::string out = testing_support::FileText(t.Path("out.txt"));
+        const std::string out = RunCleanrunOnHost(t, c.prepare, c.environment,
+                                                  "--mode 3 --masks '*.dat' --after 101 '" + t.Path("root") + "'", c.cleanup);
         EXPECT_NE(out.find(std::string(kDeleteErrorText) + " big.dat: " + kBinDidNotKeepText), std::string::npos)
             << out;
         EXPECT_NE(out.find(" rows=1 "), std::string::npos) << out;
@@ -376,17 +360,14 @@ TEST(WinActions, RecycleKeepsTheFileWholeWhenTheBinIsDamagedOrFull) {
 namespace {
 
 // "inode mode links" of each host file named, one line each, as the host sees them.
-std::string HostStat(const TempTree& t, const std::vector<std::string>& relatives) {
-    std::string lines = "cd '" + HostPath(t.Path("").substr(0, t.Path("").size() - 1)) + "'\n: > stat.txt\n";
+std::string HostStats(const TempTree& t, const std::vector<std::string>& relatives) {
+    std::string lines;
     for (const std::string& r : relatives) {
-        std::string host = r;
-        for (char& c : host) c = c == '\\' ? '/' : c;
-        lines += "stat -c '%i %a %h' '" + host + "' >> stat.txt\n";
+        const std::string line = HostStat(t, r);
+        if (line.empty()) return {};
+        lines += line + "\n";
     }
-    if (!HostShell(t, lines)) return {};
-    const std::string text = FileText(t.Path("stat.txt"));
-    DeleteFileA(t.Path("stat.txt").c_str());
-    return text;
+    return lines;
 }
 
 }  // namespace
@@ -405,16 +386,16 @@ TEST(WinActions, AMoveWithinOneVolumeKeepsTheFileItself) {
     ASSERT_TRUE(HostShell(t, "cd '" + base + "'\nchmod 600 root/private.tmp\nchmod 640 root/linked.tmp\n"
                              "ln root/linked.tmp elsewhere/linked.tmp\nchmod 444 root/ro.tmp"));
     ASSERT_TRUE(GetFileAttributesA(t.Path("root\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
-    const std::string before = HostStat(t, {"root/private.tmp", "root/linked.tmp", "root/ro.tmp"});
+    const std::string before = HostStats(t, {"root\\private.tmp", "root\\linked.tmp", "root\\ro.tmp"});
     ASSERT_FALSE(before.empty());
     Found f(t.Path("root"));
     ASSERT_EQ(f.model.Size(), 3u);
     ActionContext ctx = f.Context();
     MoveSelected(ctx, t.Path("target"));
     EXPECT_EQ(f.model.Size(), 0u) << (f.ui.status.empty() ? "" : f.ui.status.back());
-    EXPECT_EQ(HostStat(t, {"target/private.tmp", "target/linked.tmp", "target/ro.tmp"}), before)
+    EXPECT_EQ(HostStats(t, {"target\\private.tmp", "target\\linked.tmp", "target\\ro.tmp"}), before)
         << "inode, mode and number of names";
-    EXPECT_EQ(HostStat(t, {"elsewhere/linked.tmp"}), HostStat(t, {"target/linked.tmp"}));
+    EXPECT_EQ(HostStats(t, {"elsewhere\\linked.tmp"}), HostStats(t, {"target\\linked.tmp"}));
     EXPECT_TRUE(GetFileAttributesA(t.Path("target\\ro.tmp").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(FileText(t.Path("target\\ro.tmp")), "read only");
     for (const char* name : {"private.tmp", "linked.tmp", "ro.tmp"}) EXPECT_FALSE(Listed(t.Path("root\\") + name));

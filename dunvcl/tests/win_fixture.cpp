@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -269,6 +271,75 @@ void EmptyTestTrash() {
         } while (FindNextFileA(find, &data));
         FindClose(find);
     }
+}
+
+std::string HostBase(const TempTree& tree) { return HostPath(tree.Path("").substr(0, tree.Path("").size() - 1)); }
+
+std::string RunCleanrunOnHost(const TempTree& tree, const std::string& prepare, const std::string& environment,
+                              const std::string& arguments, const std::string& cleanup) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string program(self);
+    const std::string runner = HostPath(program.substr(0, program.rfind('\\') + 1) + "cleanrun.exe");
+    const std::string base = HostBase(tree);
+    EXPECT_FALSE(runner.empty() || base.empty());
+    DeleteFileA(tree.Path("out.txt").c_str());
+    EXPECT_TRUE(HostShell(tree, "cd '" + base + "'\n" + prepare + "\n(" + environment + "; wine '" + runner + "' " +
+                                    arguments + " > out.txt 2>&1) || true\n" + cleanup,
+                          60000));
+    HANDLE h = CreateFileA(tree.Path("out.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    std::string out;
+    if (h == INVALID_HANDLE_VALUE) return out;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    CloseHandle(h);
+    DeleteFileA(tree.Path("out.txt").c_str());
+    return out;
+}
+
+std::string HostStat(const TempTree& tree, const std::string& relative) {
+    const std::string host = HostPath(tree.Path(relative));
+    const std::string answer = tree.Path("stat.txt");
+    DeleteFileA(answer.c_str());
+    if (host.empty() || !HostShell(tree, "stat -c '%i %a %h' '" + host + "' > '" + HostPath(answer) + "' 2>/dev/null || : > '" +
+                                             HostPath(answer) + "'"))
+        return {};
+    HANDLE h = CreateFileA(answer.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[128] = {};
+    DWORD got = 0;
+    if (h != INVALID_HANDLE_VALUE) {
+        ReadFile(h, buffer, sizeof buffer - 1, &got, nullptr);
+        CloseHandle(h);
+    }
+    DeleteFileA(answer.c_str());
+    std::string text(buffer, got);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::vector<std::string> CleanerFolderEntries() {
+    char base[MAX_PATH + 1] = {};
+    std::vector<std::string> entries;
+    if (SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, base) != S_OK) return {"(no local application data)"};
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((std::string(base) + "\\dunvcl\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::string name = data.cFileName;
+        if (name != "." && name != "..") entries.push_back(name);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return entries;
+}
+
+std::vector<std::string> CleanerFolderWatch::Added() const {
+    std::vector<std::string> added;
+    for (const std::string& entry : CleanerFolderEntries()) {
+        if (std::find(before_.begin(), before_.end(), entry) == before_.end()) added.push_back(entry);
+    }
+    return added;
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -114,6 +114,30 @@ private:
     }
 };
 
+// The console runner beside this test program, run on the host (so that it starts with
+// its own environment) as "cd BASE; PREPARE; (ENVIRONMENT; wine cleanrun ARGUMENTS) >
+// out.txt; CLEANUP" in the tree's folder; what it printed.
+std::string RunCleanrunOnHost(const TempTree& tree, const std::string& prepare, const std::string& environment,
+                              const std::string& arguments, const std::string& cleanup = "");
+// The tree's folder as the host names it.
+std::string HostBase(const TempTree& tree);
+
+// The inode, the permission bits and the number of names of a file, as the host sees
+// them ("inode mode links"); empty when it is not there.
+std::string HostStat(const TempTree& tree, const std::string& relative);
+
+// What the cleaner's own folder (in the local application data) holds now.
+std::vector<std::string> CleanerFolderEntries();
+// What it holds that it did not hold when this object was made.
+class CleanerFolderWatch {
+public:
+    CleanerFolderWatch() : before_(CleanerFolderEntries()) {}
+    std::vector<std::string> Added() const;
+
+private:
+    std::vector<std::string> before_;
+};
+
 // The Recycle Bin of this test run ("Z:\...\Trash\"), and emptying it.
 std::string TestTrash();
 void EmptyTestTrash();

@@ -6,6 +6,7 @@
 #include "records/cleaner_task_record.h"
 #include "records/text_field.h"
 #include "win/cleaner_texts.h"
+#include "win/recycle_holds.h"
 #include "win/search_thread.h"
 
 #include <windows.h>
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
         }
     }
     if (roots == nullptr || !rec::SetFieldText(record.SearchRoots, roots)) return Usage();
+
+    // Like the plug-in, it first puts right what a cleaner ended while recycling left.
+    RecoverRecycleHolds();
 
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

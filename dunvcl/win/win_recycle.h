@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include "win/recycle_bin.h"
+#include "win/recycle_holds.h"
+
 #include <string>
 
 namespace dunvcl {
@@ -12,10 +15,7 @@ extern const char* const kNoRecycleBinText;
 extern const char* const kNoSafeCopyText;
 extern const char* const kBinDidNotKeepText;
 extern const char* const kSwappedText;
-
-// True when the volume of the path has a Recycle Bin that will keep the file: a fixed
-// drive whose bin answers. Otherwise the shell would delete the file for good.
-bool RecycleBinTakes(const std::string& path);
+extern const char* const kBinTookItsNameText;
 
 class HeldFolder;
 
