@@ -1,16 +1,10 @@
 #include "win/file_handles.h"
 
-#include "win/bind_proc.h"
 #include "win/held_folder.h"
 
 #include <vector>
 
 namespace dunvcl {
-
-SetInfoFn SetInfoCall() {
-    static const auto call = BindProc<SetInfoFn>("kernel32.dll", "SetFileInformationByHandle");
-    return call;
-}
 
 std::optional<uint64_t> IdentityAt(const std::string& path) {
     const suite::OwnedHandle h(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,

@@ -3,15 +3,16 @@
 
 #include <windows.h>
 
+#include "handles/file_by_handle.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace dunvcl {
 
-using SetInfoFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 // SetFileInformationByHandle; not on every system this runs on (null there).
-SetInfoFn SetInfoCall();
+using suite::SetFileInformationCall;
 
 // The identity (see IdentityOf) of what `path` opens now, the name itself where the
 // system can tell a link from its target; nothing when it does not open.

@@ -104,13 +104,13 @@ std::optional<HoldRecord> ReadRecord(HANDLE h) {
 
 bool MarkForDelete(HANDLE h) {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetInfoCall() != nullptr && SetInfoCall()(h, FileDispositionInfo, &disposition, sizeof disposition);
+    return SetFileInformationCall() != nullptr && SetFileInformationCall()(h, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 bool SetAttributesOf(HANDLE h, DWORD attributes) {
     FILE_BASIC_INFO basic{};  // zero times: left as they are
     basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    return SetInfoCall() != nullptr && SetInfoCall()(h, FileBasicInfo, &basic, sizeof basic);
+    return SetFileInformationCall() != nullptr && SetFileInformationCall()(h, FileBasicInfo, &basic, sizeof basic);
 }
 
 bool Gone(const std::string& path) {

@@ -90,8 +90,8 @@ LONG LinkInto(HANDLE file, HANDLE folder, const std::string& name) {
 bool MarkRemoved(HANDLE h, uint64_t id) {
     uint64_t is = 0;
     FILE_DISPOSITION_INFO disposition{TRUE};
-    return h != nullptr && SetInfoCall() != nullptr && IdentityOf(h, is) && is == id &&
-           SetInfoCall()(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    return h != nullptr && SetFileInformationCall() != nullptr && IdentityOf(h, is) && is == id &&
+           SetFileInformationCall()(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 // Why a new file could not be made or written in a target folder.
@@ -140,14 +140,14 @@ public:
         if (!h_) return false;
         // A copy made here may carry the read-only mark of its source.
         if (ownCopy_) SetBasicAttributes(FILE_ATTRIBUTE_NORMAL);
-        if (SetInfoCall() == nullptr) {
+        if (SetFileInformationCall() == nullptr) {
             h_.Reset();
             return DeleteFileA(path_.c_str()) != 0 || Fail(ErrorText(GetLastError()));
         }
         // Wine removes the name only while it still leads to this file: the system checks
         // that itself right before the unlink.
         FILE_DISPOSITION_INFO disposition{TRUE};
-        const bool marked = SetInfoCall()(h_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+        const bool marked = SetFileInformationCall()(h_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
         const DWORD error = GetLastError();
         h_.Reset();
         if (!marked) return Fail(held_ ? kHeldText : ErrorText(error));
@@ -274,7 +274,7 @@ private:
         if (there && IdentityOf(there.get(), id) && id != binding_.id && GetFileInformationByHandle(there.get(), &info) &&
             info.nNumberOfLinks > 1) {
             FILE_DISPOSITION_INFO disposition{TRUE};
-            if (SetInfoCall() != nullptr) SetInfoCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
+            if (SetFileInformationCall() != nullptr) SetFileInformationCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
             return std::nullopt;
         }
         const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
@@ -315,10 +315,10 @@ private:
         const suite::OwnedHandle h(folder.Open(name, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kOpenExisting,
                                                kAsFile).h);
         uint64_t id = 0;
-        if (!h || SetInfoCall() == nullptr || !IdentityOf(h.get(), id) || id != binding_.id) return;
+        if (!h || SetFileInformationCall() == nullptr || !IdentityOf(h.get(), id) || id != binding_.id) return;
         FILE_BASIC_INFO basic{};
         basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-        SetInfoCall()(h.get(), FileBasicInfo, &basic, sizeof basic);
+        SetFileInformationCall()(h.get(), FileBasicInfo, &basic, sizeof basic);
     }
 
     // True when `folder` holds this very file under `name`.
@@ -386,10 +386,10 @@ private:
         return false;
     }
     void SetBasicAttributes(DWORD attributes) {
-        if (SetInfoCall() == nullptr || !h_) return;
+        if (SetFileInformationCall() == nullptr || !h_) return;
         FILE_BASIC_INFO basic{};
         basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-        SetInfoCall()(h_.get(), FileBasicInfo, &basic, sizeof basic);
+        SetFileInformationCall()(h_.get(), FileBasicInfo, &basic, sizeof basic);
     }
     // True when `path` opens as this very file.
     bool Opens(const std::string& path) const {
