@@ -142,6 +142,16 @@ std::size_t ViewCost(const std::string& text) {
     return cost;
 }
 
+std::size_t EndOfFirstLines(const std::string& text, std::size_t rows) {
+    std::size_t at = 0;
+    for (std::size_t found = 0; found < rows; ++found) {
+        at = text.find('\n', at);
+        if (at == std::string::npos) return text.size();
+        ++at;
+    }
+    return at;
+}
+
 RichTextShape ScanRichText(const std::string& rtf) {
     RichTextShape shape;
     std::size_t paragraph = 0;

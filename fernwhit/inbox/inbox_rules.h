@@ -112,6 +112,10 @@ std::string BreakIntoRows(const std::string& text, std::size_t longest, const Ro
 constexpr std::size_t kSeparateCharacterCost = 8;
 std::size_t ViewCost(const std::string& text);
 
+// Where the text's first `rows` lines end: just after its `rows`-th line feed (so that a
+// carriage return and its line feed stay together), or its end when it has fewer.
+std::size_t EndOfFirstLines(const std::string& text, std::size_t rows);
+
 // The shape of a rich-text file as the view would hold it: its cost (as above) and its
 // longest paragraph, in characters; the file's markup costs nothing.
 struct RichTextShape {

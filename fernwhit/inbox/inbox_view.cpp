@@ -212,6 +212,29 @@ void AppendInboxText(MessengerUi& ui, const std::string& text, uint32_t colour, 
     ui.window.inboxCost += ViewCost(text);
 }
 
+namespace {
+
+// Appends a run of text. A view gets its scroll bar once its text is taller than the
+// view, and then wraps every paragraph it holds anew for the narrower rows; while it has
+// none, a text of many lines goes in as its first lines (at least a view's height of them:
+// no row is under a pixel tall) and then the rest, so that only a view's height of
+// paragraphs is wrapped twice.
+void AppendInboxLines(MessengerUi& ui, const std::string& text, uint32_t colour, int height, bool bold) {
+    const HWND view = ui.window.inbox;
+    RECT client{};
+    if (view != nullptr && (GetWindowLongA(view, GWL_STYLE) & WS_VSCROLL) == 0 && GetClientRect(view, &client)) {
+        const std::size_t first = EndOfFirstLines(text, static_cast<std::size_t>(std::max<LONG>(client.bottom, 1)));
+        if (first < text.size()) {
+            AppendInboxText(ui, text.substr(0, first), colour, height, bold);
+            AppendInboxText(ui, text.substr(first), colour, height, bold);
+            return;
+        }
+    }
+    AppendInboxText(ui, text, colour, height, bold);
+}
+
+}  // namespace
+
 void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
     const messenger::MessengerSettingsRecord& s = ui.settings();
     if (entry.kind != EntryKind::Message && s.ShowSystemMessages == 0) {
@@ -242,7 +265,7 @@ void AddInboxEntry(MessengerUi& ui, const InboxEntry& entry) {
         // A view that is drawn after every run takes longer the more it holds.
         const RedrawPaused paused(ui.window.inbox);
         for (const auto& segment : segments) {
-            AppendInboxText(ui, segment.text, segment.colour, s.FontSize, segment.bold);
+            AppendInboxLines(ui, segment.text, segment.colour, s.FontSize, segment.bold);
         }
         if (notWrittenNote) {
             AppendInboxText(ui, std::string(inbox_literal::kHistoryNotWrittenNote) + " " + ui.window.historyNotWritten + "\n\n",

@@ -151,6 +151,19 @@ TEST(InboxEntry, ParagraphsLongerThanTheLimitAreCutIntoRowsAtTheirBlanks) {
     }
 }
 
+TEST(InboxEntry, TheFirstLinesOfATextEndAfterALineFeed) {
+    struct Case {
+        const char* text;
+        std::size_t rows;
+        std::size_t end;
+    } cases[] = {
+        {"", 3, 0},          {"one line", 1, 8},    {"a\nb\nc", 0, 0},   {"a\nb\nc", 1, 2},
+        {"a\nb\nc", 2, 4},   {"a\nb\nc", 3, 5},     {"\r\n\r\nx", 1, 2}, {"\r\r\n\n", 1, 3},
+        {"\n\n\n\n", 4, 4}, {"\n\n\n\n", 5, 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EndOfFirstLines(c.text, c.rows), c.end) << c.text << " " << c.rows;
+}
+
 TEST(InboxEntry, WhatATextCostsTheViewCountsItsSeparateCharacters) {
     EXPECT_EQ(ViewCost(""), 0u);
     EXPECT_EQ(ViewCost("plain text"), 10u);
