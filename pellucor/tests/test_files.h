@@ -3,6 +3,7 @@
 #pragma once
 
 #include "records/task_file.h"
+#include "testing/remove_tree.h"
 
 #include <windows.h>
 
@@ -44,26 +45,7 @@ inline void WriteFileBytes(const std::string& path, const std::vector<unsigned c
 
 inline bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// `folder` ends in a backslash; read-only files go too.
-inline void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + "\\");
-            } else {
-                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(path.c_str());
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
+using testing_support::RemoveTree;
 
 // A fresh folder of the test's own in the temp folder, holding a personal and a common
 // task folder; each path ends in a backslash.

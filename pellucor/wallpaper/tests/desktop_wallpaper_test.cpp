@@ -6,6 +6,7 @@
 #include "jpeg_fixtures.h"
 
 #include "control/control.hpp"
+#include "testing/remove_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -75,29 +76,12 @@ protected:
     }
     void TearDown() override {
         DeleteTestKeys();
-        RemoveTree(folder_);
+        testing_support::RemoveTree(folder_);
     }
     static void DeleteTestKeys() {
         ctl_SetCurrentKey(HKEY_CURRENT_USER);
         ctl_DeleteKey(kTestRoot);
         ctl_CloseKey();
-    }
-    static void RemoveTree(const std::string& dir) {
-        WIN32_FIND_DATAA entry;
-        HANDLE find = FindFirstFileA((dir + "*").c_str(), &entry);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = entry.cFileName;
-                if (name == "." || name == "..") continue;
-                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                    RemoveTree(dir + name + "\\");
-                } else {
-                    DeleteFileA((dir + name).c_str());
-                }
-            } while (FindNextFileA(find, &entry));
-            FindClose(find);
-        }
-        RemoveDirectoryA(dir.c_str());
     }
     std::string Bitmap() const { return folder_ + "Bellomiron Wallpaper.bmp"; }
 
