@@ -102,17 +102,6 @@ std::optional<HoldRecord> ReadRecord(HANDLE h) {
     return DecodeHoldRecord(std::string(buffer, got));
 }
 
-bool MarkForDelete(HANDLE h) {
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return SetFileInformationCall() != nullptr && SetFileInformationCall()(h, FileDispositionInfo, &disposition, sizeof disposition);
-}
-
-bool SetAttributesOf(HANDLE h, DWORD attributes) {
-    FILE_BASIC_INFO basic{};  // zero times: left as they are
-    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-    return SetFileInformationCall() != nullptr && SetFileInformationCall()(h, FileBasicInfo, &basic, sizeof basic);
-}
-
 bool Gone(const std::string& path) {
     return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
            (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
@@ -127,13 +116,13 @@ bool RemoveName(const std::string& path) {
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                      nullptr));
     if (!h) return Gone(path);
-    if (!MarkForDelete(h.get())) {
+    if (!suite::MarkForDeletion(h.get())) {
         BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(h.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0)
             return false;
-        if (!SetAttributesOf(h.get(), info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY)) return false;
-        const bool marked = MarkForDelete(h.get());
-        SetAttributesOf(h.get(), info.dwFileAttributes);
+        if (!suite::SetAttributesByHandle(h.get(), info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY)) return false;
+        const bool marked = suite::MarkForDeletion(h.get());
+        suite::SetAttributesByHandle(h.get(), info.dwFileAttributes);
         if (!marked) return false;
     }
     h.Reset();
@@ -161,7 +150,7 @@ bool CopyHold(HANDLE file, const std::string& to, const BY_HANDLE_FILE_INFORMATI
         SetFileTime(out.get(), &data.ftCreationTime, &data.ftLastAccessTime, &data.ftLastWriteTime);
         return true;
     }
-    MarkForDelete(out.get());
+    suite::MarkForDeletion(out.get());
     return false;
 }
 
@@ -181,7 +170,7 @@ HoldOutcome MakeRecycleHold(HANDLE file, const std::string& path, uint64_t ident
     if (!hold.record) return HoldOutcome::NoHold;
     HoldRecord record{true, identity, data.nNumberOfLinks, data.dwFileAttributes, path};
     const auto giveUp = [&hold](HoldOutcome outcome) {
-        MarkForDelete(hold.record.get());
+        suite::MarkForDeletion(hold.record.get());
         hold.record.Reset();
         return outcome;
     };
@@ -209,7 +198,7 @@ bool DropRecycleHold(RecycleHold& hold) {
         hold.record.Reset();
         return false;
     }
-    if (hold.record) MarkForDelete(hold.record.get());
+    if (hold.record) suite::MarkForDeletion(hold.record.get());
     hold.record.Reset();
     return true;
 }
@@ -222,7 +211,7 @@ bool PutRecycleHoldBack(const RecycleHold& hold, const std::string& path, DWORD 
                                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         BY_HANDLE_FILE_INFORMATION info{};
         if (h && GetFileInformationByHandle(h.get(), &info) && info.dwFileAttributes != attributes)
-            SetAttributesOf(h.get(), attributes);
+            suite::SetAttributesByHandle(h.get(), attributes);
         return true;
     }
     // A copy: renamed where it can be (which needs no room), else written whole or not at

@@ -71,16 +71,15 @@ using SetFileInfoFn = LONG(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG
 
 LONG LinkInto(HANDLE file, HANDLE folder, const std::string& name) {
     static const auto call = BindProc<SetFileInfoFn>("ntdll.dll", "NtSetInformationFile");
-    const std::string& spelled = name;
-    const int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, spelled.c_str(),
-                                          static_cast<int>(spelled.size()), nullptr, 0);
+    const int chars = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name.c_str(),
+                                          static_cast<int>(name.size()), nullptr, 0);
     if (call == nullptr || chars <= 0) return kStatusNameNotFound;
     std::vector<char> buffer(sizeof(NameRequest) + static_cast<std::size_t>(chars) * sizeof(WCHAR));
     auto* request = reinterpret_cast<NameRequest*>(buffer.data());
     request->replace = FALSE;
     request->folder = folder;
     request->nameBytes = static_cast<ULONG>(chars * sizeof(WCHAR));
-    MultiByteToWideChar(CP_ACP, 0, spelled.c_str(), static_cast<int>(spelled.size()), request->name, chars);
+    MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), request->name, chars);
     IO_STATUS_BLOCK io{};
     constexpr ULONG kFileLinkInformation = 11;
     return call(file, &io, request, static_cast<ULONG>(buffer.size()), kFileLinkInformation);
@@ -89,9 +88,7 @@ LONG LinkInto(HANDLE file, HANDLE folder, const std::string& name) {
 // Removes what `h` was opened as (when it is the file `id`); true once marked.
 bool MarkRemoved(HANDLE h, uint64_t id) {
     uint64_t is = 0;
-    FILE_DISPOSITION_INFO disposition{TRUE};
-    return h != nullptr && SetFileInformationCall() != nullptr && IdentityOf(h, is) && is == id &&
-           SetFileInformationCall()(h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+    return h != nullptr && IdentityOf(h, is) && is == id && suite::MarkForDeletion(h);
 }
 
 // Why a new file could not be made or written in a target folder.
@@ -146,8 +143,7 @@ public:
         }
         // Wine removes the name only while it still leads to this file: the system checks
         // that itself right before the unlink.
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        const bool marked = SetFileInformationCall()(h_.get(), FileDispositionInfo, &disposition, sizeof disposition) != 0;
+        const bool marked = suite::MarkForDeletion(h_.get());
         const DWORD error = GetLastError();
         h_.Reset();
         if (!marked) return Fail(held_ ? kHeldText : ErrorText(error));
@@ -273,8 +269,7 @@ private:
         uint64_t id = 0;
         if (there && IdentityOf(there.get(), id) && id != binding_.id && GetFileInformationByHandle(there.get(), &info) &&
             info.nNumberOfLinks > 1) {
-            FILE_DISPOSITION_INFO disposition{TRUE};
-            if (SetFileInformationCall() != nullptr) SetFileInformationCall()(there.get(), FileDispositionInfo, &disposition, sizeof disposition);
+            suite::MarkForDeletion(there.get());
             return std::nullopt;
         }
         const std::optional<std::string> targetPath = FinalPathOf(target.Handle());
@@ -315,10 +310,8 @@ private:
         const suite::OwnedHandle h(folder.Open(name, FILE_WRITE_ATTRIBUTES | FILE_READ_ATTRIBUTES, kOpenExisting,
                                                kAsFile).h);
         uint64_t id = 0;
-        if (!h || SetFileInformationCall() == nullptr || !IdentityOf(h.get(), id) || id != binding_.id) return;
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-        SetFileInformationCall()(h.get(), FileBasicInfo, &basic, sizeof basic);
+        if (!h || !IdentityOf(h.get(), id) || id != binding_.id) return;
+        suite::SetAttributesByHandle(h.get(), attributes);
     }
 
     // True when `folder` holds this very file under `name`.
@@ -386,10 +379,7 @@ private:
         return false;
     }
     void SetBasicAttributes(DWORD attributes) {
-        if (SetFileInformationCall() == nullptr || !h_) return;
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
-        SetFileInformationCall()(h_.get(), FileBasicInfo, &basic, sizeof basic);
+        if (h_) suite::SetAttributesByHandle(h_.get(), attributes);
     }
     // True when `path` opens as this very file.
     bool Opens(const std::string& path) const {

@@ -1,5 +1,5 @@
-// Acting on an opened file through its handle rather than by name: a rename and a delete
-// that reach the very file the handle holds. Both need SetFileInformationByHandle, which
+// Acting on an opened file through its handle rather than by name: a rename, a delete
+// and its attributes, reaching the very file the handle holds. Both need SetFileInformationByHandle, which
 // systems before Vista lack (the calls then report failure).
 #pragma once
 
@@ -40,6 +40,15 @@ inline bool MarkForDeletion(HANDLE file) {
     const SetFileInformationFn call = SetFileInformationCall();
     FILE_DISPOSITION_INFO disposition = {TRUE};
     return call != nullptr && call(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Sets the file's attributes (opened with FILE_WRITE_ATTRIBUTES; 0 as the plain
+// "normal"), leaving its times as they are.
+inline bool SetAttributesByHandle(HANDLE file, DWORD attributes) {
+    const SetFileInformationFn call = SetFileInformationCall();
+    FILE_BASIC_INFO basic = {};  // zero times: left as they are
+    basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return call != nullptr && call(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 }  // namespace suite
