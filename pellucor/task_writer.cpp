@@ -182,8 +182,9 @@ bool PutTask(const TaskDraft& draft, bool editMode, const std::string& editPath)
     }
     // A file of that name that is not the task being edited (unlisted, another case,
     // beyond the task limit) is replaced only when the user says so.
-    const bool madeAnew = !editMode && !FileExists(target);
-    if (!replacesItself && FileExists(target)) {
+    const bool targetThere = FileExists(target);
+    const bool madeAnew = !editMode && !targetThere;
+    if (!replacesItself && targetThere) {
         const std::string question = Text(kMsgAlreadyExistsReplace) + " " + draft.name + ".tsk ?";
         if (Ask(owner, question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
     }
